@@ -1,5 +1,6 @@
 #include "binding/bound_panel.h"
 
+#include <QDateTimeEdit>
 #include <QVariant>
 
 namespace {
@@ -25,6 +26,14 @@ QWidget *BoundPanel::controlFor(const QString &field) const
     return nullptr;
 }
 
+QString BoundPanel::fieldOf(const QWidget *control) const
+{
+    for (const Control &c : controls_)
+        if (c.widget == control)
+            return c.field;
+    return {};
+}
+
 int controlTag(const QWidget *control)
 {
     return control->property(tagProperty).toInt();
@@ -46,4 +55,17 @@ void paintSilver(QWidget *control)
 bool isSilver(const QWidget *control)
 {
     return control->palette().color(QPalette::Base) == silver;
+}
+
+void showNoDate(QDateTimeEdit *picker)
+{
+    // A special text shows while the value is the minimum; an empty one
+    // would switch that off, so it is a blank.
+    picker->setSpecialValueText(QStringLiteral(" "));
+    picker->setDateTime(picker->minimumDateTime());
+}
+
+bool showsNoDate(const QDateTimeEdit *picker)
+{
+    return !picker->specialValueText().isEmpty() && picker->dateTime() == picker->minimumDateTime();
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QCheckBox;
+class QDateTimeEdit;
 
 // An edit panel whose input controls stand for the fields of one table.
 //
@@ -37,6 +38,8 @@ public:
     const QList<Control> &controls() const { return controls_; }
     // The control bound to a field; nullptr when there is none.
     QWidget *controlFor(const QString &field) const;
+    // The field a control is bound to; empty when it is not in the panel.
+    QString fieldOf(const QWidget *control) const;
 
 private:
     QList<Control> controls_;
@@ -49,3 +52,9 @@ void setControlTag(QWidget *control, int tag);
 // Silver (RGB 192, 192, 192) marks a display-only control.
 void paintSilver(QWidget *control);
 bool isSilver(const QWidget *control);
+
+// A date picker bound to a field that may be empty: a NULL date is shown
+// blank (the picker stands at its minimum behind a blank special text) and
+// is written back as NULL, so it never takes the date shown before.
+void showNoDate(QDateTimeEdit *picker);
+bool showsNoDate(const QDateTimeEdit *picker);

@@ -6,12 +6,13 @@
 #include "platform/db/app_clock.h"
 #include "platform/db/date_text.h"
 #include "platform/db/db_error.h"
-#include "platform/db/sql_quote.h"
+#include "platform/db/sql_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -36,11 +37,6 @@ bool isPickOnly(const QComboBox *combo)
     return !combo->isEditable();
 }
 
-QString shortDate(const QDateTimeEdit *picker)
-{
-    return dateText::date(picker->date());
-}
-
 // A combo box bound by its text: a pick-only list selects the item of that
 // text (none when it has no such item).
 void setComboText(QComboBox *combo, const QString &text)
@@ -55,6 +51,23 @@ void setComboText(QComboBox *combo, const QString &text)
 void setDateOnly(QDateTimeEdit *picker, const QDate &day)
 {
     picker->setDateTime(QDateTime(day, picker->time()));
+}
+
+// A picker's value in a statement: its date in the given text form, or
+// NULL where it shows no date.
+SqlText dateValue(const QDateTimeEdit *picker, QString (*form)(const QDateTimeEdit *))
+{
+    return showsNoDate(picker) ? SqlText(u"NULL") : sqlLiteral(form(picker));
+}
+
+QString shortDate(const QDateTimeEdit *picker)
+{
+    return dateText::date(picker->date());
+}
+
+QString dateAndTime(const QDateTimeEdit *picker)
+{
+    return dateText::dateTimeOmitMidnight(picker->dateTime());
 }
 
 // The bill panel keeps apostrophes out of its statements by writing commas
@@ -73,12 +86,11 @@ QString billText(QComboBox *combo)
     return combo->currentText();
 }
 
-void runAndLog(TDM1 &dm, const QString &sql, const QString &table, const QString &linkId,
-               const QString &operation)
+// A bill panel combo box in a statement: a pick-only list by its item
+// index, unquoted, any other by its text.
+SqlText billValue(QComboBox *combo)
 {
-    dm.ADOCmd1.setCommandText(sql);
-    dm.ADOCmd1.execute();
-    dm.AddLog(table, linkId, sql, operation);
+    return isPickOnly(combo) ? SqlText() << combo->currentIndex() : sqlLiteral(billText(combo));
 }
 
 } // namespace
@@ -100,6 +112,8 @@ void LoadPanel(BoundPanel &panel, Dataset &dataset)
                 const QDateTime value = dataset.field(field).asDateTime();
                 if (value.isValid())
                     setDateOnly(picker, value.date());
+                else
+                    showNoDate(picker);
             }
         },
         [&](QCheckBox *box, const QString &field) {
@@ -144,25 +158,26 @@ void EnablePanel(BoundPanel &panel, bool editable)
 
 QString insertStatement(BoundPanel &panel)
 {
-    QString fields, values, bitField, bitText;
+    SqlText fields, values;
+    QString bitField, bitText;
     qint64 bits = 0;
-    const auto addText = [&](const QString &field, const QString &text) {
-        fields += field + QLatin1Char(',');
-        values += sqlQuote(text) + QLatin1Char(',');
+    const auto add = [&](const QString &field, const SqlText &value) {
+        fields << field << u",";
+        values << value << u",";
     };
     forEachInput(
         panel,
         [&](QLineEdit *edit, const QString &field) {
             if (controlTag(edit) >= 2)
-                addText(field, edit->text());
+                add(field, sqlLiteral(edit->text()));
         },
         [&](QComboBox *combo, const QString &field) {
             if (controlTag(combo) >= 2)
-                addText(field, combo->currentText());
+                add(field, sqlLiteral(combo->currentText()));
         },
         [&](QDateTimeEdit *picker, const QString &field) {
             if (controlTag(picker) >= 2)
-                addText(field, shortDate(picker));
+                add(field, dateValue(picker, shortDate));
         },
         [&](QCheckBox *box, const QString &field) {
             if (controlTag(box) > 0) {
@@ -172,35 +187,34 @@ QString insertStatement(BoundPanel &panel)
                 bitText = QString::number(bits);
             }
         });
-    if (!bitText.isEmpty()) {
-        fields += bitField + QLatin1Char(',');
-        values += bitText + QLatin1Char(',');
-    }
+    if (!bitText.isEmpty())
+        add(bitField, SqlText(bitText));
     fields.chop(1);
     values.chop(1);
-    return QStringLiteral("INSERT INTO %1(%2) VALUES (%3)").arg(panel.helpKeyword, fields, values);
+    return SqlText(u"INSERT INTO ") << panel.helpKeyword << u"(" << fields << u") VALUES (" << values << u")";
 }
 
 QString updateStatement(BoundPanel &panel)
 {
-    QString assignments, bitClause;
+    SqlText assignments;
+    QString bitClause;
     qint64 bits = 0;
-    const auto assign = [&](const QString &field, const QString &text) {
-        assignments += field + QLatin1Char('=') + sqlQuote(text) + QLatin1Char(',');
+    const auto assign = [&](const QString &field, const SqlText &value) {
+        assignments << field << u"=" << value << u",";
     };
     forEachInput(
         panel,
         [&](QLineEdit *edit, const QString &field) {
             if (controlTag(edit) == 3)
-                assign(field, edit->text());
+                assign(field, sqlLiteral(edit->text()));
         },
         [&](QComboBox *combo, const QString &field) {
             if (controlTag(combo) == 3)
-                assign(field, combo->currentText());
+                assign(field, sqlLiteral(combo->currentText()));
         },
         [&](QDateTimeEdit *picker, const QString &field) {
             if (controlTag(picker) == 3)
-                assign(field, shortDate(picker));
+                assign(field, dateValue(picker, shortDate));
         },
         [&](QCheckBox *box, const QString &field) {
             if (controlTag(box) > 0) {
@@ -212,88 +226,105 @@ QString updateStatement(BoundPanel &panel)
     assignments.chop(1); // the trailing comma
     if (!bitClause.isEmpty() && !assignments.isEmpty())
         bitClause.prepend(QLatin1Char(','));
-    return QStringLiteral("update %1 Set %2%3 WHERE (IDS=%4)")
-        .arg(panel.helpKeyword, assignments, bitClause)
-        .arg(panel.tag);
+    return SqlText(u"update ") << panel.helpKeyword << u" Set " << assignments << bitClause << u" WHERE (IDS="
+                               << panel.tag << u")";
 }
 
 void InsertFromPanel(BoundPanel &panel, TDM1 &dm)
 {
-    runAndLog(dm, insertStatement(panel), panel.helpKeyword, QString(), QStringLiteral("插入"));
+    const QString sql = insertStatement(panel);
+    dm.runLogged(sql, {panel.helpKeyword, QString(), sql, QStringLiteral("插入")});
 }
 
 void UpdateFromPanel(BoundPanel &panel, TDM1 &dm)
 {
-    runAndLog(dm, updateStatement(panel), panel.helpKeyword, QString::number(panel.tag),
-              QStringLiteral("修改"));
+    const QString sql = updateStatement(panel);
+    dm.runLogged(sql, {panel.helpKeyword, QString::number(panel.tag), sql, QStringLiteral("修改")});
 }
 
 void DeleteFromPanel(BoundPanel &panel, TDM1 &dm)
 {
-    runAndLog(dm, QStringLiteral("DELETE from %1 where ids=%2").arg(panel.helpKeyword).arg(panel.tag),
-              panel.helpKeyword, QString::number(panel.tag), QStringLiteral("删除"));
+    const QString sql = SqlText(u"DELETE from ") << panel.helpKeyword << u" where ids=" << panel.tag;
+    dm.runLogged(sql, {panel.helpKeyword, QString::number(panel.tag), sql, QStringLiteral("删除")});
 }
 
 BillStatement BillInsertSQL(BoundPanel &panel)
 {
-    QString fields, values;
+    SqlText fields, values;
     bool any = false;
-    const auto add = [&](const QString &field, const QString &value) {
-        fields += QLatin1Char(',') + field;
-        values += QLatin1Char(',') + value;
+    const auto add = [&](const QString &field, const SqlText &value) {
+        fields << u"," << field;
+        values << u"," << value;
         any = true;
     };
     forEachInput(
         panel,
         [&](QLineEdit *edit, const QString &field) {
             if (controlTag(edit) >= 2)
-                add(field, sqlQuote(billText(edit)));
+                add(field, sqlLiteral(billText(edit)));
         },
         [&](QComboBox *combo, const QString &field) {
-            if (controlTag(combo) < 2)
-                return;
-            add(field, isPickOnly(combo) ? QString::number(combo->currentIndex()) : sqlQuote(billText(combo)));
+            if (controlTag(combo) >= 2)
+                add(field, billValue(combo));
         },
         [&](QDateTimeEdit *picker, const QString &field) {
             if (controlTag(picker) >= 2)
-                add(field, sqlQuote(dateText::dateTimeOmitMidnight(picker->dateTime())));
+                add(field, dateValue(picker, dateAndTime));
         },
         [](QCheckBox *, const QString &) {});
-    return {QStringLiteral("INSERT INTO 单据明细 (%1) VALUES (%2)").arg(fields.mid(1), values.mid(1)), any};
+    return {SqlText(u"INSERT INTO 单据明细 (") << fields.str().mid(1) << u") VALUES (" << values.str().mid(1) << u")",
+            any};
 }
 
 BillStatement BillUpdateSQL(BoundPanel &panel, qint64 billKey)
 {
-    QString assignments;
+    SqlText assignments;
     bool any = false;
-    const auto assign = [&](const QString &field, const QString &value) {
-        assignments += field + QLatin1Char('=') + value + QLatin1Char(',');
+    const auto assign = [&](const QString &field, const SqlText &value) {
+        assignments << field << u"=" << value << u",";
         any = true;
     };
     forEachInput(
         panel,
         [&](QLineEdit *edit, const QString &field) {
             if (controlTag(edit) == 3)
-                assign(field, sqlQuote(billText(edit)));
+                assign(field, sqlLiteral(billText(edit)));
         },
         [&](QComboBox *combo, const QString &field) {
-            if (controlTag(combo) != 3)
-                return;
-            assign(field, isPickOnly(combo) ? QString::number(combo->currentIndex()) : sqlQuote(billText(combo)));
+            if (controlTag(combo) == 3)
+                assign(field, billValue(combo));
         },
         [&](QDateTimeEdit *picker, const QString &field) {
             if (controlTag(picker) == 3)
-                assign(field, sqlQuote(shortDate(picker)));
+                assign(field, dateValue(picker, shortDate));
         },
         [](QCheckBox *, const QString &) {});
     assignments.chop(1);
-    return {QStringLiteral("update 单据明细 Set %1 where ids=%2").arg(assignments).arg(billKey), any};
+    return {SqlText(u"update 单据明细 Set ") << assignments << u" where ids=" << billKey, any};
 }
+
+namespace {
+// A drop-down list's item for a stored index: NULL reads as 0, the first
+// item, as every empty number does; anything else that is not an index of
+// the list selects nothing.
+int itemForIndex(const QComboBox *combo, const FieldValue &value)
+{
+    if (value.isNull())
+        return combo->count() > 0 ? 0 : -1;
+    bool whole = false;
+    const int index = value.asString().toInt(&whole);
+    return whole && index >= 0 && index < combo->count() ? index : -1;
+}
+} // namespace
 
 void CDS1AfterScroll(BoundPanel &panel, Dataset &bills, bool pageEditing)
 {
     if (!bills.isOpen() || bills.eof() || !bills.onStoredRecord() || pageEditing)
         return;
+    // Filling the fields runs their change handlers, which recompute the
+    // consumptions, amounts and capitals from what has arrived so far and
+    // from what the panel showed before.
+    QList<QLineEdit *> loadedEdits;
     try {
         forEachInput(
             panel,
@@ -302,19 +333,16 @@ void CDS1AfterScroll(BoundPanel &panel, Dataset &bills, bool pageEditing)
                     return;
                 edit->setText(bills.field(field).asString());
                 setControlTag(edit, 2);
+                loadedEdits << edit;
             },
             [&](QComboBox *combo, const QString &field) {
                 if (controlTag(combo) < 2)
                     return;
                 const FieldValue value = bills.field(field);
-                if (isPickOnly(combo)) {
-                    bool whole = false;
-                    const int index = value.asString().toInt(&whole);
-                    if (whole)
-                        combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
-                } else {
+                if (isPickOnly(combo))
+                    combo->setCurrentIndex(itemForIndex(combo, value));
+                else
                     combo->setEditText(value.asString());
-                }
                 setControlTag(combo, 2);
             },
             [&](QDateTimeEdit *picker, const QString &field) {
@@ -323,25 +351,27 @@ void CDS1AfterScroll(BoundPanel &panel, Dataset &bills, bool pageEditing)
                 const QDateTime value = bills.field(field).asDateTime();
                 if (value.isValid())
                     picker->setDateTime(value);
+                else
+                    showNoDate(picker);
                 setControlTag(picker, 2);
             },
             [](QCheckBox *, const QString &) {});
     } catch (const DbError &) {
         // A field the list lacks ends the walk; the rest keeps what it showed.
     }
-    // Loading recomputes as the fields arrive: the capitals from the total,
-    // and each amount whenever a later field of its row (a limit, an
-    // over-limit price) differs from what the panel showed before. Where
-    // the result equals the record, nothing has changed. Where it does not
-    // (an amount stored out of step with its readings), the panel shows the
-    // recomputed value and keeps it marked, so the next save writes it and
-    // the record agrees with the total it is saved with.
-    for (const BoundPanel::Control &c : panel.controls()) {
-        if (qobject_cast<QCheckBox *>(c.widget) || controlTag(c.widget) != 3)
-            continue;
-        auto *edit = qobject_cast<QLineEdit *>(c.widget);
-        if (edit && bills.fieldIndex(c.field) >= 0 && edit->text() != bills.field(c.field).asString())
-            continue;
-        setControlTag(c.widget, 2);
+    // So the bill is shown as stored, whatever was shown before: a stored
+    // amount or capitals text that the handlers recomputed is put back as
+    // it is in the record (and on the receipt). The consumptions stay
+    // computed from the stored readings.
+    for (QLineEdit *edit : std::as_const(loadedEdits)) {
+        const QString stored = bills.field(panel.fieldOf(edit)).asString();
+        if (edit->text() != stored) {
+            const QSignalBlocker quiet(edit);
+            edit->setText(stored);
+        }
     }
+    // Nothing loaded counts as changed.
+    for (const BoundPanel::Control &c : panel.controls())
+        if (!qobject_cast<QCheckBox *>(c.widget) && controlTag(c.widget) == 3)
+            setControlTag(c.widget, 2);
 }

@@ -1,7 +1,9 @@
 #include "core/data_module.h"
 
 #include "platform/db/db_error.h"
-#include "platform/db/sql_quote.h"
+#include "core/schema.h"
+#include "platform/db/sql_text.h"
+#include "platform/db/transaction.h"
 #include "platform/text/gbk.h"
 
 #include <QComboBox>
@@ -61,6 +63,16 @@ TDM1::TDM1(const QString &databasePath, QObject *parent)
     ADOZH.setAfterScroll([this](Dataset &d) { ADOZH_MAfterScroll(d); });
     ADOSKR.setAfterScroll([this](Dataset &d) { ADOSKRAfterScroll(d); });
 
+    // A file made by an earlier version gets this version's checks. Where
+    // that cannot be written (a read-only folder), the file is still read
+    // as it is, and the first write says why it cannot be saved.
+    ADOConnection1.setAfterOpen([](Connection &connection) {
+        try {
+            schema::upgrade(connection);
+        } catch (const DbError &) {
+        }
+    });
+
     plainMessage_ = [](const QString &text) {
         QMessageBox::information(nullptr, QStringLiteral("Tenvora v1.0"), text);
     };
@@ -72,26 +84,25 @@ TDM1::TDM1(const QString &databasePath, QObject *parent)
 // on (住址, 至租金日期) answers it without reading every bill.
 QString TDM1::houseListQuery(bool withDeposit)
 {
-    return QStringLiteral("select IDS, 备注, 地址, 结束日期, 目前租户, 起租日期%1,\n"
-                          "(SELECT '是' FROM 单据明细 WHERE (住址= 房屋资料.地址) AND "
-                          "(至租金日期 >= date(NOW(),'-1 day')) AND "
-                          "(julianday(NOW())>=julianday(租金日期)) AND "
-                          "(julianday(NOW())<=julianday(至租金日期)+1) LIMIT 1) AS 已交,\n"
-                          "(SELECT MAX(至租金日期) FROM 单据明细 WHERE  (住址= 房屋资料.地址) ) AS 租金交至 "
-                          "from 房屋资料 order by 地址")
-        .arg(withDeposit ? QStringLiteral(", 押金") : QString());
+    return SqlText(u"select IDS, 备注, 地址, 结束日期, 目前租户, 起租日期")
+           << (withDeposit ? u", 押金" : u"")
+           << u",\n(SELECT '是' FROM 单据明细 WHERE (住址= 房屋资料.地址) AND "
+              u"(至租金日期 >= date(NOW(),'-1 day')) AND "
+              u"(julianday(NOW())>=julianday(租金日期)) AND "
+              u"(julianday(NOW())<=julianday(至租金日期)+1) LIMIT 1) AS 已交,\n"
+              u"(SELECT MAX(至租金日期) FROM 单据明细 WHERE  (住址= 房屋资料.地址) ) AS 租金交至 "
+              u"from 房屋资料 order by 地址";
 }
 
 QString TDM1::billsOfHouseQuery(const QString &address)
 {
-    return QStringLiteral(
-               "SELECT IDS, SRNUM, 备注, 单号, 电费本月读数, 电费单价, 电费上月读数, 电视费, 房租, 管理费, "
-               "合计金额, 合计大写, 开票人, 其他费用, 身份证号, 收款人, 水费本月读数, 水费单价, 水费上月读数, "
-               "添加日期, 网费, 卫生费, 至租金日期, 住址, 租户姓名, 租金日期, "
-               "(电费本月读数-电费上月读数) AS 电费实用, (水费本月读数-水费上月读数) AS 水费实用,"
-               "水费限制,电费限制,水费超出单价,电费超出单价,水费金额,电费金额,燃气上月读数,燃气本月读数,"
-               "燃气单价,燃气金额,燃气限制,燃气超出单价 from 单据明细 WHERE (住址=%1) ORDER BY 单号 DESC")
-        .arg(sqlQuote(address));
+    return SqlText(u"SELECT IDS, SRNUM, 备注, 单号, 电费本月读数, 电费单价, 电费上月读数, 电视费, 房租, 管理费, "
+                   u"合计金额, 合计大写, 开票人, 其他费用, 身份证号, 收款人, 水费本月读数, 水费单价, 水费上月读数, "
+                   u"添加日期, 网费, 卫生费, 至租金日期, 住址, 租户姓名, 租金日期, "
+                   u"(电费本月读数-电费上月读数) AS 电费实用, (水费本月读数-水费上月读数) AS 水费实用,"
+                   u"水费限制,电费限制,水费超出单价,电费超出单价,水费金额,电费金额,燃气上月读数,燃气本月读数,"
+                   u"燃气单价,燃气金额,燃气限制,燃气超出单价 from 单据明细 WHERE (住址=")
+           << sqlLiteral(address) << u") ORDER BY 单号 DESC";
 }
 
 QString TDM1::payeeRightsQuery()
@@ -117,23 +128,38 @@ QString TDM1::CreateDH()
     return QString::number(highest + 1);
 }
 
+QString TDM1::logStatement(const LogEntry &log) const
+{
+    QString message = log.message;
+    message.remove(QLatin1Char('\''));
+    message = gbk::leftBytes(message, logMessageBytes);
+    const QString user = state_ ? state_->LoginName : QString();
+    return SqlText(u"INSERT INTO LOGS (Log_date,Log_username,Log_table,Log_msg,Log_type,Log_linkID) VALUES (Now(),")
+           << sqlLiteral(user) << u"," << sqlLiteral(log.table) << u"," << sqlLiteral(message) << u","
+           << sqlLiteral(log.operation) << u"," << sqlLiteral(log.linkId) << u")";
+}
+
 void TDM1::AddLog(const QString &table, const QString &linkId, const QString &message,
                   const QString &operation)
 {
-    QString text = message;
-    text.remove(QLatin1Char('\''));
-    text = gbk::leftBytes(text, logMessageBytes);
-    const QString user = state_ ? state_->LoginName : QString();
     try {
-        ADOCmd1.setCommandText(
-            QStringLiteral("INSERT INTO LOGS (Log_date,Log_username,Log_table,Log_msg,Log_type,Log_linkID) "
-                           "VALUES (Now(),%1,%2,%3,%4,%5)")
-                .arg(sqlQuote(user), sqlQuote(table), sqlQuote(text), sqlQuote(operation), sqlQuote(linkId)));
+        ADOCmd1.setCommandText(logStatement({table, linkId, message, operation}));
         ADOCmd1.execute();
     } catch (const DbError &) {
-        // The operation being logged has already happened; a lost log row
-        // must not undo or fail it.
+        // A list printed or exported stays printed or exported; a lost log
+        // row must not fail it.
     }
+}
+
+int TDM1::runLogged(const QString &statement, const LogEntry &log)
+{
+    Transaction unit(ADOConnection1);
+    ADOCmd1.setCommandText(statement);
+    const int changed = ADOCmd1.execute();
+    ADOCmd1.setCommandText(logStatement(log));
+    ADOCmd1.execute();
+    unit.commit();
+    return changed;
 }
 
 void TDM1::FillCombo(const QString &fieldName, Dataset &dataset, QComboBox *combo)

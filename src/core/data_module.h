@@ -39,11 +39,23 @@ public:
     // message window by default).
     void setPlainMessage(std::function<void(const QString &)> show) { plainMessage_ = std::move(show); }
 
+    // One row of the operations log.
+    struct LogEntry {
+        QString table;
+        QString linkId;
+        QString message;
+        QString operation;
+    };
+
     // Next bill number, in decimal: the largest stored number plus one.
     QString CreateDH();
     // Appends one row to LOGS; never fails the caller.
     void AddLog(const QString &table, const QString &linkId, const QString &message,
                 const QString &operation);
+    // Runs a write and appends its log row as one unit: both land or
+    // neither. A refusal of either throws DbError and changes nothing.
+    // Gives the number of rows the write changed.
+    int runLogged(const QString &statement, const LogEntry &log);
     // Replaces the combo box's items with one field over every record.
     void FillCombo(const QString &fieldName, Dataset &dataset, QComboBox *combo);
 
@@ -79,6 +91,8 @@ public:
     DatasetModel DataSource5;
 
 private:
+    QString logStatement(const LogEntry &log) const;
+
     AppState *state_ = nullptr;
     BillPanelLink billPanel_;
     std::function<void(const QString &)> plainMessage_;

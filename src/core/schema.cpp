@@ -72,55 +72,78 @@ const char *declaredType(Kind kind)
     return "";
 }
 
-// A date is text in one of the two stored forms and names a real day:
-// re-normalising it must give the same text back.
-QString dateIsValid(const QString &v)
-{
-    return QStringLiteral("(typeof(%1)='text' AND length(%1) IN (10,19) AND "
-                          "datetime(%1,'+0 days') = CASE length(%1) WHEN 10 THEN %1 || ' 00:00:00' ELSE %1 END)")
-        .arg(v);
-}
-
 QString createTable(const Table &table)
 {
     QStringList lines;
     if (table.keyed)
         lines << QStringLiteral("  IDS INTEGER PRIMARY KEY AUTOINCREMENT");
-    for (const Column &c : table.columns) {
-        QString line = QStringLiteral("  %1 %2%3").arg(QString::fromUtf8(c.name),
-                                                       QString::fromUtf8(declaredType(c.kind)),
-                                                       QString::fromUtf8(c.extra));
-        // Dates are text before and after storage, so a CHECK sees the value as stored.
-        if (c.kind == Kind::Date)
-            line += QStringLiteral(" CHECK (%1 IS NULL OR %2)").arg(QString::fromUtf8(c.name),
-                                                                    dateIsValid(QString::fromUtf8(c.name)));
-        lines << line;
-    }
-    return QStringLiteral("CREATE TABLE %1 (\n%2\n);\n").arg(QString::fromUtf8(table.name), lines.join(QStringLiteral(",\n")));
+    for (const Column &c : table.columns)
+        lines << QStringLiteral("  ") + QString::fromUtf8(c.name) + QLatin1Char(' ')
+                     + QString::fromUtf8(declaredType(c.kind)) + QString::fromUtf8(c.extra);
+    return QStringLiteral("CREATE TABLE ") + QString::fromUtf8(table.name) + QStringLiteral(" (\n")
+           + lines.join(QStringLiteral(",\n")) + QStringLiteral("\n);\n");
 }
 
-// Statements write numbers as quoted text, which the column's affinity
-// turns into a number on storage. This engine checks CHECK constraints
-// before that conversion, so the stored type is verified after the write
-// instead: a text that did not convert aborts the statement.
-QString numberTriggers(const Table &table)
+// One refusal: the statement is aborted with a message that names the field.
+QString refuse(const QString &field, const char *problem, const QString &when)
+{
+    return QStringLiteral("  SELECT RAISE(ABORT, '“") + field + QStringLiteral("”") + QString::fromUtf8(problem)
+           + QStringLiteral("') WHERE ") + when + QLatin1Char(';');
+}
+
+// The checks of one new row. Statements write numbers and dates as quoted
+// text, which the column's affinity converts on storage; this engine checks
+// CHECK constraints before that conversion, so the stored value is checked
+// after the write instead, and a refusal aborts the statement.
+QStringList rowChecks(const Table &table)
 {
     QStringList checks;
     for (const Column &c : table.columns) {
-        const QString name = QString::fromUtf8(c.name);
-        if (c.kind == Kind::Real)
-            checks << QStringLiteral("  SELECT RAISE(ABORT, '“%1”必须是数字') WHERE typeof(NEW.%1) NOT IN ('integer','real','null');").arg(name);
-        else if (c.kind == Kind::Integer)
-            checks << QStringLiteral("  SELECT RAISE(ABORT, '“%1”必须是整数') WHERE typeof(NEW.%1) NOT IN ('integer','null');").arg(name);
+        const QString v = QStringLiteral("NEW.") + QString::fromUtf8(c.name);
+        const QString field = QString::fromUtf8(c.name);
+        // 9e999 reads as infinity, which a number that overflowed became.
+        const QString infinite = QStringLiteral("abs(") + v + QStringLiteral(") >= 9e999");
+        switch (c.kind) {
+        case Kind::Real:
+            checks << refuse(field, "必须是数字", QStringLiteral("typeof(") + v + QStringLiteral(") NOT IN ('integer','real','null')"))
+                   << refuse(field, "的数值太大", infinite);
+            break;
+        case Kind::Integer:
+            checks << refuse(field, "必须是整数", QStringLiteral("typeof(") + v + QStringLiteral(") NOT IN ('integer','null')"));
+            break;
+        case Kind::Date:
+            // A date is text in one of the two stored forms and names a
+            // real moment: re-normalising it gives the same text back. Text
+            // the date functions cannot read gives NULL there, which counts
+            // as a refusal, not as a pass.
+            checks << refuse(field, "必须是日期",
+                             v + QStringLiteral(" IS NOT NULL AND NOT IFNULL(typeof(") + v
+                                 + QStringLiteral(")='text' AND length(") + v + QStringLiteral(") IN (10,19) AND datetime(")
+                                 + v + QStringLiteral(",'+0 days') = CASE length(") + v + QStringLiteral(") WHEN 10 THEN ")
+                                 + v + QStringLiteral(" || ' 00:00:00' ELSE ") + v + QStringLiteral(" END, 0)"));
+            break;
+        case Kind::Text:
+            break;
+        }
     }
+    return checks;
+}
+
+QString triggerName(const Table &table, const char *event)
+{
+    return QString::fromUtf8(table.name) + QStringLiteral("_值检查_") + QString::fromLatin1(event);
+}
+
+QString checkTriggers(const Table &table)
+{
+    const QStringList checks = rowChecks(table);
     if (checks.isEmpty())
         return {};
     QString result;
-    const QString tableName = QString::fromUtf8(table.name);
-    for (const char *event : {"INSERT", "UPDATE"}) {
-        result += QStringLiteral("CREATE TRIGGER %1_数值检查_%2 AFTER %2 ON %1\nBEGIN\n%3\nEND;\n")
-                      .arg(tableName, QString::fromLatin1(event), checks.join(QLatin1Char('\n')));
-    }
+    for (const char *event : {"INSERT", "UPDATE"})
+        result += QStringLiteral("CREATE TRIGGER ") + triggerName(table, event) + QStringLiteral(" AFTER ")
+                  + QString::fromLatin1(event) + QStringLiteral(" ON ") + QString::fromUtf8(table.name)
+                  + QStringLiteral("\nBEGIN\n") + checks.join(QLatin1Char('\n')) + QStringLiteral("\nEND;\n");
     return result;
 }
 
@@ -134,15 +157,20 @@ const char *indexes =
     "CREATE INDEX 租户资料_已租房号 ON 租户资料 (已租房号);\n"
     "CREATE INDEX 房屋资料_地址 ON 房屋资料 (地址);\n";
 
+QString versionMark()
+{
+    return QStringLiteral("PRAGMA user_version = ") + QString::number(userVersion) + QStringLiteral(";\n");
+}
+
 } // namespace
 
 QString ddl()
 {
     QString script;
     for (const Table &table : tables())
-        script += createTable(table) + numberTriggers(table);
+        script += createTable(table) + checkTriggers(table);
     script += QString::fromUtf8(indexes);
-    script += QStringLiteral("PRAGMA user_version = %1;\n").arg(userVersion);
+    script += versionMark();
     return script;
 }
 
@@ -151,6 +179,29 @@ void create(Connection &connection)
     Transaction transaction(connection);
     connection.execute(ddl());
     transaction.commit();
+}
+
+bool upgrade(Connection &connection)
+{
+    const int version = connection.query(QStringLiteral("PRAGMA user_version")).rows.first().first().toInt();
+    if (version != 1)
+        return false;
+    // The first files checked numbers only (their date CHECKs let text that
+    // is no date through); the checks are triggers, so they can be replaced
+    // without touching a table or a row.
+    QString script;
+    for (const Table &table : tables())
+        for (const char *event : {"INSERT", "UPDATE"})
+            for (const QString &name : {QString::fromUtf8(table.name) + QStringLiteral("_数值检查_") + QString::fromLatin1(event),
+                                        triggerName(table, event)})
+                script += QStringLiteral("DROP TRIGGER IF EXISTS ") + name + QStringLiteral(";\n");
+    for (const Table &table : tables())
+        script += checkTriggers(table);
+    script += versionMark();
+    Transaction transaction(connection);
+    connection.execute(script);
+    transaction.commit();
+    return true;
 }
 
 } // namespace schema

@@ -7,12 +7,16 @@ class Connection;
 // the provisioning tool and the tests do.
 namespace schema {
 
-inline constexpr int userVersion = 1;
+inline constexpr int userVersion = 2;
 
 // The whole DDL script: tables, type checks, indexes and the version mark.
 QString ddl();
 
 // Runs the script in one transaction on an empty database.
 void create(Connection &connection);
+
+// Brings a file made by an earlier version to this one, in one
+// transaction; true when it changed anything. Rows are never touched.
+bool upgrade(Connection &connection);
 
 } // namespace schema

@@ -3,7 +3,7 @@
 #include "core/app_state.h"
 #include "core/data_module.h"
 #include "platform/db/db_error.h"
-#include "platform/db/sql_quote.h"
+#include "platform/db/sql_text.h"
 #include "signin/login_panel.h"
 #include "signin/message_box.h"
 #include "signin/msg_form.h"
@@ -54,8 +54,8 @@ void prepare(LoginPanel &login, TDM1 &dm)
 
 QString loginQuery(const QString &name, const QString &password)
 {
-    return QStringLiteral("SELECT * From 收款人 WHERE (收款人=") + sqlQuote(name)
-           + QStringLiteral(") AND (PASS=") + sqlQuote(password) + QStringLiteral(")");
+    return SqlText(u"SELECT * From 收款人 WHERE (收款人=") << sqlLiteral(name) << u") AND (PASS="
+                                                          << sqlLiteral(password) << u")";
 }
 
 } // namespace
@@ -108,10 +108,9 @@ void BitBtn4Click(TMsgForm1 &form, TDM1 &dm, AppState &state)
                     if (login.CheckBox2->isChecked())
                         stored |= rights::AutomaticLogin;
                 }
-                dm.ADOCmd1.setCommandText(QStringLiteral("UPDATE 收款人 SET QXII=") + QString::number(stored)
-                                          + QStringLiteral(" WHERE (IDS=")
-                                          + dm.ADODS10.field(QStringLiteral("IDS")).asString()
-                                          + QStringLiteral(")"));
+                dm.ADOCmd1.setCommandText(SqlText(u"UPDATE 收款人 SET QXII=")
+                                          << stored << u" WHERE (IDS="
+                                          << dm.ADODS10.field(QStringLiteral("IDS")).asInteger() << u")");
                 dm.ADOCmd1.execute();
                 // The user counts as logged in only once his options are
                 // stored; a failed update leaves the state untouched.

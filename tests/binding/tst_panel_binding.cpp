@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
@@ -33,6 +35,34 @@ struct PayeePanel {
     {
         for (QCheckBox &box : boxes)
             box.setChecked(bits.contains(controlTag(&box)));
+    }
+};
+
+// The house panel as the house page lays it out.
+struct HousePanel {
+    BoundPanel panel{QStringLiteral("房屋资料")};
+    QLineEdit address, remark, deposit;
+    QComboBox tenant;
+    QDateTimeEdit start, end;
+
+    HousePanel()
+    {
+        tenant.setEditable(true);
+        panel.bind(&address, QStringLiteral("地址"), 3);
+        panel.bind(&remark, QStringLiteral("备注"), 3);
+        panel.bind(&tenant, QStringLiteral("目前租户"), 3);
+        panel.bind(&start, QStringLiteral("起租日期"), 3);
+        panel.bind(&end, QStringLiteral("结束日期"), 3);
+        panel.bind(&deposit, QStringLiteral("押金"), 3);
+    }
+    void fill(const QString &text)
+    {
+        address.setText(text);
+        remark.setText(text);
+        tenant.setEditText(text);
+        start.setDate(QDate(2011, 1, 1));
+        end.setDate(QDate(2012, 1, 1));
+        deposit.setText(QStringLiteral("1000"));
     }
 };
 
@@ -179,6 +209,180 @@ private slots:
         QCOMPARE(row(d, "SELECT Log_table, Log_type, Log_linkID, Log_msg FROM LOGS"),
                  QList<QVariant>({"单据明细", "删除", QString::number(p.panel.tag),
                                   QStringLiteral("DELETE from 单据明细 where ids=%1").arg(p.panel.tag)}));
+    }
+
+    // Whatever a user types or pastes reaches the file as typed through
+    // every write of the panels (the bill panel turns apostrophes into
+    // commas, as it shows); only a NUL, which no statement can carry, is
+    // left out. No write loses its log row.
+    void typedTextIsStoredAsTypedThroughEveryWrite_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("quotes") << QStringLiteral("O'Brien's ''x'' \"y\"");
+        QTest::newRow("place markers %1 to %4") << QStringLiteral("x%4y 优惠%2 涨10%1起 %3");
+        QTest::newRow("localised place marker") << QStringLiteral("%L1 %L2");
+        QTest::newRow("doubled percent") << QStringLiteral("100%% 满");
+        QTest::newRow("lone percent") << QStringLiteral("%");
+        QTest::newRow("backslashes") << QStringLiteral("C:\\租户\\");
+        QTest::newRow("pasted NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+        QTest::newRow("emoji") << QStringLiteral("房\U0001F3E0租😀");
+        QTest::newRow("ten thousand characters") << QString(10000, QChar(0x623F)) + QStringLiteral("%1'");
+    }
+    void typedTextIsStoredAsTypedThroughEveryWrite()
+    {
+        QFETCH(QString, typed);
+        const QString stored = QString(typed).remove(QChar(0));
+        const QString storedOnBill = QString(stored).replace('\'', ',');
+        TestDatabase d;
+        TDM1 dm(d.path());
+
+        HousePanel house;
+        house.fill(typed);
+        InsertFromPanel(house.panel, dm);
+        QCOMPARE(row(d, "SELECT 地址, 备注, 目前租户 FROM 房屋资料"), QList<QVariant>({stored, stored, stored}));
+        house.panel.tag = d.value(QStringLiteral("SELECT IDS FROM 房屋资料")).toLongLong();
+        house.remark.setText(typed + QStringLiteral("改"));
+        UpdateFromPanel(house.panel, dm);
+        QCOMPARE(row(d, "SELECT 地址, 备注 FROM 房屋资料"), QList<QVariant>({stored, stored + QStringLiteral("改")}));
+
+        BillLikePanel bill;
+        bill.remark.setText(typed);
+        bill.issuer.setEditText(typed);
+        bill.rent.setText(QStringLiteral("800"));
+        bill.total.setText(QStringLiteral("800.00"));
+        dm.runLogged(BillInsertSQL(bill.panel).sql, {QStringLiteral("单据明细"), QStringLiteral("-1"), typed, QStringLiteral("添加")});
+        QCOMPARE(row(d, "SELECT 备注, 开票人 FROM 单据明细"), QList<QVariant>({storedOnBill, storedOnBill}));
+        bill.remark.setText(typed);
+        setControlTag(&bill.remark, 3);
+        const qint64 billKey = d.value(QStringLiteral("SELECT IDS FROM 单据明细")).toLongLong();
+        dm.runLogged(BillUpdateSQL(bill.panel, billKey).sql, {QStringLiteral("单据明细"), QString::number(billKey), typed, QStringLiteral("修改")});
+        QCOMPARE(d.value(QStringLiteral("SELECT 备注 FROM 单据明细")).toString(), storedOnBill);
+
+        // The house's bills are found by the address as typed.
+        d.db().execute(QStringLiteral("UPDATE 单据明细 SET 住址=(SELECT 地址 FROM 房屋资料)"));
+        dm.CDS1.setCommandText(TDM1::billsOfHouseQuery(typed));
+        dm.CDS1.open();
+        QCOMPARE(dm.CDS1.recordCount(), 1);
+
+        QCOMPARE(d.value(QStringLiteral("SELECT group_concat(Log_type) FROM LOGS")).toString(),
+                 QStringLiteral("插入,修改,添加,修改"));
+    }
+
+    // A write and its log row land together or not at all: when the log
+    // cannot take the row, the write is undone and the page hears why.
+    void aWriteWithoutItsLogRowIsUndone_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::newRow("insert") << "insert";
+        QTest::newRow("update") << "update";
+        QTest::newRow("delete") << "delete";
+    }
+    void aWriteWithoutItsLogRowIsUndone()
+    {
+        QFETCH(QString, write);
+        TestDatabase d;
+        const qint64 key = d.add().add(provision::House{QStringLiteral("A101"), {}, QDate(2011, 1, 1), QDate(2012, 1, 1), 1000, QStringLiteral("原")});
+        d.db().execute(QStringLiteral("CREATE TRIGGER full_log BEFORE INSERT ON LOGS BEGIN SELECT RAISE(ABORT, '日志写不进去'); END"));
+        TDM1 dm(d.path());
+        HousePanel house;
+        house.fill(QStringLiteral("B202"));
+        house.panel.tag = key;
+        const auto run = [&] {
+            if (write == "insert")
+                InsertFromPanel(house.panel, dm);
+            else if (write == "update")
+                UpdateFromPanel(house.panel, dm);
+            else
+                DeleteFromPanel(house.panel, dm);
+        };
+        try {
+            run();
+            QFAIL("the failed log row must fail the write");
+        } catch (const DbError &error) {
+            QCOMPARE(error.message(), QStringLiteral("日志写不进去"));
+        }
+        QCOMPARE(row(d, "SELECT group_concat(地址), group_concat(备注) FROM 房屋资料"), QList<QVariant>({"A101", "原"}));
+        QVERIFY(!dm.ADOConnection1.inTransaction());
+        // Once the log takes rows again, the same write goes through.
+        d.db().execute(QStringLiteral("DROP TRIGGER full_log"));
+        run();
+        QCOMPARE(d.count(QStringLiteral("LOGS")), 1);
+    }
+
+    // The program killed at any moment of a run of saves leaves every saved
+    // row with its log row: the two are one transaction on disk.
+    void aKilledProgramLeavesNoWriteWithoutItsLogRow()
+    {
+        TestDatabase d;
+        QRandomGenerator random(20111215);
+        for (int kill = 0; kill < 8; ++kill) {
+            QProcess writer;
+            writer.start(qEnvironmentVariable("TENVORA_BIN_DIR") + QStringLiteral("/tv_write_burst"), {d.folder(), QString::number(kill)});
+            QVERIFY(writer.waitForStarted());
+            QElapsedTimer started;
+            started.start();
+            while (d.value(QStringLiteral("SELECT count(*) FROM 房屋资料 WHERE 备注=") + QString::number(kill)).toInt() == 0) {
+                QVERIFY2(started.elapsed() < 20000, writer.readAllStandardError().constData());
+                QTest::qWait(5);
+            }
+            QTest::qWait(random.bounded(5, 60));
+            writer.kill();
+            writer.waitForFinished();
+        }
+        QVERIFY(d.count(QStringLiteral("房屋资料")) > 8);
+        QCOMPARE(d.count(QStringLiteral("LOGS")), d.count(QStringLiteral("房屋资料")));
+        QCOMPARE(d.value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    }
+
+    // A field that is empty in the record never shows, nor writes back,
+    // what the panel showed for the record before.
+    void anEmptyDateNeverTakesTheDateShownBefore()
+    {
+        TestDatabase d;
+        d.add().add(provision::House{QStringLiteral("A101"), {}, QDate(2011, 1, 1), QDate(2012, 6, 30), 1000, {}});
+        const qint64 open = d.add().add(provision::House{QStringLiteral("B202"), {}, QDate(2011, 2, 1), QDate(), 1000, {}});
+        TDM1 dm(d.path());
+        dm.ADOF.open();
+        HousePanel house;
+        LoadPanel(house.panel, dm.ADOF);
+        QCOMPARE(house.end.date(), QDate(2012, 6, 30));
+        dm.ADOF.next();
+        LoadPanel(house.panel, dm.ADOF);
+        QVERIFY(showsNoDate(&house.end));
+        QVERIFY(!showsNoDate(&house.start));
+        house.panel.tag = open;
+        house.remark.setText(QStringLiteral("只改备注"));
+        UpdateFromPanel(house.panel, dm);
+        QCOMPARE(row(d, "SELECT 起租日期, 结束日期 IS NULL, 备注 FROM 房屋资料 WHERE 地址='B202'"),
+                 QList<QVariant>({"2011-02-01", 1, "只改备注"}));
+        QVERIFY(insertStatement(house.panel).contains(QStringLiteral("'2011-02-01',NULL,'1000'")));
+        // A cleared panel starts from today again.
+        ClearPanel(house.panel, true);
+        QVERIFY(!showsNoDate(&house.end));
+    }
+
+    void anEmptyBillFieldNeverTakesTheValueShownBefore()
+    {
+        TestDatabase d;
+        provision::Bill older = SmallLandlord::bill(1, QStringLiteral("A101"), QDate(2011, 3, 1));
+        older.rounding = 2;
+        d.add().add(older);
+        const qint64 newer = d.add().add(SmallLandlord::bill(2, QStringLiteral("A101"), QDate(2011, 4, 1)));
+        d.db().execute(QStringLiteral("UPDATE 单据明细 SET SRNUM=NULL, 租金日期=NULL, 备注=NULL WHERE IDS=") + QString::number(newer));
+        TDM1 dm(d.path());
+        BillLikePanel p;
+        dm.CDS1.setCommandText(TDM1::billsOfHouseQuery(QStringLiteral("A101")));
+        dm.CDS1.setAfterScroll([&](Dataset &bills) { CDS1AfterScroll(p.panel, bills, false); });
+        dm.CDS1.open();
+        dm.CDS1.next(); // the older bill
+        QCOMPARE(p.rounding.currentIndex(), 2);
+        p.remark.setText(QStringLiteral("shown before"));
+        dm.CDS1.first(); // the newer one, with its empty fields
+        QCOMPARE(p.rounding.currentIndex(), 0); // an empty number reads as 0
+        QVERIFY(showsNoDate(&p.from));
+        QCOMPARE(p.remark.text(), QString());
+        setControlTag(&p.from, 3);
+        QCOMPARE(BillUpdateSQL(p.panel, newer).sql, QStringLiteral("update 单据明细 Set 租金日期=NULL where ids=") + QString::number(newer));
     }
 
     void loadPanelFillsBoundControlsOnly()

@@ -225,6 +225,12 @@ private slots:
         QTest::newRow("cut at 250 bytes before a double-byte character")
             << "张三" << "房屋资料" << "" << QStringLiteral("x") + QString(200, QChar(0x623F))
             << QStringLiteral("x") + QString(124, QChar(0x623F));
+        QTest::newRow("place markers stay as typed")
+            << "%1" << "房屋资料" << "%2" << "update 房屋资料 Set 备注='x%4y 涨10%1起 %L1 %%' WHERE (IDS=3)"
+            << "update 房屋资料 Set 备注=x%4y 涨10%1起 %L1 %% WHERE (IDS=3)";
+        QTest::newRow("a pasted NUL is left out, the row stays")
+            << "张三" << QStringLiteral("房屋") + QChar(0) + QStringLiteral("资料") << "" << QStringLiteral("a") + QChar(0) + QStringLiteral("b")
+            << "ab";
         QTest::newRow("quotes go before the cut")
             << "张三" << "房屋资料" << "" << QString(10, '\'') + QString(250, 'a') << QString(250, 'a');
     }
@@ -246,7 +252,7 @@ private slots:
         const QList<QVariant> &row = rows.rows.first();
         QCOMPARE(row.at(0).toString(), QStringLiteral("2011-04-15 10:00:00"));
         QCOMPARE(row.at(1).toString(), user);
-        QCOMPARE(row.at(2).toString(), table);
+        QCOMPARE(row.at(2).toString(), QString(table).remove(QChar(0)));
         QCOMPARE(row.at(3).toString(), stored);
         QCOMPARE(row.at(4).toString(), QStringLiteral("修改"));
         QCOMPARE(row.at(5).toString(), linkId);

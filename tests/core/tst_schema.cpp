@@ -52,10 +52,23 @@ private slots:
         QTest::newRow("update checked too") << "UPDATE 单据明细 SET 电费单价='abc'" << "“电费单价”必须是数字";
         QTest::newRow("short date") << "INSERT INTO 房屋资料 (起租日期) VALUES ('2011-02-28')" << "";
         QTest::newRow("date and time") << "INSERT INTO 单据明细 (租金日期) VALUES ('2011-02-28 13:45:00')" << "";
-        QTest::newRow("no such day") << "INSERT INTO 房屋资料 (起租日期) VALUES ('2011-02-30')" << "CHECK";
-        QTest::newRow("unpadded date") << "INSERT INTO 房屋资料 (起租日期) VALUES ('2011-1-1')" << "CHECK";
-        QTest::newRow("not a date") << "INSERT INTO 房屋资料 (结束日期) VALUES ('明年')" << "CHECK";
-        QTest::newRow("date as a number") << "INSERT INTO 单据明细 (添加日期) VALUES (2455622.5)" << "CHECK";
+        QTest::newRow("no such day") << "INSERT INTO 房屋资料 (起租日期) VALUES ('2011-02-30')" << "“起租日期”必须是日期";
+        QTest::newRow("day 32") << "INSERT INTO 单据明细 (租金日期) VALUES ('2011-02-32')" << "“租金日期”必须是日期";
+        QTest::newRow("month 13") << "INSERT INTO 单据明细 (至租金日期) VALUES ('2011-13-01')" << "“至租金日期”必须是日期";
+        QTest::newRow("ten letters") << "INSERT INTO 房屋资料 (结束日期) VALUES ('abcdefghij')" << "“结束日期”必须是日期";
+        QTest::newRow("hour 25") << "INSERT INTO 单据明细 (租金日期) VALUES ('2011-02-28 25:61:00')" << "“租金日期”必须是日期";
+        QTest::newRow("unpadded date") << "INSERT INTO 房屋资料 (起租日期) VALUES ('2011-1-1')" << "“起租日期”必须是日期";
+        QTest::newRow("not a date") << "INSERT INTO 房屋资料 (结束日期) VALUES ('明年')" << "“结束日期”必须是日期";
+        QTest::newRow("date as a number") << "INSERT INTO 单据明细 (添加日期) VALUES (2455622.5)" << "“添加日期”必须是日期";
+        QTest::newRow("empty date") << "INSERT INTO 单据明细 (添加日期) VALUES ('')" << "“添加日期”必须是日期";
+        QTest::newRow("no date at all") << "INSERT INTO 房屋资料 (结束日期) VALUES (NULL)" << "";
+        QTest::newRow("broken date in an update") << "UPDATE 房屋资料 SET 结束日期='2011-02-32'" << "“结束日期”必须是日期";
+        QTest::newRow("overflowing number") << "INSERT INTO 单据明细 (房租) VALUES ('1e309')" << "“房租”的数值太大";
+        QTest::newRow("overflowing negative number") << "UPDATE 单据明细 SET 水费本月读数='-1e309'" << "“水费本月读数”的数值太大";
+        QTest::newRow("three hundred and ten digits")
+            << "INSERT INTO 单据明细 (电费单价) VALUES ('1" + QString(310, '0') + "')" << "“电费单价”的数值太大";
+        QTest::newRow("overflowing whole number") << "INSERT INTO 房屋资料 (押金) VALUES ('1e309')" << "“押金”必须是整数";
+        QTest::newRow("largest number") << "INSERT INTO 单据明细 (合计金额) VALUES ('1.7976931348623157e308')" << "";
         QTest::newRow("leap day") << "INSERT INTO 单据明细 (至租金日期) VALUES ('2012-02-29')" << "";
     }
     void typedColumns()
@@ -73,7 +86,31 @@ private slots:
             // A refused statement changes nothing, not even the rows it reached first.
             QCOMPARE(d.count(QStringLiteral("单据明细")), bills);
             QCOMPARE(d.value(QStringLiteral("SELECT count(*) FROM 单据明细 WHERE typeof(电费单价)='text'")).toInt(), 0);
+            QCOMPARE(d.value(QStringLiteral("SELECT count(*) FROM 房屋资料 WHERE 结束日期 LIKE '%-32'")).toInt(), 0);
         }
+    }
+
+    // A file made before dates were checked by value gets the checks when
+    // the program opens it; its rows stay as they are.
+    void anOlderFileGetsTheChecksWhenOpened()
+    {
+        TestDatabase d;
+        SmallLandlord::fill(d);
+        const int houses = d.count(QStringLiteral("房屋资料"));
+        QString older;
+        for (const char *table : {"房屋资料", "租户资料", "单据明细", "收款人", "LOGS"})
+            for (const char *event : {"INSERT", "UPDATE"})
+                older += QStringLiteral("DROP TRIGGER IF EXISTS %1_值检查_%2;").arg(QString::fromUtf8(table), QString::fromLatin1(event));
+        older += QStringLiteral("CREATE TRIGGER 房屋资料_数值检查_INSERT AFTER INSERT ON 房屋资料 BEGIN SELECT 1; END;"
+                                "PRAGMA user_version = 1;");
+        d.db().execute(older);
+        TDM1 dm(d.path());
+        dm.ADODS2.open();
+        QCOMPARE(d.value(QStringLiteral("PRAGMA user_version")).toInt(), schema::userVersion);
+        QCOMPARE(refusal(d.db(), QStringLiteral("INSERT INTO 房屋资料 (结束日期) VALUES ('2011-02-32')")),
+                 QStringLiteral("“结束日期”必须是日期"));
+        QCOMPARE(d.count(QStringLiteral("房屋资料")), houses);
+        QCOMPARE(d.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE '%数值检查%'")).toInt(), 0);
     }
 
     void payeeNamesAreUniqueWhateverTheCase()

@@ -75,29 +75,62 @@ private slots:
                  QList<QVariant>({900.0, 970.0, " 玖 佰 柒 拾 元 整", 2, 70.0}));
     }
 
-    // An amount stored out of step with its readings (30 t at 2 is 60, not
-    // 55) is shown recomputed; saving any change writes it with the total.
-    void amountOutOfStepWithItsReadingsIsWrittenOnTheNextSave()
+    // A bill whose water amount was stored out of step with its readings
+    // (30 t, 20 at 1.5 and 10 at 3, make 60; the record says 999) and whose
+    // total matches neither shows as stored, whatever
+    // the panel showed before; the first change while modifying recomputes
+    // the total from the amounts on show, so the record's total is always
+    // the sum the panel shows.
+    void aBillShowsAsStoredWhateverWasShownBefore_data()
     {
+        QTest::addColumn<QString>("before");
+        QTest::newRow("fresh panel") << "";
+        QTest::newRow("after a bill with the same limit and over-limit price") << "B202";
+        QTest::newRow("after a bill with another limit") << "C303";
+    }
+    void aBillShowsAsStoredWhateverWasShownBefore()
+    {
+        QFETCH(QString, before);
         TestDatabase d;
         TDM1 dm{d.path()};
-        provision::Bill bill = SmallLandlord::bill(7, QStringLiteral("A101"), QDate(2011, 4, 1));
-        bill.water = {100, 130, 2, 0, 0, 55};
-        bill.total = 855;
-        bill.totalInWords = QStringLiteral(" 捌 佰 伍 拾 伍 元 整");
-        const qint64 key = d.add().add(bill);
+        provision::Bill odd = SmallLandlord::bill(7, QStringLiteral("A101"), QDate(2011, 4, 1));
+        odd.water = {100, 130, 1.5, 20, 3, 999};
+        odd.total = 845;
+        odd.totalInWords = QStringLiteral(" 捌 佰 肆 拾 伍 元 整");
+        const qint64 key = d.add().add(odd);
+        provision::Bill same = SmallLandlord::bill(8, QStringLiteral("B202"), QDate(2011, 4, 1));
+        same.water = {100, 110, 1.5, 20, 3, 15};
+        d.add().add(same);
+        provision::Bill other = same;
+        other.number = 9;
+        other.address = QStringLiteral("C303");
+        other.water.limit = 5;
+        d.add().add(other);
+
         BillPanel panel;
-        dm.CDS1.setCommandText(TDM1::billsOfHouseQuery(QStringLiteral("A101")));
         dm.CDS1.setAfterScroll([&](Dataset &bills) { CDS1AfterScroll(panel, bills, panel.isEditing()); });
-        dm.CDS1.open();
-        QCOMPARE(panel.Edit5->text(), QStringLiteral("60"));
+        const auto show = [&](const QString &address) {
+            dm.CDS1.close();
+            dm.CDS1.setCommandText(TDM1::billsOfHouseQuery(address));
+            dm.CDS1.open();
+        };
+        if (!before.isEmpty())
+            show(before);
+        show(QStringLiteral("A101"));
+        QCOMPARE(panel.Edit3->text(), QStringLiteral("30"));
+        QCOMPARE(panel.Edit5->text(), QStringLiteral("999"));
+        QCOMPARE(panel.Edit19->text(), QStringLiteral("845"));
+        QCOMPARE(panel.Edit18->text(), QStringLiteral(" 捌 佰 肆 拾 伍 元 整"));
+        QVERIFY(!BillUpdateSQL(panel, key).anyControl); // nothing marked changed
 
         panel.setEditing(true);
         panel.Edit17->setText(QStringLiteral("核对"));
-        QCOMPARE(BillUpdateSQL(panel, key).sql,
-                 QStringLiteral("update 单据明细 Set 水费金额='60',备注='核对',合计大写=' 捌 佰 陆 拾 元 整',"
-                                "合计金额='860.00' where ids=%1")
-                     .arg(key));
+        const BillStatement s = BillUpdateSQL(panel, key);
+        QCOMPARE(s.sql, QStringLiteral("update 单据明细 Set 备注='核对',合计大写=' 壹 仟 柒 佰 玖 拾 玖 元 整',"
+                                       "合计金额='1799.00' where ids=") + QString::number(key));
+        d.db().execute(s.sql);
+        QCOMPARE(d.value(QStringLiteral("SELECT 合计金额 - (水费金额 + 电费金额 + 燃气金额 + 房租 + 卫生费 + 电视费 + 管理费 + 网费 + 其他费用) "
+                                        "FROM 单据明细 WHERE IDS=") + QString::number(key)).toDouble(), 0.0);
     }
 
     void loadingIsIgnoredWhileEditing()

@@ -2,18 +2,58 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_quote.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sqlcipher/sqlite3.h>
+
 #include <chrono>
+#include <optional>
 #include <functional>
 #include <thread>
 
+#include <unistd.h>
+
 namespace {
 const QByteArray key("Kv7mQp2Lw9Tz");
+
+// A file system on which the engine can read and write the database file
+// but cannot create the journal beside it, as in a folder without write
+// permission (which holds back every user but the superuser, so a test
+// run as root needs this stand-in).
+class NoJournalFileSystem {
+public:
+    NoJournalFileSystem()
+    {
+        real_ = sqlite3_vfs_find(nullptr);
+        vfs_ = *real_;
+        vfs_.zName = "no-journal";
+        vfs_.xOpen = &open;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~NoJournalFileSystem()
+    {
+        sqlite3_vfs_register(real_, 1);
+        sqlite3_vfs_unregister(&vfs_);
+    }
+
+private:
+    static int open(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
+    {
+        if (flags & SQLITE_OPEN_MAIN_JOURNAL)
+            return SQLITE_CANTOPEN;
+        return real_->xOpen(real_, name, file, flags, outFlags);
+    }
+    static inline sqlite3_vfs *real_ = nullptr;
+    sqlite3_vfs vfs_{};
+};
 
 QString engineMessageOf(const std::function<void()> &action)
 {
@@ -91,6 +131,8 @@ private slots:
         QTest::newRow("statement look-alike") << QStringLiteral("'); DROP TABLE t; --");
         QTest::newRow("ten thousand characters") << QString(10000, QChar(0x623F)) + QStringLiteral("'end");
         QTest::newRow("line breaks") << QStringLiteral("第一行\r第二行\n");
+        QTest::newRow("place markers") << QStringLiteral("x%4y %1 %L1 %% % 涨10%1起");
+        QTest::newRow("emoji") << QStringLiteral("房\U0001F3E0租😀");
     }
     void textIsStoredExactlyAsGiven()
     {
@@ -101,6 +143,16 @@ private slots:
         QCOMPARE(back.rows.size(), 1);
         QCOMPARE(back.rows.first().first().toString(), text);
         QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM t")).rows.first().first().toInt(), 1);
+    }
+
+    // No statement can carry a NUL character; it is left out of a value,
+    // and the rest of the value is stored.
+    void nulCharacterIsLeftOut()
+    {
+        Connection db(path(), key);
+        const QString pasted = QStringLiteral("a") + QChar(0) + QStringLiteral("b'c");
+        db.execute(SqlText(u"INSERT INTO t (a) VALUES (") << sqlLiteral(pasted) << u")");
+        QCOMPARE(db.query(QStringLiteral("SELECT a FROM t")).rows.first().first().toString(), QStringLiteral("ab'c"));
     }
 
     void statementErrorsCarryTheEngineMessage()
@@ -148,22 +200,111 @@ private slots:
         AppClock::useSystemClock();
     }
 
-    void secondConnectionWaitsForAWriter()
+    // Another program holds the write lock (it is in the middle of a write)
+    // while this connection opens or writes: the connection waits for it
+    // and goes on, or says in words why it could not.
+    void waitsOutAnotherProgramsLock_data()
     {
-        Connection first(path(), key), second(path(), key);
-        second.open();
-        auto writing = std::make_unique<Transaction>(first);
-        first.execute(QStringLiteral("INSERT INTO t (a) VALUES ('first')"));
-        std::thread committer([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            writing->commit();
-        });
+        QTest::addColumn<bool>("openedBefore");
+        QTest::addColumn<int>("holdMs");
+        QTest::newRow("lock taken after the open, released after a second") << true << 1000;
+        QTest::newRow("lock held while the file opens, released after a second") << false << 1000;
+        QTest::newRow("lock held while the file opens, never released") << false << -1;
+    }
+    void waitsOutAnotherProgramsLock()
+    {
+        QFETCH(bool, openedBefore);
+        QFETCH(int, holdMs);
+        Connection db(path(), key);
+        if (openedBefore)
+            db.open();
+        QProcess holder;
+        holder.start(qEnvironmentVariable("TENVORA_BIN_DIR") + QStringLiteral("/tv_lock_holder"),
+                     {path(), QString::fromLatin1(key), QString::number(holdMs)});
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+
         QElapsedTimer waited;
         waited.start();
-        second.execute(QStringLiteral("INSERT INTO t (a) VALUES ('second')"));
-        committer.join();
-        QVERIFY(waited.elapsed() >= 200);
-        QCOMPARE(second.query(QStringLiteral("SELECT count(*) FROM t")).rows.first().first().toInt(), 2);
+        const QString message = engineMessageOf([&] {
+            db.execute(QStringLiteral("INSERT INTO t (a) VALUES ('after the lock')"));
+        });
+        const qint64 elapsed = waited.elapsed();
+        holder.kill();
+        holder.waitForFinished();
+        if (holdMs >= 0) {
+            QCOMPARE(message, QStringLiteral("(no error)"));
+            QVERIFY2(elapsed >= holdMs / 2, qPrintable(QString::number(elapsed)));
+            QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM t")).rows.first().first().toInt(), 1);
+        } else {
+            QVERIFY2(message.contains(QStringLiteral("正被另一个程序使用")), qPrintable(message));
+            QVERIFY(message.contains(QFileInfo(path()).absoluteFilePath()));
+            QVERIFY2(elapsed >= Connection::busyTimeoutMs - 500 && elapsed < Connection::busyTimeoutMs + 5000,
+                     qPrintable(QString::number(elapsed)));
+        }
+    }
+
+    // A file that can be read but not written says what stands in the way,
+    // where the engine would only say it cannot open a file.
+    void unwritableSurroundingsAreNamed_data()
+    {
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("journal cannot be made beside the file") << "journal" << "这个文件夹不允许写入";
+        QTest::newRow("folder without write permission") << "folder" << "这个文件夹不允许写入";
+        QTest::newRow("read-only file") << "file" << "是只读的";
+    }
+    void unwritableSurroundingsAreNamed()
+    {
+        QFETCH(QString, problem);
+        QFETCH(QString, words);
+        if (problem != "journal" && ::geteuid() == 0)
+            QSKIP("permissions do not hold back the superuser");
+        const QString folder = dir.path();
+        std::optional<NoJournalFileSystem> noJournal;
+        if (problem == "journal")
+            noJournal.emplace();
+        else if (problem == "folder")
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        else
+            QVERIFY(QFile::setPermissions(path(), QFile::ReadOwner));
+        Connection db(path(), key);
+        const QString read = engineMessageOf([&] { db.query(QStringLiteral("SELECT count(*) FROM t")); });
+        const QString write = engineMessageOf([&] { db.execute(QStringLiteral("INSERT INTO t (a) VALUES ('x')")); });
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(read, QStringLiteral("(no error)"));
+        QVERIFY2(write.contains(words), qPrintable(write));
+        QVERIFY2(write.contains(QDir::toNativeSeparators(problem == "file" ? QFileInfo(path()).absoluteFilePath() : folder)),
+                 qPrintable(write));
+    }
+
+    // Units of work combine: a unit inside a running transaction lands or
+    // goes with its own statements, and the outer one decides for all.
+    void transactionsNest()
+    {
+        Connection db(path(), key);
+        {
+            Transaction outer(db);
+            db.execute(QStringLiteral("INSERT INTO t (a) VALUES ('outer')"));
+            try {
+                Transaction inner(db);
+                db.execute(QStringLiteral("INSERT INTO t (a) VALUES ('inner, undone')"));
+                db.execute(QStringLiteral("INSERT INTO nowhere VALUES (1)"));
+                inner.commit();
+            } catch (const DbError &) {
+            }
+            {
+                Transaction inner(db);
+                db.execute(QStringLiteral("INSERT INTO t (a) VALUES ('inner, kept')"));
+                inner.commit();
+            }
+            QVERIFY(db.inTransaction());
+            outer.commit();
+        }
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(db.query(QStringLiteral("SELECT group_concat(a, '|') FROM t")).rows.first().first().toString(),
+                 QStringLiteral("outer|inner, kept"));
     }
 
     void uncommittedTransactionLeavesNothing()

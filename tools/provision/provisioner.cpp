@@ -2,27 +2,29 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/date_text.h"
+#include "platform/db/sql_text.h"
 
 #include <QStringList>
 
 namespace provision {
 namespace {
 
+// No date is NULL.
 QVariant date(const QDate &day)
 {
-    return dateText::date(day);
+    return day.isValid() ? QVariant(dateText::date(day)) : QVariant();
 }
 
 QVariant dateTime(const QDateTime &moment)
 {
-    return dateText::dateTimeOmitMidnight(moment);
+    return moment.isValid() ? QVariant(dateText::dateTimeOmitMidnight(moment)) : QVariant();
 }
 
 QString insert(const char *table, const QStringList &fields)
 {
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(QString::fromUtf8(table), fields.join(QLatin1Char(',')),
-             QStringList(fields.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+    return SqlText(u"INSERT INTO ") << QString::fromUtf8(table) << u" (" << fields.join(QLatin1Char(','))
+                                    << u") VALUES (" << QStringList(fields.size(), QStringLiteral("?")).join(QLatin1Char(','))
+                                    << u")";
 }
 
 } // namespace

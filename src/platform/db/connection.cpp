@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 
+#include "platform/db/access_problem.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_functions.h"
 #include "platform/db/sql_quote.h"
@@ -48,6 +49,11 @@ Connection::~Connection()
 
 void Connection::fail(const char *fallback) const
 {
+    if (db_) {
+        const QString words = accessProblem(path_, sqlite3_errcode(db_), ready_);
+        if (!words.isEmpty())
+            throw DbError(words);
+    }
     const char *message = db_ ? sqlite3_errmsg(db_) : fallback;
     throw DbError(QString::fromUtf8(message ? message : "database error"));
 }
@@ -69,16 +75,21 @@ void Connection::open()
     db_ = db;
     try {
         sqlite3_extended_result_codes(db_, 0);
+        // Before the first read: a file another program is writing is
+        // waited for here as on every later statement.
+        sqlite3_busy_timeout(db_, busyTimeoutMs);
         execute(QStringLiteral("PRAGMA key = ") + sqlQuote(QString::fromUtf8(key_)));
         // The key is only checked when the first page is read.
         query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        sqlite3_busy_timeout(db_, busyTimeoutMs);
         registerSqlFunctions(db_);
+        ready_ = true;
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;
         throw;
     }
+    if (afterOpen_)
+        afterOpen_(*this);
 }
 
 void Connection::close()
@@ -90,6 +101,12 @@ void Connection::close()
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+    ready_ = false;
+}
+
+bool Connection::inTransaction() const
+{
+    return db_ && !sqlite3_get_autocommit(db_);
 }
 
 Snapshot Connection::query(const QString &sql)

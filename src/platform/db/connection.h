@@ -6,12 +6,16 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 // One connection to an encrypted database file. It opens on first use, so
 // creating it touches no file. Every failure of the engine is thrown as a
-// DbError with the engine's message.
+// DbError with the engine's message, except where the file cannot be used
+// for a reason the user can remedy (another program holds it, it or its
+// folder cannot be written): those say so in words.
 class Connection {
 public:
     enum class OpenMode { ExistingOnly, CreateIfMissing };
@@ -22,6 +26,9 @@ public:
     Connection &operator=(const Connection &) = delete;
 
     const QString &path() const { return path_; }
+    // Runs once each time the file has been opened and its key proved,
+    // before the statement that opened it. Its failures are its own.
+    void setAfterOpen(std::function<void(Connection &)> action) { afterOpen_ = std::move(action); }
     bool isOpen() const { return db_ != nullptr; }
     // Opens the file, proves the key and prepares the connection; does
     // nothing when already open.
@@ -38,6 +45,8 @@ public:
     // text. For bulk writes whose values do not come from the user's typing.
     int execute(const QString &sql, const QList<QVariant> &values);
     qint64 lastInsertId() const;
+    // True between BEGIN and COMMIT or ROLLBACK.
+    bool inTransaction() const;
 
     static constexpr int busyTimeoutMs = 5000;
 
@@ -48,5 +57,7 @@ private:
     QByteArray key_;
     OpenMode mode_;
     sqlite3 *db_ = nullptr;
+    bool ready_ = false; // opened and the key proved
     QHash<QString, sqlite3_stmt *> prepared_;
+    std::function<void(Connection &)> afterOpen_;
 };

@@ -2,7 +2,15 @@
 
 QString sqlQuote(const QString &text)
 {
-    QString doubled = text;
-    doubled.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
+    QString literal;
+    literal.reserve(text.size() + 2);
+    literal += QLatin1Char('\'');
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\''))
+            literal += QLatin1String("''");
+        else if (!c.isNull())
+            literal += c;
+    }
+    literal += QLatin1Char('\'');
+    return literal;
 }

@@ -1,9 +1,12 @@
 #pragma once
+#include <QString>
 
 class Connection;
 
 // Groups statements so that they land together or not at all: a transaction
-// that is not committed is rolled back when it goes out of scope.
+// that is not committed is rolled back when it goes out of scope. Inside a
+// transaction already running on the connection it becomes a savepoint of
+// that transaction, so units of work can be combined into larger ones.
 class Transaction {
 public:
     explicit Transaction(Connection &connection);
@@ -15,5 +18,6 @@ public:
 
 private:
     Connection &connection_;
+    bool nested_ = false;
     bool open_ = true;
 };

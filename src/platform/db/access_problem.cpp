@@ -1,0 +1,43 @@
+#include "platform/db/access_problem.h"
+
+#include "platform/db/connection.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+QString quotedPath(const QString &path)
+{
+    return QStringLiteral("“") + QDir::toNativeSeparators(path) + QStringLiteral("”");
+}
+
+} // namespace
+
+QString accessProblem(const QString &databasePath, int engineCode, bool opened)
+{
+    const QFileInfo file(databasePath);
+    const QString fileName = quotedPath(file.absoluteFilePath());
+    switch (engineCode) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("数据文件") + fileName + QStringLiteral("正被另一个程序使用，等了")
+               + QString::number(Connection::busyTimeoutMs / 1000)
+               + QStringLiteral("秒仍未让出。请等它用完或关闭它之后再试。");
+    case SQLITE_READONLY:
+        return QStringLiteral("数据文件") + fileName
+               + QStringLiteral("是只读的，不能保存任何修改。请去掉它的只读属性，"
+                                "或把它复制到可以写入的文件夹后在那里使用。");
+    case SQLITE_CANTOPEN:
+        if (!opened)
+            return {};
+        return QStringLiteral("不能写入数据文件") + fileName + QStringLiteral("：保存时要在它所在的文件夹")
+               + quotedPath(file.absolutePath()) + QStringLiteral("里建立临时文件“") + file.fileName()
+               + QStringLiteral("-journal”，但这个文件夹不允许写入。请给这个文件夹写入权限，"
+                                "或把数据文件复制到可以写入的文件夹后在那里使用。");
+    default:
+        return {};
+    }
+}

@@ -1,4 +1,5 @@
 #include "core/data_module.h"
+#include "core/print_count.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_quote.h"
 #include "test_database.h"
@@ -185,27 +186,33 @@ private slots:
         QCOMPARE(m.dm.CreateDH(), next); // drawing a number reserves nothing
     }
 
+    // A bill never printed holds NULL: it lists as printed 0 times, the
+    // filter of unprinted bills takes it, and its first print stores 1.
     void printCountNullReadsAsZero()
     {
         TestDatabase d;
-        SmallLandlord::fill(d);
+        SmallLandlord::fill(d); // B202's first bill printed twice, the others never
         Module m(d);
-        Dataset &scratch = m.dm.ADODS10;
-        scratch.setCommandText(QStringLiteral("SELECT 单号, Prn_Count, IFNULL(Prn_Count,0) AS 次数 FROM 单据明细 "
-                                              "WHERE 住址='B202' ORDER BY 单号"));
-        scratch.open();
-        QCOMPARE(scratch.field(QStringLiteral("次数")).asInteger(), 2);
-        scratch.next();
-        QVERIFY(scratch.field(QStringLiteral("Prn_Count")).isNull());
-        QCOMPARE(scratch.field(QStringLiteral("Prn_Count")).asInteger(), 0);
-        QCOMPARE(scratch.field(QStringLiteral("次数")).asInteger(), 0);
-        scratch.close();
-        // A print raises the counter by one, from NULL to 1.
-        m.dm.ADOCmd1.setCommandText(QStringLiteral(
-            "UPDATE 单据明细 SET Prn_Count=IFNULL(Prn_Count,0)+1 WHERE (IDS IN (5,6))"));
+        const auto list = [&](const QString &condition) {
+            Dataset &scratch = m.dm.ADODS10;
+            scratch.close();
+            scratch.setCommandText(printCount::listQuery(condition));
+            scratch.open();
+            QStringList shown;
+            for (; !scratch.eof(); scratch.next())
+                shown << scratch.field(QStringLiteral("单号")).asString() + QLatin1Char(':')
+                             + scratch.field(QStringLiteral("Prn_Count")).asString();
+            return shown.join(QLatin1Char(' '));
+        };
+        QCOMPARE(list(QString()), QStringLiteral("1:0 5:2 2:0 6:0 3:0 7:0 4:0"));
+        QCOMPARE(list(printCount::notPrintedCondition()), QStringLiteral("1:0 2:0 6:0 3:0 7:0 4:0"));
+
+        m.dm.ADOCmd1.setCommandText(printCount::raiseStatement({5, 6}, 1));
         m.dm.ADOCmd1.execute();
-        QCOMPARE(d.value(QStringLiteral("SELECT group_concat(Prn_Count) FROM 单据明细 WHERE IDS IN (5,6)")).toString(),
-                 QStringLiteral("3,1"));
+        m.dm.ADOCmd1.setCommandText(printCount::raiseStatement({}, 1));
+        m.dm.ADOCmd1.execute();
+        QCOMPARE(list(QString()), QStringLiteral("1:1 5:3 2:0 6:1 3:0 7:0 4:0"));
+        QCOMPARE(list(printCount::notPrintedCondition()), QStringLiteral("2:0 3:0 7:0 4:0"));
     }
 
     void logRows_data()

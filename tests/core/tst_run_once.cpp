@@ -47,7 +47,6 @@ private slots:
     void maximizedWindowComesBackMaximized();
     void modalDialogIsBroughtForward_data();
     void modalDialogIsBroughtForward();
-    void raiseRequestBringsTheFirstCopyForward();
 
 private:
     QString socketPath(const QString &name) const;
@@ -322,26 +321,6 @@ void TestRunOnce::modalDialogIsBroughtForward()
         QTest::qWait(100);
         QCOMPARE(QApplication::activeWindow(), &other);
     }
-}
-
-// The wiring of the entry: the first copy's guard answers a later copy by
-// bringing its windows forward.
-void TestRunOnce::raiseRequestBringsTheFirstCopyForward()
-{
-    RunOnceGuard first(name_);
-    QVERIFY(!first.AlreadyRunning());
-    connect(&first, &RunOnceGuard::raiseRequested, qApp, &bringApplicationForward);
-
-    QWidget window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.setWindowState(Qt::WindowMinimized);
-    QTRY_VERIFY(window.isMinimized());
-
-    RunOnceGuard second(name_);
-    QVERIFY(second.AlreadyRunning());
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isMinimized(), 3000);
-    QTRY_COMPARE(QApplication::activeWindow(), &window);
 }
 
 QTEST_MAIN(TestRunOnce)

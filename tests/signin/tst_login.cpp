@@ -151,21 +151,25 @@ private slots:
     // itself, letter case aside.
     void quotedValues_data()
     {
+        QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("logsIn");
-        QTest::newRow("as stored") << "it's" << true;
-        QTest::newRow("other letter case") << "IT'S" << true;
-        QTest::newRow("quote left out") << "its" << false;
-        QTest::newRow("quote doubled") << "it''s" << false;
+        QTest::newRow("as stored") << "it's" << "it's" << true;
+        QTest::newRow("other letter case") << "it's" << "IT'S" << true;
+        QTest::newRow("quote left out") << "it's" << "its" << false;
+        QTest::newRow("quote doubled") << "it's" << "it''s" << false;
+        QTest::newRow("place markers as stored") << "%1%L1%%%'" << "%1%L1%%%'" << true;
+        QTest::newRow("other place marker") << "%1x" << "%2x" << false;
     }
     void quotedValues()
     {
+        QFETCH(QString, stored);
         QFETCH(QString, password);
         QFETCH(bool, logsIn);
         LoginRun run;
         run.payee(QStringLiteral("张三"), QStringLiteral("123"), 63);
-        run.payee(QStringLiteral("O''Neil"), QStringLiteral("it's"), Login | Reports);
-        run.payee(QStringLiteral("O'Neil"), QStringLiteral("it's"), Login | AddBill);
+        run.payee(QStringLiteral("O''Neil"), stored, Login | Reports);
+        run.payee(QStringLiteral("O'Neil"), stored, Login | AddBill);
         const int result = run.run([&](TMsgForm1 &, LoginPanel &panel) {
             choose(panel, QStringLiteral("O'Neil"));
             panel.Edit2->setText(password);

@@ -1,0 +1,31 @@
+#include "core/print_count.h"
+
+#include "platform/db/sql_text.h"
+
+#include <QStringList>
+
+namespace printCount {
+
+QString raiseStatement(const QList<qint64> &checkedBills, qint64 currentBill)
+{
+    SqlText sql(u"UPDATE 单据明细 SET Prn_Count=IFNULL(Prn_Count,0)+1 WHERE (IDS");
+    if (checkedBills.isEmpty())
+        return sql << u"=" << currentBill << u")";
+    sql << u" IN (";
+    for (const qint64 key : checkedBills)
+        sql << key << u",";
+    return sql.chop(1) << u"))";
+}
+
+QString listQuery(const QString &condition)
+{
+    return SqlText(u"SELECT IDS, 住址, 租户姓名, 添加日期, 合计金额, 单号, IFNULL(Prn_Count,0) AS Prn_Count from 单据明细 ")
+           << condition << u" ORDER BY 添加日期,住址";
+}
+
+QString notPrintedCondition()
+{
+    return QStringLiteral(" WHERE (IFNULL(Prn_Count,0)<=0)");
+}
+
+} // namespace printCount

@@ -1,0 +1,21 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+// How often each bill's receipt was printed. A bill never printed holds
+// NULL, which counts as 0 everywhere: in the list, in its filter and when
+// the first print stores 1.
+namespace printCount {
+
+// Raises the counter by one: of the checked bills when there are any, else
+// of the current bill.
+QString raiseStatement(const QList<qint64> &checkedBills, qint64 currentBill);
+
+// The bills a batch print offers, under a condition (" WHERE ..." or
+// empty), with the counter as read.
+QString listQuery(const QString &condition);
+
+// The condition of the bills not printed yet.
+QString notPrintedCondition();
+
+} // namespace printCount

@@ -22,7 +22,6 @@ QString accessProblem(const QString &databasePath, int engineCode, bool opened)
     const QString fileName = quotedPath(file.absoluteFilePath());
     switch (engineCode) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
         return QStringLiteral("数据文件") + fileName + QStringLiteral("正被另一个程序使用，等了")
                + QString::number(Connection::busyTimeoutMs / 1000)
                + QStringLiteral("秒仍未让出。请等它用完或关闭它之后再试。");

@@ -1,6 +1,9 @@
 #include "binding/bound_panel.h"
 
+#include "platform/db/app_clock.h"
+
 #include <QDateTimeEdit>
+#include <QKeyEvent>
 #include <QVariant>
 
 namespace {
@@ -57,11 +60,71 @@ bool isSilver(const QWidget *control)
     return control->palette().color(QPalette::Base) == silver;
 }
 
+namespace {
+
+// The minimum that stands for "no date": every date a landlord keeps lies
+// after it.
+const QDate noDate(1899, 12, 31);
+const char *canBeBlank = "canShowNoDate";
+
+bool beginsPicking(const QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        return true;
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    switch (static_cast<const QKeyEvent *>(event)->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Puts a blank picker on today the moment the user starts to pick a date
+// (a click, a key that edits), so its calendar and its arrows start from
+// this month rather than from the picker's minimum. Moving through it with
+// the keyboard leaves it blank.
+class StartFromToday : public QObject {
+public:
+    explicit StartFromToday(QDateTimeEdit *picker) : QObject(picker), picker_(picker)
+    {
+        picker->installEventFilter(this);
+        for (QWidget *part : picker->findChildren<QWidget *>())
+            part->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (showsNoDate(picker_) && beginsPicking(event))
+            picker_->setDateTime(QDateTime(AppClock::now().date(), picker_->time()));
+        return false;
+    }
+
+private:
+    QDateTimeEdit *picker_;
+};
+
+} // namespace
+
 void showNoDate(QDateTimeEdit *picker)
 {
-    // A special text shows while the value is the minimum; an empty one
-    // would switch that off, so it is a blank.
-    picker->setSpecialValueText(QStringLiteral(" "));
+    if (!picker->property(canBeBlank).toBool()) {
+        picker->setProperty(canBeBlank, true);
+        picker->setMinimumDate(noDate);
+        // A special text shows while the value is the minimum; an empty one
+        // would switch that off, so it is a blank.
+        picker->setSpecialValueText(QStringLiteral(" "));
+        new StartFromToday(picker);
+    }
     picker->setDateTime(picker->minimumDateTime());
 }
 

@@ -156,78 +156,109 @@ void EnablePanel(BoundPanel &panel, bool editable)
     }
 }
 
+namespace {
+
+// The field list and value list of an INSERT, comma-separated.
+struct InsertLists {
+    SqlText fields, values;
+    bool any = false;
+
+    void add(const QString &field, const SqlText &value)
+    {
+        if (any) {
+            fields << u",";
+            values << u",";
+        }
+        fields.name(field);
+        values << value;
+        any = true;
+    }
+    SqlText statement(SqlText head) const
+    {
+        return head << u"(" << fields << u") VALUES (" << values << u")";
+    }
+};
+
+// The assignments of an UPDATE, comma-separated.
+struct Assignments {
+    SqlText text;
+    bool any = false;
+
+    void add(const QString &field, const SqlText &value)
+    {
+        if (any)
+            text << u",";
+        text.name(field) << u"=" << value;
+        any = true;
+    }
+};
+
+// The rights boxes of a panel write one integer field: the bits checked.
+struct BitField {
+    QString field;
+    qint64 bits = 0;
+
+    void take(QCheckBox *box, const QString &boxField)
+    {
+        if (controlTag(box) <= 0)
+            return;
+        if (box->isChecked())
+            bits |= controlTag(box);
+        field = boxField;
+    }
+    bool present() const { return !field.isEmpty(); }
+};
+
+} // namespace
+
 QString insertStatement(BoundPanel &panel)
 {
-    SqlText fields, values;
-    QString bitField, bitText;
-    qint64 bits = 0;
-    const auto add = [&](const QString &field, const SqlText &value) {
-        fields << field << u",";
-        values << value << u",";
-    };
+    InsertLists lists;
+    BitField bitField;
     forEachInput(
         panel,
         [&](QLineEdit *edit, const QString &field) {
             if (controlTag(edit) >= 2)
-                add(field, sqlLiteral(edit->text()));
+                lists.add(field, sqlLiteral(edit->text()));
         },
         [&](QComboBox *combo, const QString &field) {
             if (controlTag(combo) >= 2)
-                add(field, sqlLiteral(combo->currentText()));
+                lists.add(field, sqlLiteral(combo->currentText()));
         },
         [&](QDateTimeEdit *picker, const QString &field) {
             if (controlTag(picker) >= 2)
-                add(field, dateValue(picker, shortDate));
+                lists.add(field, dateValue(picker, shortDate));
         },
-        [&](QCheckBox *box, const QString &field) {
-            if (controlTag(box) > 0) {
-                if (box->isChecked())
-                    bits |= controlTag(box);
-                bitField = field;
-                bitText = QString::number(bits);
-            }
-        });
-    if (!bitText.isEmpty())
-        add(bitField, SqlText(bitText));
-    fields.chop(1);
-    values.chop(1);
-    return SqlText(u"INSERT INTO ") << panel.helpKeyword << u"(" << fields << u") VALUES (" << values << u")";
+        [&](QCheckBox *box, const QString &field) { bitField.take(box, field); });
+    if (bitField.present())
+        lists.add(bitField.field, SqlText() << bitField.bits);
+    return lists.statement(SqlText(u"INSERT INTO ").name(panel.helpKeyword));
 }
 
 QString updateStatement(BoundPanel &panel)
 {
-    SqlText assignments;
-    QString bitClause;
-    qint64 bits = 0;
-    const auto assign = [&](const QString &field, const SqlText &value) {
-        assignments << field << u"=" << value << u",";
-    };
+    Assignments assignments;
+    BitField bitField;
     forEachInput(
         panel,
         [&](QLineEdit *edit, const QString &field) {
             if (controlTag(edit) == 3)
-                assign(field, sqlLiteral(edit->text()));
+                assignments.add(field, sqlLiteral(edit->text()));
         },
         [&](QComboBox *combo, const QString &field) {
             if (controlTag(combo) == 3)
-                assign(field, sqlLiteral(combo->currentText()));
+                assignments.add(field, sqlLiteral(combo->currentText()));
         },
         [&](QDateTimeEdit *picker, const QString &field) {
             if (controlTag(picker) == 3)
-                assign(field, dateValue(picker, shortDate));
+                assignments.add(field, dateValue(picker, shortDate));
         },
-        [&](QCheckBox *box, const QString &field) {
-            if (controlTag(box) > 0) {
-                if (box->isChecked())
-                    bits |= controlTag(box);
-                bitClause = field + QLatin1Char('=') + QString::number(bits);
-            }
-        });
-    assignments.chop(1); // the trailing comma
-    if (!bitClause.isEmpty() && !assignments.isEmpty())
-        bitClause.prepend(QLatin1Char(','));
-    return SqlText(u"update ") << panel.helpKeyword << u" Set " << assignments << bitClause << u" WHERE (IDS="
-                               << panel.tag << u")";
+        [&](QCheckBox *box, const QString &field) { bitField.take(box, field); });
+    if (bitField.present())
+        assignments.add(bitField.field, SqlText() << bitField.bits);
+    SqlText sql(u"update ");
+    sql.name(panel.helpKeyword) << u" Set " << assignments.text << u" WHERE (IDS=" << panel.tag << u")";
+    return sql;
 }
 
 void InsertFromPanel(BoundPanel &panel, TDM1 &dm)
@@ -244,63 +275,52 @@ void UpdateFromPanel(BoundPanel &panel, TDM1 &dm)
 
 void DeleteFromPanel(BoundPanel &panel, TDM1 &dm)
 {
-    const QString sql = SqlText(u"DELETE from ") << panel.helpKeyword << u" where ids=" << panel.tag;
+    SqlText delete_(u"DELETE from ");
+    delete_.name(panel.helpKeyword) << u" where ids=" << panel.tag;
+    const QString sql = delete_;
     dm.runLogged(sql, {panel.helpKeyword, QString::number(panel.tag), sql, QStringLiteral("删除")});
 }
 
 BillStatement BillInsertSQL(BoundPanel &panel)
 {
-    SqlText fields, values;
-    bool any = false;
-    const auto add = [&](const QString &field, const SqlText &value) {
-        fields << u"," << field;
-        values << u"," << value;
-        any = true;
-    };
+    InsertLists lists;
     forEachInput(
         panel,
         [&](QLineEdit *edit, const QString &field) {
             if (controlTag(edit) >= 2)
-                add(field, sqlLiteral(billText(edit)));
+                lists.add(field, sqlLiteral(billText(edit)));
         },
         [&](QComboBox *combo, const QString &field) {
             if (controlTag(combo) >= 2)
-                add(field, billValue(combo));
+                lists.add(field, billValue(combo));
         },
         [&](QDateTimeEdit *picker, const QString &field) {
             if (controlTag(picker) >= 2)
-                add(field, dateValue(picker, dateAndTime));
+                lists.add(field, dateValue(picker, dateAndTime));
         },
         [](QCheckBox *, const QString &) {});
-    return {SqlText(u"INSERT INTO 单据明细 (") << fields.str().mid(1) << u") VALUES (" << values.str().mid(1) << u")",
-            any};
+    return {lists.statement(SqlText(u"INSERT INTO 单据明细 ")), lists.any};
 }
 
 BillStatement BillUpdateSQL(BoundPanel &panel, qint64 billKey)
 {
-    SqlText assignments;
-    bool any = false;
-    const auto assign = [&](const QString &field, const SqlText &value) {
-        assignments << field << u"=" << value << u",";
-        any = true;
-    };
+    Assignments assignments;
     forEachInput(
         panel,
         [&](QLineEdit *edit, const QString &field) {
             if (controlTag(edit) == 3)
-                assign(field, sqlLiteral(billText(edit)));
+                assignments.add(field, sqlLiteral(billText(edit)));
         },
         [&](QComboBox *combo, const QString &field) {
             if (controlTag(combo) == 3)
-                assign(field, billValue(combo));
+                assignments.add(field, billValue(combo));
         },
         [&](QDateTimeEdit *picker, const QString &field) {
             if (controlTag(picker) == 3)
-                assign(field, dateValue(picker, shortDate));
+                assignments.add(field, dateValue(picker, shortDate));
         },
         [](QCheckBox *, const QString &) {});
-    assignments.chop(1);
-    return {SqlText(u"update 单据明细 Set ") << assignments << u" where ids=" << billKey, any};
+    return {SqlText(u"update 单据明细 Set ") << assignments.text << u" where ids=" << billKey, assignments.any};
 }
 
 namespace {

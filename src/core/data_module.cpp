@@ -84,9 +84,10 @@ TDM1::TDM1(const QString &databasePath, QObject *parent)
 // on (住址, 至租金日期) answers it without reading every bill.
 QString TDM1::houseListQuery(bool withDeposit)
 {
-    return SqlText(u"select IDS, 备注, 地址, 结束日期, 目前租户, 起租日期")
-           << (withDeposit ? u", 押金" : u"")
-           << u",\n(SELECT '是' FROM 单据明细 WHERE (住址= 房屋资料.地址) AND "
+    SqlText sql(u"select IDS, 备注, 地址, 结束日期, 目前租户, 起租日期");
+    if (withDeposit)
+        sql << u", 押金";
+    return sql << u",\n(SELECT '是' FROM 单据明细 WHERE (住址= 房屋资料.地址) AND "
               u"(至租金日期 >= date(NOW(),'-1 day')) AND "
               u"(julianday(NOW())>=julianday(租金日期)) AND "
               u"(julianday(NOW())<=julianday(至租金日期)+1) LIMIT 1) AS 已交,\n"

@@ -1,7 +1,5 @@
 #include "core/print_count.h"
 
-#include "platform/db/sql_text.h"
-
 #include <QStringList>
 
 namespace printCount {
@@ -17,15 +15,15 @@ QString raiseStatement(const QList<qint64> &checkedBills, qint64 currentBill)
     return sql.chop(1) << u"))";
 }
 
-QString listQuery(const QString &condition)
+QString listQuery(const SqlText &condition)
 {
     return SqlText(u"SELECT IDS, 住址, 租户姓名, 添加日期, 合计金额, 单号, IFNULL(Prn_Count,0) AS Prn_Count from 单据明细 ")
            << condition << u" ORDER BY 添加日期,住址";
 }
 
-QString notPrintedCondition()
+SqlText notPrintedCondition()
 {
-    return QStringLiteral(" WHERE (IFNULL(Prn_Count,0)<=0)");
+    return SqlText(u" WHERE (IFNULL(Prn_Count,0)<=0)");
 }
 
 } // namespace printCount

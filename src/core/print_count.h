@@ -2,6 +2,8 @@
 #include <QList>
 #include <QString>
 
+#include "platform/db/sql_text.h"
+
 // How often each bill's receipt was printed. A bill never printed holds
 // NULL, which counts as 0 everywhere: in the list, in its filter and when
 // the first print stores 1.
@@ -13,9 +15,9 @@ QString raiseStatement(const QList<qint64> &checkedBills, qint64 currentBill);
 
 // The bills a batch print offers, under a condition (" WHERE ..." or
 // empty), with the counter as read.
-QString listQuery(const QString &condition);
+QString listQuery(const SqlText &condition);
 
 // The condition of the bills not printed yet.
-QString notPrintedCondition();
+SqlText notPrintedCondition();
 
 } // namespace printCount

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 
+#include <QPair>
 #include <QStringList>
 
 #include <vector>
@@ -91,59 +92,77 @@ QString refuse(const QString &field, const char *problem, const QString &when)
            + QStringLiteral("') WHERE ") + when + QLatin1Char(';');
 }
 
-// The checks of one new row. Statements write numbers and dates as quoted
-// text, which the column's affinity converts on storage; this engine checks
-// CHECK constraints before that conversion, so the stored value is checked
-// after the write instead, and a refusal aborts the statement.
-QStringList rowChecks(const Table &table)
+// The refusals of one column kind, each with the condition of a bad value v.
+QList<QPair<const char *, QString>> badValues(Kind kind, const QString &v)
 {
-    QStringList checks;
-    for (const Column &c : table.columns) {
-        const QString v = QStringLiteral("NEW.") + QString::fromUtf8(c.name);
-        const QString field = QString::fromUtf8(c.name);
+    switch (kind) {
+    case Kind::Real:
         // 9e999 reads as infinity, which a number that overflowed became.
-        const QString infinite = QStringLiteral("abs(") + v + QStringLiteral(") >= 9e999");
-        switch (c.kind) {
-        case Kind::Real:
-            checks << refuse(field, "必须是数字", QStringLiteral("typeof(") + v + QStringLiteral(") NOT IN ('integer','real','null')"))
-                   << refuse(field, "的数值太大", infinite);
-            break;
-        case Kind::Integer:
-            checks << refuse(field, "必须是整数", QStringLiteral("typeof(") + v + QStringLiteral(") NOT IN ('integer','null')"));
-            break;
-        case Kind::Date:
-            // A date is text in one of the two stored forms and names a
-            // real moment: re-normalising it gives the same text back. Text
-            // the date functions cannot read gives NULL there, which counts
-            // as a refusal, not as a pass.
-            checks << refuse(field, "必须是日期",
-                             v + QStringLiteral(" IS NOT NULL AND NOT IFNULL(typeof(") + v
-                                 + QStringLiteral(")='text' AND length(") + v + QStringLiteral(") IN (10,19) AND datetime(")
-                                 + v + QStringLiteral(",'+0 days') = CASE length(") + v + QStringLiteral(") WHEN 10 THEN ")
-                                 + v + QStringLiteral(" || ' 00:00:00' ELSE ") + v + QStringLiteral(" END, 0)"));
-            break;
-        case Kind::Text:
-            break;
-        }
+        return {{"必须是数字", QStringLiteral("typeof(") + v + QStringLiteral(") NOT IN ('integer','real','null')")},
+                {"的数值太大", QStringLiteral("abs(") + v + QStringLiteral(") >= 9e999")}};
+    case Kind::Integer:
+        return {{"必须是整数", QStringLiteral("typeof(") + v + QStringLiteral(") NOT IN ('integer','null')")}};
+    case Kind::Date:
+        // A date is text in one of the two stored forms and names a real
+        // moment: re-normalising it gives the same text back. Text the date
+        // functions cannot read gives NULL there, which counts as a
+        // refusal, not as a pass.
+        return {{"必须是日期", v + QStringLiteral(" IS NOT NULL AND NOT IFNULL(typeof(") + v
+                                    + QStringLiteral(")='text' AND length(") + v
+                                    + QStringLiteral(") IN (10,19) AND datetime(") + v
+                                    + QStringLiteral(",'+0 days') = CASE length(") + v + QStringLiteral(") WHEN 10 THEN ")
+                                    + v + QStringLiteral(" || ' 00:00:00' ELSE ") + v + QStringLiteral(" END, 0)")}};
+    case Kind::Text:
+        break;
     }
-    return checks;
+    return {};
 }
 
-QString triggerName(const Table &table, const char *event)
+// Statements write numbers and dates as quoted text. Numbers are checked
+// after the write, once the column's affinity has turned the text into a
+// number (this engine checks CHECK constraints before that conversion).
+// Dates are checked before it, which a date's affinity leaves unchanged,
+// so the refusal comes ahead of the CHECKs that files of the first version
+// still carry.
+struct Moment {
+    const char *timing;
+    const char *name;
+    bool dates;
+};
+const Moment moments[] = {{"BEFORE", "_日期检查_", true}, {"AFTER", "_值检查_", false}};
+
+QString triggerName(const Table &table, const Moment &moment, const char *event)
 {
-    return QString::fromUtf8(table.name) + QStringLiteral("_值检查_") + QString::fromLatin1(event);
+    return QString::fromUtf8(table.name) + QString::fromUtf8(moment.name) + QString::fromLatin1(event);
 }
 
+// An update is checked only in the fields it changes, so a row stored
+// before a check existed can still be edited in its other fields.
 QString checkTriggers(const Table &table)
 {
-    const QStringList checks = rowChecks(table);
-    if (checks.isEmpty())
-        return {};
     QString result;
-    for (const char *event : {"INSERT", "UPDATE"})
-        result += QStringLiteral("CREATE TRIGGER ") + triggerName(table, event) + QStringLiteral(" AFTER ")
-                  + QString::fromLatin1(event) + QStringLiteral(" ON ") + QString::fromUtf8(table.name)
-                  + QStringLiteral("\nBEGIN\n") + checks.join(QLatin1Char('\n')) + QStringLiteral("\nEND;\n");
+    for (const Moment &moment : moments) {
+        for (const char *event : {"INSERT", "UPDATE"}) {
+            const bool update = QByteArray(event) == "UPDATE";
+            QStringList checks;
+            for (const Column &c : table.columns) {
+                if ((c.kind == Kind::Date) != moment.dates)
+                    continue;
+                const QString field = QString::fromUtf8(c.name);
+                for (const auto &[problem, bad] : badValues(c.kind, QStringLiteral("NEW.") + field))
+                    checks << refuse(field, problem,
+                                     update ? QStringLiteral("NEW.") + field + QStringLiteral(" IS NOT OLD.") + field
+                                                  + QStringLiteral(" AND (") + bad + QLatin1Char(')')
+                                            : bad);
+            }
+            if (checks.isEmpty())
+                continue;
+            result += QStringLiteral("CREATE TRIGGER ") + triggerName(table, moment, event) + QLatin1Char(' ')
+                      + QString::fromLatin1(moment.timing) + QLatin1Char(' ') + QString::fromLatin1(event)
+                      + QStringLiteral(" ON ") + QString::fromUtf8(table.name) + QStringLiteral("\nBEGIN\n")
+                      + checks.join(QLatin1Char('\n')) + QStringLiteral("\nEND;\n");
+        }
+    }
     return result;
 }
 
@@ -193,7 +212,7 @@ bool upgrade(Connection &connection)
     for (const Table &table : tables())
         for (const char *event : {"INSERT", "UPDATE"})
             for (const QString &name : {QString::fromUtf8(table.name) + QStringLiteral("_数值检查_") + QString::fromLatin1(event),
-                                        triggerName(table, event)})
+                                        triggerName(table, moments[0], event), triggerName(table, moments[1], event)})
                 script += QStringLiteral("DROP TRIGGER IF EXISTS ") + name + QStringLiteral(";\n");
     for (const Table &table : tables())
         script += checkTriggers(table);

@@ -144,6 +144,10 @@ bool BillPanel::isEditing() const
 void BillPanel::setEditing(bool editing)
 {
     BitBtn15->setVisible(editing);
+    // A bill stored with a total other than the sum of its amounts shows,
+    // from the start of editing, the total a save will write.
+    if (editing && totalOnShow() != number(Edit19))
+        ComboBox1Change(nullptr);
 }
 
 bool BillPanel::Edit1KeyPress(const QKeyEvent *event) const
@@ -217,21 +221,27 @@ void BillPanel::Edit44Change(QObject *sender)
     Edit38Change(sender);
 }
 
+std::optional<double> BillPanel::totalOnShow()
+{
+    const BillParts parts{number(Edit5),  number(Edit10), number(Edit11),
+                          number(Edit12), number(Edit13), number(Edit14),
+                          number(Edit15), number(Edit16), number(Edit42)};
+    try {
+        return billTotal(parts, ComboBox5->currentIndex());
+    } catch (const MoneyError &error) {
+        emit computationFailed(error.message());
+        return std::nullopt;
+    }
+}
+
 void BillPanel::ComboBox1Change(QObject *sender)
 {
     if (!isEditing())
         return;
-    const BillParts parts{number(Edit5),  number(Edit10), number(Edit11),
-                          number(Edit12), number(Edit13), number(Edit14),
-                          number(Edit15), number(Edit16), number(Edit42)};
-    double total = 0;
-    try {
-        total = billTotal(parts, ComboBox5->currentIndex());
-    } catch (const MoneyError &error) {
-        emit computationFailed(error.message());
+    const std::optional<double> total = totalOnShow();
+    if (!total)
         return;
-    }
-    Edit19->setText(QString::number(total, 'f', 2));
+    Edit19->setText(QString::number(*total, 'f', 2));
 
     if (!sender)
         return;

@@ -2,6 +2,7 @@
 #include "binding/bound_panel.h"
 
 #include <array>
+#include <optional>
 
 class HeaderStrip;
 class LimitIndicator;
@@ -98,6 +99,9 @@ private:
     void chainTabOrder();
 
     void computeRow(const UtilityRow &row, QObject *sender);
+    // The sum of the amounts on show, rounded by the bill's mode; none when
+    // it cannot be computed (the failure is signalled).
+    std::optional<double> totalOnShow();
     void showLimit(const UtilityRow &row);
 
     std::array<UtilityRow, 3> rows_;

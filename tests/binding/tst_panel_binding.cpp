@@ -356,7 +356,16 @@ private slots:
         QCOMPARE(row(d, "SELECT 起租日期, 结束日期 IS NULL, 备注 FROM 房屋资料 WHERE 地址='B202'"),
                  QList<QVariant>({"2011-02-01", 1, "只改备注"}));
         QVERIFY(insertStatement(house.panel).contains(QStringLiteral("'2011-02-01',NULL,'1000'")));
-        // A cleared panel starts from today again.
+
+        // Passing through keeps it blank; starting to pick starts from today,
+        // not from the picker's minimum.
+        FixedClock fixed(SmallLandlord::now());
+        QTest::keyClick(&house.end, Qt::Key_Tab);
+        QVERIFY(showsNoDate(&house.end));
+        QTest::mouseClick(&house.end, Qt::LeftButton);
+        QCOMPARE(house.end.date(), SmallLandlord::now().date());
+        // A cleared panel starts from today too.
+        showNoDate(&house.end);
         ClearPanel(house.panel, true);
         QVERIFY(!showsNoDate(&house.end));
     }

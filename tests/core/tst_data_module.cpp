@@ -193,7 +193,7 @@ private slots:
         TestDatabase d;
         SmallLandlord::fill(d); // B202's first bill printed twice, the others never
         Module m(d);
-        const auto list = [&](const QString &condition) {
+        const auto list = [&](const SqlText &condition) {
             Dataset &scratch = m.dm.ADODS10;
             scratch.close();
             scratch.setCommandText(printCount::listQuery(condition));
@@ -204,14 +204,14 @@ private slots:
                              + scratch.field(QStringLiteral("Prn_Count")).asString();
             return shown.join(QLatin1Char(' '));
         };
-        QCOMPARE(list(QString()), QStringLiteral("1:0 5:2 2:0 6:0 3:0 7:0 4:0"));
+        QCOMPARE(list(SqlText()), QStringLiteral("1:0 5:2 2:0 6:0 3:0 7:0 4:0"));
         QCOMPARE(list(printCount::notPrintedCondition()), QStringLiteral("1:0 2:0 6:0 3:0 7:0 4:0"));
 
         m.dm.ADOCmd1.setCommandText(printCount::raiseStatement({5, 6}, 1));
         m.dm.ADOCmd1.execute();
         m.dm.ADOCmd1.setCommandText(printCount::raiseStatement({}, 1));
         m.dm.ADOCmd1.execute();
-        QCOMPARE(list(QString()), QStringLiteral("1:1 5:3 2:0 6:1 3:0 7:0 4:0"));
+        QCOMPARE(list(SqlText()), QStringLiteral("1:1 5:3 2:0 6:1 3:0 7:0 4:0"));
         QCOMPARE(list(printCount::notPrintedCondition()), QStringLiteral("2:0 3:0 7:0 4:0"));
     }
 

@@ -4,6 +4,8 @@
 #include "platform/db/sql_quote.h"
 #include "test_database.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -90,27 +92,52 @@ private slots:
         }
     }
 
-    // A file made before dates were checked by value gets the checks when
-    // the program opens it; its rows stay as they are.
+    // A file of the first version (its date CHECKs let text that is no date
+    // through, and overflowing numbers too) gets this version's checks when
+    // the program opens it. Its rows stay as they are, and a row stored
+    // before the checks can still be edited in its other fields.
+    void anOlderFileGetsTheChecksWhenOpened_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("refusal"); // empty: accepted
+        QTest::newRow("no such day") << "INSERT INTO 房屋资料 (起租日期) VALUES ('2011-02-30')" << "“起租日期”必须是日期";
+        QTest::newRow("day 32") << "INSERT INTO 房屋资料 (结束日期) VALUES ('2011-02-32')" << "“结束日期”必须是日期";
+        QTest::newRow("overflowing number") << "INSERT INTO 单据明细 (房租) VALUES ('1e999')" << "“房租”的数值太大";
+        QTest::newRow("old broken date, other field changed")
+            << "UPDATE 房屋资料 SET 备注='改' WHERE 地址='旧'" << "";
+        QTest::newRow("old broken date replaced by another")
+            << "UPDATE 房屋资料 SET 起租日期='2011-13-01' WHERE 地址='旧'" << "“起租日期”必须是日期";
+        QTest::newRow("old broken date repaired") << "UPDATE 房屋资料 SET 起租日期='2011-04-01' WHERE 地址='旧'" << "";
+        QTest::newRow("old overflowed number, receipt printed again")
+            << "UPDATE 单据明细 SET Prn_Count=IFNULL(Prn_Count,0)+1" << "";
+    }
     void anOlderFileGetsTheChecksWhenOpened()
     {
-        TestDatabase d;
-        SmallLandlord::fill(d);
-        const int houses = d.count(QStringLiteral("房屋资料"));
-        QString older;
-        for (const char *table : {"房屋资料", "租户资料", "单据明细", "收款人", "LOGS"})
-            for (const char *event : {"INSERT", "UPDATE"})
-                older += QStringLiteral("DROP TRIGGER IF EXISTS %1_值检查_%2;").arg(QString::fromUtf8(table), QString::fromLatin1(event));
-        older += QStringLiteral("CREATE TRIGGER 房屋资料_数值检查_INSERT AFTER INSERT ON 房屋资料 BEGIN SELECT 1; END;"
-                                "PRAGMA user_version = 1;");
-        d.db().execute(older);
-        TDM1 dm(d.path());
+        QFETCH(QString, sql);
+        QFETCH(QString, refusal);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("Data.dx"));
+        {
+            Connection older(file, TDM1::databaseKey, Connection::OpenMode::CreateIfMissing);
+            QFile script(QStringLiteral(SCHEMA_VERSION1));
+            QVERIFY(script.open(QIODevice::ReadOnly));
+            older.execute(QString::fromUtf8(script.readAll()));
+            provision::Provisioner add(older);
+            add.add(provision::House{QStringLiteral("A101"), {}, QDate(2011, 1, 1), QDate(2012, 1, 1), 1000, {}});
+            add.add(SmallLandlord::bill(1, QStringLiteral("A101"), QDate(2011, 4, 1)));
+            // What the first version let through.
+            older.execute(QStringLiteral("INSERT INTO 房屋资料 (地址, 起租日期) VALUES ('旧', '2011/04/01');"
+                                         "UPDATE 单据明细 SET 房租='1e999'"));
+        }
+        TDM1 dm(file);
         dm.ADODS2.open();
-        QCOMPARE(d.value(QStringLiteral("PRAGMA user_version")).toInt(), schema::userVersion);
-        QCOMPARE(refusal(d.db(), QStringLiteral("INSERT INTO 房屋资料 (结束日期) VALUES ('2011-02-32')")),
-                 QStringLiteral("“结束日期”必须是日期"));
-        QCOMPARE(d.count(QStringLiteral("房屋资料")), houses);
-        QCOMPARE(d.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE '%数值检查%'")).toInt(), 0);
+        Connection &db = dm.ADOConnection1;
+        QCOMPARE(db.query(QStringLiteral("PRAGMA user_version")).rows.first().first().toInt(), schema::userVersion);
+        const QString message = ::refusal(db, sql);
+        QCOMPARE(message, refusal);
+        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM 房屋资料")).rows.first().first().toInt(),
+                 refusal.isEmpty() && sql.startsWith("INSERT") ? 3 : 2);
+        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE '%数值检查%'")).rows.first().first().toInt(), 0);
     }
 
     void payeeNamesAreUniqueWhateverTheCase()

@@ -565,10 +565,11 @@ void TstBillPanel::totalWithoutSender()
     BillPanel panel;
     fill(panel, realisticBill); // loaded in view mode: the total is not computed
     EnablePanel(panel, true);
-    panel.setEditing(true);
     markAllLoaded(panel);
 
-    panel.ComboBox1Change(nullptr);
+    // Editing starts with the total of what is on show, computed without a
+    // sender: nothing else is marked and no save button shows.
+    panel.setEditing(true);
     QCOMPARE(panel.Edit19->text(), QStringLiteral("1086.06"));
     QCOMPARE(changedControls(panel), QStringList({"Edit18", "Edit19"}));
     QVERIFY(panel.BitBtn10->isHidden());

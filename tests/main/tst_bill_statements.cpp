@@ -78,9 +78,9 @@ private slots:
     // A bill whose water amount was stored out of step with its readings
     // (30 t, 20 at 1.5 and 10 at 3, make 60; the record says 999) and whose
     // total matches neither shows as stored, whatever
-    // the panel showed before; the first change while modifying recomputes
-    // the total from the amounts on show, so the record's total is always
-    // the sum the panel shows.
+    // the panel showed before; editing starts from the total the amounts on
+    // show make, and a save writes it, so the record's total is always the
+    // sum the panel shows.
     void aBillShowsAsStoredWhateverWasShownBefore_data()
     {
         QTest::addColumn<QString>("before");
@@ -123,7 +123,10 @@ private slots:
         QCOMPARE(panel.Edit18->text(), QStringLiteral(" 捌 佰 肆 拾 伍 元 整"));
         QVERIFY(!BillUpdateSQL(panel, key).anyControl); // nothing marked changed
 
+        // Editing starts from the sum the amounts on show make.
         panel.setEditing(true);
+        QCOMPARE(panel.Edit19->text(), QStringLiteral("1799.00"));
+        QCOMPARE(panel.Edit18->text(), QStringLiteral(" 壹 仟 柒 佰 玖 拾 玖 元 整"));
         panel.Edit17->setText(QStringLiteral("核对"));
         const BillStatement s = BillUpdateSQL(panel, key);
         QCOMPARE(s.sql, QStringLiteral("update 单据明细 Set 备注='核对',合计大写=' 壹 仟 柒 佰 玖 拾 玖 元 整',"

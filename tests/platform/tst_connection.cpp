@@ -24,21 +24,26 @@
 namespace {
 const QByteArray key("Kv7mQp2Lw9Tz");
 
-// A file system on which the engine can read and write the database file
-// but cannot create the journal beside it, as in a folder without write
-// permission (which holds back every user but the superuser, so a test
-// run as root needs this stand-in).
-class NoJournalFileSystem {
+// Stand-ins for a file system that holds back writes, as folder and file
+// permissions do for every user but the superuser (whom they do not hold
+// back, so a test run as root needs these):
+//   NoJournal: the database file can be read and written, but nothing can
+//   be created beside it, as in a folder without write permission;
+//   ReadOnlyFile: the database file opens for reading only.
+class StandInFileSystem {
 public:
-    NoJournalFileSystem()
+    enum Kind { NoJournal, ReadOnlyFile };
+
+    explicit StandInFileSystem(Kind kind)
     {
+        kind_ = kind;
         real_ = sqlite3_vfs_find(nullptr);
         vfs_ = *real_;
-        vfs_.zName = "no-journal";
+        vfs_.zName = "stand-in";
         vfs_.xOpen = &open;
         sqlite3_vfs_register(&vfs_, 1);
     }
-    ~NoJournalFileSystem()
+    ~StandInFileSystem()
     {
         sqlite3_vfs_register(real_, 1);
         sqlite3_vfs_unregister(&vfs_);
@@ -47,11 +52,14 @@ public:
 private:
     static int open(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
     {
-        if (flags & SQLITE_OPEN_MAIN_JOURNAL)
+        if (kind_ == NoJournal && (flags & SQLITE_OPEN_MAIN_JOURNAL))
             return SQLITE_CANTOPEN;
+        if (kind_ == ReadOnlyFile && (flags & SQLITE_OPEN_MAIN_DB))
+            flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
         return real_->xOpen(real_, name, file, flags, outFlags);
     }
     static inline sqlite3_vfs *real_ = nullptr;
+    static inline Kind kind_ = NoJournal;
     sqlite3_vfs vfs_{};
 };
 
@@ -251,6 +259,7 @@ private slots:
         QTest::addColumn<QString>("problem");
         QTest::addColumn<QString>("words");
         QTest::newRow("journal cannot be made beside the file") << "journal" << "这个文件夹不允许写入";
+        QTest::newRow("file opens for reading only") << "read-only open" << "是只读的";
         QTest::newRow("folder without write permission") << "folder" << "这个文件夹不允许写入";
         QTest::newRow("read-only file") << "file" << "是只读的";
     }
@@ -258,12 +267,14 @@ private slots:
     {
         QFETCH(QString, problem);
         QFETCH(QString, words);
-        if (problem != "journal" && ::geteuid() == 0)
-            QSKIP("permissions do not hold back the superuser");
+        if ((problem == "folder" || problem == "file") && ::geteuid() == 0)
+            QSKIP("permissions do not hold back the superuser; the stand-in rows cover this");
         const QString folder = dir.path();
-        std::optional<NoJournalFileSystem> noJournal;
+        std::optional<StandInFileSystem> standIn;
         if (problem == "journal")
-            noJournal.emplace();
+            standIn.emplace(StandInFileSystem::NoJournal);
+        else if (problem == "read-only open")
+            standIn.emplace(StandInFileSystem::ReadOnlyFile);
         else if (problem == "folder")
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
         else
@@ -275,7 +286,7 @@ private slots:
         QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(read, QStringLiteral("(no error)"));
         QVERIFY2(write.contains(words), qPrintable(write));
-        QVERIFY2(write.contains(QDir::toNativeSeparators(problem == "file" ? QFileInfo(path()).absoluteFilePath() : folder)),
+        QVERIFY2(write.contains(QDir::toNativeSeparators(words == "是只读的" ? QFileInfo(path()).absoluteFilePath() : folder)),
                  qPrintable(write));
     }
 

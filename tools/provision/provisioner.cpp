@@ -22,9 +22,14 @@ QVariant dateTime(const QDateTime &moment)
 
 QString insert(const char *table, const QStringList &fields)
 {
-    return SqlText(u"INSERT INTO ") << QString::fromUtf8(table) << u" (" << fields.join(QLatin1Char(','))
-                                    << u") VALUES (" << QStringList(fields.size(), QStringLiteral("?")).join(QLatin1Char(','))
-                                    << u")";
+    SqlText sql(u"INSERT INTO ");
+    sql.name(QString::fromUtf8(table)) << u" (";
+    SqlText places;
+    for (const QString &field : fields) {
+        sql.name(field) << u",";
+        places << u"?,";
+    }
+    return sql.chop(1) << u") VALUES (" << places.chop(1) << u")";
 }
 
 } // namespace

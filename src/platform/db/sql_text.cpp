@@ -8,13 +8,21 @@ SqlText &SqlText::operator<<(qint64 number)
     return *this;
 }
 
-SqlText sqlLiteral(const QString &value)
+SqlText &SqlText::name(const QString &identifier)
 {
-    return SqlText(sqlQuote(value));
+    text_ += identifier;
+    return *this;
 }
 
 SqlText &SqlText::chop(int n)
 {
     text_.chop(n);
     return *this;
+}
+
+SqlText sqlLiteral(const QString &value)
+{
+    SqlText literal;
+    literal.text_ = sqlQuote(value);
+    return literal;
 }

@@ -2,19 +2,30 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
+
 // A statement put together piece by piece. Its text is only ever appended
 // to, never formatted afterwards, so a value placed in it stays exactly
 // what it was, whatever it holds ("%1", "%%", quotes). Every statement of
 // the program is built this way.
+//
+// What may be appended is limited to what cannot carry a typed text
+// unquoted: the program's own words (string literals), names the program
+// chose, whole numbers, quoted literals (sqlLiteral) and other statements
+// built the same way.
 class SqlText {
 public:
     SqlText() = default;
-    // The program's own words: keywords, table and field names.
-    explicit SqlText(QStringView words) : text_(words.toString()) {}
-
-    SqlText &operator<<(QStringView words)
+    template <std::size_t N>
+    explicit SqlText(const char16_t (&words)[N]) : text_(QString::fromUtf16(words, qsizetype(N - 1)))
     {
-        text_ += words;
+    }
+
+    // The program's own words: keywords, operators, fixed names.
+    template <std::size_t N>
+    SqlText &operator<<(const char16_t (&words)[N])
+    {
+        text_.append(QStringView(words, qsizetype(N - 1)));
         return *this;
     }
     SqlText &operator<<(const SqlText &part)
@@ -25,6 +36,9 @@ public:
     // A whole number, in decimal.
     SqlText &operator<<(qint64 number);
     SqlText &operator<<(int number) { return *this << qint64(number); }
+    // A table or field name the program holds in a variable (a panel's
+    // table, a control's field); never a text the user typed.
+    SqlText &name(const QString &identifier);
     // Drops the last n characters, such as a trailing separator.
     SqlText &chop(int n);
 
@@ -33,6 +47,7 @@ public:
     operator const QString &() const { return text_; }
 
 private:
+    friend SqlText sqlLiteral(const QString &value);
     QString text_;
 };
 

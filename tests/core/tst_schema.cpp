@@ -28,8 +28,8 @@ private slots:
         const Snapshot tables = d.db().query(QStringLiteral(
             "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%' ORDER BY name"));
         QStringList names;
-        for (const auto &row : tables.rows)
-            names << row.first().toString();
+        for (int row = 0; row < tables.rowCount(); ++row)
+            names << tables.value(row, 0).toString();
         QCOMPARE(names, QStringList({"LOGS", "单据明细", "房屋资料", "收款人", "租户资料"}));
     }
 
@@ -119,8 +119,9 @@ private slots:
         QFETCH(QString, index);
         TestDatabase d;
         QString plan;
-        for (const auto &row : d.db().query("EXPLAIN QUERY PLAN " + sql).rows)
-            plan += row.last().toString() + '\n';
+        const Snapshot steps = d.db().query("EXPLAIN QUERY PLAN " + sql);
+        for (int row = 0; row < steps.rowCount(); ++row)
+            plan += steps.value(row, steps.columnCount() - 1).toString() + '\n';
         QVERIFY2(plan.contains(index), qPrintable(plan));
     }
 };

@@ -98,9 +98,9 @@ private slots:
         Connection db(path(), key);
         db.execute(QStringLiteral("INSERT INTO t (a) VALUES (%1)").arg(sqlQuote(text)));
         const Snapshot back = db.query(QStringLiteral("SELECT a FROM t WHERE a = %1").arg(sqlQuote(text)));
-        QCOMPARE(back.rows.size(), 1);
-        QCOMPARE(back.rows.first().first().toString(), text);
-        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM t")).rows.first().first().toInt(), 1);
+        QCOMPARE(back.rowCount(), 1);
+        QCOMPARE(back.value(0, 0).toString(), text);
+        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM t")).value(0, 0).toInt(), 1);
     }
 
     void statementErrorsCarryTheEngineMessage()
@@ -110,7 +110,7 @@ private slots:
                  QStringLiteral("no such table: nowhere"));
         QVERIFY(engineMessageOf([&] { db.query(QStringLiteral("SELEC 1")); }).contains("syntax error"));
         // The connection stays usable after a refused statement.
-        QCOMPARE(db.query(QStringLiteral("SELECT 1")).rows.first().first().toInt(), 1);
+        QCOMPARE(db.query(QStringLiteral("SELECT 1")).value(0, 0).toInt(), 1);
     }
 
     void snapshotIsStatic()
@@ -119,11 +119,11 @@ private slots:
         db.execute(QStringLiteral("INSERT INTO t (a, b) VALUES ('x', 1.5)"));
         const Snapshot before = db.query(QStringLiteral("SELECT a, b, NULL AS c FROM t"));
         db.execute(QStringLiteral("INSERT INTO t (a) VALUES ('y')"));
-        QCOMPARE(before.rows.size(), 1);
-        QCOMPARE(before.columns, QStringList({"a", "b", "c"}));
-        QCOMPARE(before.declaredTypes.at(1), QByteArray("REAL"));
-        QCOMPARE(before.rows.first().at(1).toDouble(), 1.5);
-        QVERIFY(before.rows.first().at(2).isNull());
+        QCOMPARE(before.rowCount(), 1);
+        QCOMPARE(before.columnNames(), QStringList({"a", "b", "c"}));
+        QCOMPARE(before.declaredType(1), QByteArray("REAL"));
+        QCOMPARE(before.value(0, 1).toDouble(), 1.5);
+        QVERIFY(before.value(0, 2).isNull());
     }
 
     void registeredFunctions_data()
@@ -144,7 +144,7 @@ private slots:
         QFETCH(QString, result);
         AppClock::setFixed(QDateTime(QDate(2011, 4, 1), QTime(9, 5)));
         Connection db(path(), key);
-        QCOMPARE(db.query("SELECT " + expression).rows.first().first().toString(), result);
+        QCOMPARE(db.query("SELECT " + expression).value(0, 0).toString(), result);
         AppClock::useSystemClock();
     }
 
@@ -163,7 +163,7 @@ private slots:
         second.execute(QStringLiteral("INSERT INTO t (a) VALUES ('second')"));
         committer.join();
         QVERIFY(waited.elapsed() >= 200);
-        QCOMPARE(second.query(QStringLiteral("SELECT count(*) FROM t")).rows.first().first().toInt(), 2);
+        QCOMPARE(second.query(QStringLiteral("SELECT count(*) FROM t")).value(0, 0).toInt(), 2);
     }
 
     void uncommittedTransactionLeavesNothing()
@@ -176,7 +176,7 @@ private slots:
             transaction.commit();
         } catch (const DbError &) {
         }
-        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM t")).rows.first().first().toInt(), 0);
+        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM t")).value(0, 0).toInt(), 0);
     }
 };
 

@@ -170,7 +170,7 @@ private slots:
         d->insert();
         d->moveTo(3); // the row below the pending one: Bob
         QCOMPARE(d->field(QStringLiteral("name")).asString(), QStringLiteral("Bob"));
-        QCOMPARE(db->query(QStringLiteral("SELECT count(*) FROM people")).rows.first().first().toInt(), 5);
+        QCOMPARE(db->query(QStringLiteral("SELECT count(*) FROM people")).value(0, 0).toInt(), 5);
     }
 
     void editStateMarksOnly()

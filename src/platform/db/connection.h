@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/snapshot.h"
+#include "platform/db/sql_functions.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -28,6 +29,8 @@ public:
     void open();
     void close();
 
+    // Every statement sees one "now" (NOW()) from the moment it starts.
+
     // Runs a statement that returns rows and keeps them all.
     Snapshot query(const QString &sql);
     // Runs one or more statements that return no rows; gives the number of
@@ -43,10 +46,13 @@ public:
 
 private:
     [[noreturn]] void fail(const char *fallback = nullptr) const;
+    // Opens when needed and stamps the moment NOW() gives.
+    void beginStatement();
 
     QString path_;
     QByteArray key_;
     OpenMode mode_;
     sqlite3 *db_ = nullptr;
     QHash<QString, sqlite3_stmt *> prepared_;
+    StatementClock clock_;
 };

@@ -15,7 +15,8 @@ void fixedNow(sqlite3_context *context, int, sqlite3_value **)
 
 CApiReader::CApiReader(const QByteArray &path, const QByteArray &key, int cacheSize)
 {
-    if (sqlite3_open_v2(path.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    // The connection's own flags: no lock around each call.
+    if (sqlite3_open_v2(path.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
         throw std::runtime_error(sqlite3_errmsg(db_));
     const QByteArray setup = "PRAGMA key = '" + key + "'; PRAGMA cache_size = " + QByteArray::number(cacheSize) + ";";
     if (sqlite3_exec(db_, setup.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)

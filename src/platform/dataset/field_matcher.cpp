@@ -13,9 +13,9 @@ FieldMatcher::FieldMatcher(const SnapshotColumn &column, const QString &wanted, 
     nullMatches_ = matchesText(QString());
     switch (column.kind()) {
     case SnapshotColumn::Kind::Text:
-        textMatches_.reserve(column.texts().size());
-        for (const QString &text : column.texts())
-            textMatches_.push_back(matchesText(text));
+        textMatches_.reserve(size_t(column.texts().count()));
+        for (quint32 id = 0; id < quint32(column.texts().count()); ++id)
+            textMatches_.push_back(matchesText(column.texts().text(id)));
         break;
     case SnapshotColumn::Kind::Integer:
         if (options.partialKey) {

@@ -21,16 +21,17 @@ QCollator chineseCollator(bool caseInsensitive)
 // Each distinct text's place in collation order, from 1 (0 is NULL's);
 // texts the collator finds equal share a place. One key per distinct text
 // instead of a collator call per comparison.
-std::vector<quint32> collationRanks(const std::vector<QString> &texts, const QCollator &collator)
+std::vector<quint32> collationRanks(const TextDictionary &texts, const QCollator &collator)
 {
+    const size_t count = size_t(texts.count());
     std::vector<QCollatorSortKey> keys;
-    keys.reserve(texts.size());
-    for (const QString &text : texts)
-        keys.push_back(collator.sortKey(text));
-    std::vector<quint32> byKey(texts.size());
+    keys.reserve(count);
+    for (quint32 id = 0; id < count; ++id)
+        keys.push_back(collator.sortKey(texts.text(id)));
+    std::vector<quint32> byKey(count);
     std::iota(byKey.begin(), byKey.end(), 0);
     std::sort(byKey.begin(), byKey.end(), [&](quint32 a, quint32 b) { return keys[a].compare(keys[b]) < 0; });
-    std::vector<quint32> ranks(texts.size());
+    std::vector<quint32> ranks(count);
     quint32 rank = 0;
     for (size_t i = 0; i < byKey.size(); ++i) {
         if (i == 0 || keys[byKey[i - 1]].compare(keys[byKey[i]]) != 0)
@@ -50,7 +51,7 @@ std::vector<int> orderByText(const SnapshotColumn &column, const DatasetIndex &i
         if (!column.isNull(row))
             rankOfRow[size_t(row)] = ranks[column.textIdAt(row)];
 
-    const size_t rankCount = column.texts().size() + 1;
+    const size_t rankCount = size_t(column.texts().count()) + 1;
     std::vector<int> start(rankCount, 0);
     for (quint32 rank : rankOfRow)
         ++start[index.descending ? rankCount - 1 - rank : rank];

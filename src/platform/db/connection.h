@@ -12,7 +12,8 @@ struct sqlite3_stmt;
 
 // One connection to an encrypted database file. It opens on first use, so
 // creating it touches no file. Every failure of the engine is thrown as a
-// DbError with the engine's message.
+// DbError with the engine's message. A connection is used by one thread
+// at a time.
 class Connection {
 public:
     enum class OpenMode { ExistingOnly, CreateIfMissing };

@@ -10,22 +10,13 @@ QVariant SnapshotColumn::value(int row) const
     case Kind::Real:
         return QVariant(reals_[size_t(row)]);
     case Kind::Text:
-        return QVariant(texts_[textIds_[size_t(row)]]);
+        return QVariant(texts_.text(textIds_[size_t(row)]));
     case Kind::Mixed:
         return mixed_[size_t(row)];
     case Kind::Empty:
         break;
     }
     return QVariant();
-}
-
-void SnapshotColumn::setNullBit(bool null)
-{
-    if ((size_ & 63) == 0)
-        nulls_.push_back(0);
-    if (null)
-        nulls_.back() |= quint64(1) << (size_ & 63);
-    ++size_;
 }
 
 bool SnapshotColumn::accepts(Kind kind)
@@ -37,9 +28,9 @@ bool SnapshotColumn::accepts(Kind kind)
     // The NULLs read so far get a placeholder in the new array.
     kind_ = kind;
     switch (kind) {
-    case Kind::Integer: integers_.resize(size_t(size_)); break;
-    case Kind::Real: reals_.resize(size_t(size_)); break;
-    case Kind::Text: textIds_.resize(size_t(size_)); break;
+    case Kind::Integer: integers_.fill(size_t(size_), 0); break;
+    case Kind::Real: reals_.fill(size_t(size_), 0); break;
+    case Kind::Text: textIds_.fill(size_t(size_), 0); break;
     case Kind::Mixed: mixed_.resize(size_t(size_)); break;
     case Kind::Empty: break;
     }
@@ -54,11 +45,10 @@ void SnapshotColumn::becomeMixed()
         cells.push_back(value(row));
     kind_ = Kind::Mixed;
     mixed_.swap(cells);
-    integers_ = {};
-    reals_ = {};
-    textIds_ = {};
+    integers_.clear();
+    reals_.clear();
+    textIds_.clear();
     texts_ = {};
-    interner_.reset();
 }
 
 void SnapshotColumn::appendMixed(QVariant value)
@@ -66,7 +56,7 @@ void SnapshotColumn::appendMixed(QVariant value)
     if (!accepts(Kind::Mixed))
         becomeMixed();
     mixed_.push_back(std::move(value));
-    setNullBit(false);
+    ++size_;
 }
 
 void SnapshotColumn::appendNull()
@@ -78,36 +68,19 @@ void SnapshotColumn::appendNull()
     case Kind::Mixed: mixed_.emplace_back(); break;
     case Kind::Empty: break;
     }
-    setNullBit(true);
-}
-
-void SnapshotColumn::appendInteger(qint64 value)
-{
-    if (!accepts(Kind::Integer))
-        return appendMixed(QVariant(qlonglong(value)));
-    integers_.push_back(value);
-    setNullBit(false);
-}
-
-void SnapshotColumn::appendReal(double value)
-{
-    if (!accepts(Kind::Real))
-        return appendMixed(QVariant(value));
-    reals_.push_back(value);
-    setNullBit(false);
+    const size_t word = size_t(size_) >> 6;
+    if (nulls_.size() <= word)
+        nulls_.resize(word + 1, 0);
+    nulls_[word] |= quint64(1) << (size_ & 63);
+    ++size_;
 }
 
 void SnapshotColumn::appendText(const char *utf8, int size)
 {
-    if (!accepts(Kind::Text))
+    if (kind_ != Kind::Text && !accepts(Kind::Text))
         return appendMixed(QVariant(QString::fromUtf8(utf8, size)));
-    if (!interner_)
-        interner_ = std::make_unique<TextInterner>();
-    const TextInterner::Found found = interner_->intern(utf8, size);
-    if (found.isNew)
-        texts_.push_back(QString::fromUtf8(utf8, size));
-    textIds_.push_back(found.id);
-    setNullBit(false);
+    textIds_.push_back(texts_.intern(utf8, size).id);
+    ++size_;
 }
 
 void SnapshotColumn::appendBlob(const char *bytes, int size)
@@ -117,11 +90,10 @@ void SnapshotColumn::appendBlob(const char *bytes, int size)
 
 void SnapshotColumn::finish()
 {
-    interner_.reset();
+    texts_.finish();
     nulls_.shrink_to_fit();
-    integers_.shrink_to_fit();
-    reals_.shrink_to_fit();
-    textIds_.shrink_to_fit();
-    texts_.shrink_to_fit();
+    integers_.squeeze();
+    reals_.squeeze();
+    textIds_.squeeze();
     mixed_.shrink_to_fit();
 }

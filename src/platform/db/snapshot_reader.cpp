@@ -6,23 +6,25 @@
 
 namespace {
 
-void appendCell(SnapshotColumn &column, sqlite3_stmt *statement, int c)
+// One call for the cell's value, then reads of it: the column_* calls
+// would each find the cell again.
+void appendCell(SnapshotColumn &column, sqlite3_value *value)
 {
-    switch (sqlite3_column_type(statement, c)) {
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        column.appendInteger(sqlite3_column_int64(statement, c));
+        column.appendInteger(sqlite3_value_int64(value));
         break;
     case SQLITE_FLOAT:
-        column.appendReal(sqlite3_column_double(statement, c));
+        column.appendReal(sqlite3_value_double(value));
         break;
     case SQLITE_TEXT: {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, c));
-        column.appendText(text, sqlite3_column_bytes(statement, c));
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        column.appendText(text, sqlite3_value_bytes(value));
         break;
     }
     case SQLITE_BLOB: {
-        const auto *bytes = static_cast<const char *>(sqlite3_column_blob(statement, c));
-        column.appendBlob(bytes, sqlite3_column_bytes(statement, c));
+        const auto *bytes = static_cast<const char *>(sqlite3_value_blob(value));
+        column.appendBlob(bytes, sqlite3_value_bytes(value));
         break;
     }
     default:
@@ -51,7 +53,7 @@ Snapshot readSnapshot(sqlite3_stmt *statement)
         if (rc != SQLITE_ROW)
             throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement))));
         for (int c = 0; c < columnCount; ++c)
-            appendCell(columns[size_t(c)], statement, c);
+            appendCell(columns[size_t(c)], sqlite3_column_value(statement, c));
     }
     for (SnapshotColumn &column : columns)
         column.finish();

@@ -3,12 +3,14 @@
 #include "platform/db/db_error.h"
 #include "platform/db/sql_quote.h"
 #include "platform/db/transaction.h"
+#include "test_database.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <chrono>
+#include <limits>
 #include <functional>
 #include <thread>
 
@@ -124,6 +126,89 @@ private slots:
         QCOMPARE(before.declaredType(1), QByteArray("REAL"));
         QCOMPARE(before.value(0, 1).toDouble(), 1.5);
         QVERIFY(before.value(0, 2).isNull());
+    }
+
+    // Each column is held by the type its values came in; what is read
+    // back must be exactly what the engine gave, whatever the mix.
+    void valuesComeBackAsTheEngineGaveThem_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<int>("kind");
+        const QVariant null;
+        const auto integer = [](qint64 v) { return QVariant(qlonglong(v)); };
+        QTest::newRow("integers beyond 2^53, NULL")
+            << "(9007199254740993), (-9223372036854775807 - 1), (NULL), (9007199254740992)"
+            << QVariantList({integer(9007199254740993), integer(std::numeric_limits<qint64>::min()), null,
+                             integer(9007199254740992)})
+            << int(SnapshotColumn::Kind::Integer);
+        QTest::newRow("reals") << "(0.1), (1e308), (NULL), (-2.5)"
+                               << QVariantList({0.1, 1e308, null, -2.5}) << int(SnapshotColumn::Kind::Real);
+        const QString longText = QString(10000, QChar(0x623F));
+        QTest::newRow("texts: empty, NUL, emoji, long, repeated")
+            << "(''), (NULL), ('a' || char(0) || 'b'), ('住😀'), (substr(replace(hex(zeroblob(5000)), '0', '房'), 1, 10000)), (''), ('住😀')"
+            << QVariantList({QString::fromUtf8(""), null, QString::fromUtf8("a\0b", 3), QString("住😀"), longText, QString(""), QString("住😀")})
+            << int(SnapshotColumn::Kind::Text);
+        QTest::newRow("only empty texts") << "(''), (NULL), ('')"
+                                          << QVariantList({QString::fromUtf8(""), null, QString::fromUtf8("")})
+                                          << int(SnapshotColumn::Kind::Text);
+        QTest::newRow("NULLs before the first value") << "(NULL), (NULL), (7)"
+                                                     << QVariantList({null, null, integer(7)})
+                                                     << int(SnapshotColumn::Kind::Integer);
+        QTest::newRow("only NULL") << "(NULL)" << QVariantList({null}) << int(SnapshotColumn::Kind::Empty);
+        QTest::newRow("types mixed after many texts")
+            << "('x'), ('y'), ('x'), (3), (2.5), (NULL), ('y')"
+            << QVariantList({QString("x"), QString("y"), QString("x"), integer(3), 2.5, null, QString("y")})
+            << int(SnapshotColumn::Kind::Mixed);
+        QTest::newRow("BLOBs") << "(x'00ff10'), (NULL), ('t')"
+                               << QVariantList({QByteArray("\x00\xff\x10", 3), null, QString("t")})
+                               << int(SnapshotColumn::Kind::Mixed);
+    }
+    void valuesComeBackAsTheEngineGaveThem()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QVariantList, values);
+        QFETCH(int, kind);
+        Connection db(path(), key);
+        const Snapshot snapshot = db.query("VALUES " + rows);
+        QCOMPARE(snapshot.rowCount(), values.size());
+        QCOMPARE(int(snapshot.kind(0)), kind);
+        for (int row = 0; row < values.size(); ++row) {
+            const QVariant value = snapshot.value(row, 0);
+            const QVariant &expected = values.at(row);
+            QCOMPARE(value.isValid(), expected.isValid());
+            QCOMPARE(snapshot.isNull(row, 0), !expected.isValid());
+            if (!expected.isValid())
+                continue;
+            QCOMPARE(value.typeId(), expected.typeId());
+            QCOMPARE(value, expected);
+            // An empty text is empty, not absent.
+            if (expected.typeId() == QMetaType::QString)
+                QCOMPARE(value.toString().isNull(), false);
+        }
+    }
+
+    // NOW() is stamped when a statement starts, also for a statement
+    // prepared once and run again.
+    void nowFollowsTheClockFromStatementToStatement()
+    {
+        Connection db(path(), key);
+        const QString insert = QStringLiteral("INSERT INTO t (a, b) VALUES (NOW(), ?)");
+        {
+            FixedClock clock(QDateTime(QDate(2011, 4, 1), QTime(9, 5)));
+            db.execute(insert, {1});
+            db.execute(QStringLiteral("INSERT INTO t (a, b) VALUES (NOW(), 2)"));
+        }
+        {
+            FixedClock clock(QDateTime(QDate(2012, 5, 6), QTime(7, 8, 9)));
+            db.execute(insert, {3});
+            QCOMPARE(db.query(QStringLiteral("SELECT NOW()")).value(0, 0).toString(),
+                     QStringLiteral("2012-05-06 07:08:09"));
+        }
+        const Snapshot stored = db.query(QStringLiteral("SELECT a FROM t ORDER BY b"));
+        QCOMPARE(stored.value(0, 0).toString(), QStringLiteral("2011-04-01 09:05:00"));
+        QCOMPARE(stored.value(1, 0).toString(), QStringLiteral("2011-04-01 09:05:00"));
+        QCOMPARE(stored.value(2, 0).toString(), QStringLiteral("2012-05-06 07:08:09"));
     }
 
     void registeredFunctions_data()

@@ -50,6 +50,7 @@ void localSorts(Dataset &bills)
         const char *field;
     } sorts[] = {{"local sort of all bills by 住址 (text)", "住址"},
                  {"local sort of all bills by 合计大写 (text)", "合计大写"},
+                 {"local sort of all bills by 添加日期 (text, rarely repeats)", "添加日期"},
                  {"local sort of all bills by 合计金额 (number)", "合计金额"},
                  {"local sort of all bills by 单号 (integer)", "单号"}};
     for (const auto &sort : sorts) {
@@ -136,7 +137,7 @@ int main(int argc, char **argv)
            }));
 
     report("all bills into a dataset (SELECT * FROM 单据明细)",
-           compare(7, [&] { reopen(bills); }, [&] { capi.readAll(allBills.toUtf8()); }));
+           compare(11, [&] { reopen(bills); }, [&] { capi.readAll(allBills.toUtf8()); }));
     localSorts(bills);
     locates(bills);
     return 0;

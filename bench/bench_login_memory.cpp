@@ -1,8 +1,8 @@
 // The real program's memory after a login on an existing Data.dx:
 //   bench_login_memory [folder]
 // Builds the main window as the program does, enters the session without
-// the login dialog (the pages open and fill), paints it offscreen and
-// prints the process's VmRSS before and after.
+// the login dialog (the pages open and fill), shows each page offscreen
+// and prints the process's VmRSS before and after.
 
 #include "bench_support.h"
 #include "core/data_module.h"
@@ -37,8 +37,12 @@ int main(int argc, char **argv)
     window.EnterSession();
     QCoreApplication::processEvents();
     const double sessionMs = double(timer.nsecsElapsed()) / 1e6;
-    window.repaint();
-    QCoreApplication::processEvents();
+    // Every page shown once, as a user looking around would.
+    for (int page = TMFormX12::pageCount - 1; page >= 0; --page) {
+        window.SetLVButton(page);
+        window.repaint();
+        QCoreApplication::processEvents();
+    }
 
     std::printf("VmRSS at start %.1f MB, window shown %.1f MB, after login %.1f MB (login %.0f ms)\n",
                 atStart, beforeLogin, residentMb(), sessionMs);

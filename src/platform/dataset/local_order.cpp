@@ -94,6 +94,12 @@ std::vector<int> orderByNumber(const SnapshotColumn &column, Number (SnapshotCol
     return order;
 }
 
+template <typename Number>
+int threeWay(Number a, Number b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
 // Values of more than one type: compared pair by pair.
 std::vector<int> orderByVariant(const SnapshotColumn &column, const DatasetIndex &index)
 {
@@ -108,8 +114,9 @@ std::vector<int> orderByVariant(const SnapshotColumn &column, const DatasetIndex
         const bool xNumber = x.typeId() == QMetaType::LongLong || x.typeId() == QMetaType::Double;
         const bool yNumber = y.typeId() == QMetaType::LongLong || y.typeId() == QMetaType::Double;
         if (xNumber && yNumber) {
-            const double dx = x.toDouble(), dy = y.toDouble();
-            return dx < dy ? -1 : (dx > dy ? 1 : 0);
+            if (x.typeId() == QMetaType::LongLong && y.typeId() == QMetaType::LongLong)
+                return threeWay(x.toLongLong(), y.toLongLong());
+            return threeWay(x.toDouble(), y.toDouble());
         }
         return collator.compare(x.toString(), y.toString());
     };

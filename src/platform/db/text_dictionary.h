@@ -29,8 +29,8 @@ public:
     {
         return QByteArrayView(bytes_.data() + starts_[id], qsizetype(starts_[id + 1] - starts_[id]));
     }
-    // An empty text reads as empty, not null: a null QString is no longer
-    // equal to NULL's text for startsWith().
+    // An empty text reads as empty, not null: NULL reads as null, and
+    // startsWith() tells the two apart.
     QString text(quint32 id) const
     {
         const QByteArrayView bytes = utf8(id);

@@ -202,7 +202,7 @@ void create(Connection &connection)
 
 bool upgrade(Connection &connection)
 {
-    const int version = connection.query(QStringLiteral("PRAGMA user_version")).rows.first().first().toInt();
+    const int version = connection.query(QStringLiteral("PRAGMA user_version")).value(0, 0).toInt();
     if (version != 1)
         return false;
     // The first files checked numbers only (their date CHECKs let text that

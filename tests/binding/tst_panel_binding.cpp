@@ -93,7 +93,7 @@ struct BillLikePanel {
 QList<QVariant> row(TestDatabase &d, const QString &sql)
 {
     const Snapshot s = d.db().query(sql);
-    return s.rows.isEmpty() ? QList<QVariant>() : s.rows.first();
+    return s.rowCount() == 0 ? QList<QVariant>() : s.row(0);
 }
 
 } // namespace

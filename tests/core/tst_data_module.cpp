@@ -255,8 +255,8 @@ private slots:
         m.dm.AddLog(table, linkId, message, QStringLiteral("修改"));
         const Snapshot rows = d.db().query(QStringLiteral(
             "SELECT Log_date, Log_username, Log_table, Log_msg, Log_type, Log_linkID FROM LOGS"));
-        QCOMPARE(rows.rows.size(), 1);
-        const QList<QVariant> &row = rows.rows.first();
+        QCOMPARE(rows.rowCount(), 1);
+        const QList<QVariant> row = rows.row(0);
         QCOMPARE(row.at(0).toString(), QStringLiteral("2011-04-15 10:00:00"));
         QCOMPARE(row.at(1).toString(), user);
         QCOMPARE(row.at(2).toString(), QString(table).remove(QChar(0)));

@@ -30,8 +30,8 @@ private slots:
         const Snapshot tables = d.db().query(QStringLiteral(
             "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%' ORDER BY name"));
         QStringList names;
-        for (const auto &row : tables.rows)
-            names << row.first().toString();
+        for (int row = 0; row < tables.rowCount(); ++row)
+            names << tables.value(row, 0).toString();
         QCOMPARE(names, QStringList({"LOGS", "单据明细", "房屋资料", "收款人", "租户资料"}));
     }
 
@@ -132,12 +132,12 @@ private slots:
         TDM1 dm(file);
         dm.ADODS2.open();
         Connection &db = dm.ADOConnection1;
-        QCOMPARE(db.query(QStringLiteral("PRAGMA user_version")).rows.first().first().toInt(), schema::userVersion);
+        QCOMPARE(db.query(QStringLiteral("PRAGMA user_version")).value(0, 0).toInt(), schema::userVersion);
         const QString message = ::refusal(db, sql);
         QCOMPARE(message, refusal);
-        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM 房屋资料")).rows.first().first().toInt(),
+        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM 房屋资料")).value(0, 0).toInt(),
                  refusal.isEmpty() && sql.startsWith("INSERT") ? 3 : 2);
-        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE '%数值检查%'")).rows.first().first().toInt(), 0);
+        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE '%数值检查%'")).value(0, 0).toInt(), 0);
     }
 
     void payeeNamesAreUniqueWhateverTheCase()
@@ -183,8 +183,9 @@ private slots:
         QFETCH(QString, index);
         TestDatabase d;
         QString plan;
-        for (const auto &row : d.db().query("EXPLAIN QUERY PLAN " + sql).rows)
-            plan += row.last().toString() + '\n';
+        const Snapshot steps = d.db().query("EXPLAIN QUERY PLAN " + sql);
+        for (int row = 0; row < steps.rowCount(); ++row)
+            plan += steps.value(row, steps.columnCount() - 1).toString() + '\n';
         QVERIFY2(plan.contains(index), qPrintable(plan));
     }
 };

@@ -154,7 +154,7 @@ void TstBillPanel::controlsExist()
 void TstBillPanel::boundFieldsAreColumnsOfTheBillTable()
 {
     TestDatabase database;
-    const QStringList columns = database.db().query("SELECT * FROM 单据明细 LIMIT 0").columns;
+    const QStringList columns = database.db().query("SELECT * FROM 单据明细 LIMIT 0").columnNames();
 
     BillPanel panel;
     QSet<QString> seen;

@@ -40,7 +40,7 @@ struct LoadedBill {
     }
     QList<QVariant> stored(const QString &fields)
     {
-        return d.db().query(QStringLiteral("SELECT %1 FROM 单据明细 WHERE IDS=%2").arg(fields).arg(key)).rows.first();
+        return d.db().query(QStringLiteral("SELECT %1 FROM 单据明细 WHERE IDS=%2").arg(fields).arg(key)).row(0);
     }
 };
 
@@ -174,9 +174,9 @@ private slots:
         b.run(s.sql);
         const Snapshot row = b.d.db().query(QStringLiteral(
             "SELECT 单号, 水费金额, 合计金额, SRNUM, 租金日期, 至租金日期, 住址, 添加日期 FROM 单据明细 WHERE 单号=43"));
-        QCOMPARE(row.rows.size(), 1);
+        QCOMPARE(row.rowCount(), 1);
         // 22.5 t: 20 at 2 and 2.5 at 3 = 47.5; with the rent 800 the total rounds half up.
-        QCOMPARE(row.rows.first(), QList<QVariant>({43, 47.5, 848.0, 1, "2011-05-01", "2011-05-31 18:05:00",
+        QCOMPARE(row.row(0), QList<QVariant>({43, 47.5, 848.0, 1, "2011-05-01", "2011-05-31 18:05:00",
                                                     "A101", "2011-05-01"}));
     }
 };

@@ -4,6 +4,7 @@
 #include "platform/db/sql_quote.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
+#include "test_database.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +16,9 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <chrono>
-#include <optional>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <thread>
 
 #include <unistd.h>
@@ -148,9 +150,9 @@ private slots:
         Connection db(path(), key);
         db.execute(QStringLiteral("INSERT INTO t (a) VALUES (%1)").arg(sqlQuote(text)));
         const Snapshot back = db.query(QStringLiteral("SELECT a FROM t WHERE a = %1").arg(sqlQuote(text)));
-        QCOMPARE(back.rows.size(), 1);
-        QCOMPARE(back.rows.first().first().toString(), text);
-        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM t")).rows.first().first().toInt(), 1);
+        QCOMPARE(back.rowCount(), 1);
+        QCOMPARE(back.value(0, 0).toString(), text);
+        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM t")).value(0, 0).toInt(), 1);
     }
 
     // No statement can carry a NUL character; it is left out of a value,
@@ -160,7 +162,7 @@ private slots:
         Connection db(path(), key);
         const QString pasted = QStringLiteral("a") + QChar(0) + QStringLiteral("b'c");
         db.execute(SqlText(u"INSERT INTO t (a) VALUES (") << sqlLiteral(pasted) << u")");
-        QCOMPARE(db.query(QStringLiteral("SELECT a FROM t")).rows.first().first().toString(), QStringLiteral("ab'c"));
+        QCOMPARE(db.query(QStringLiteral("SELECT a FROM t")).value(0, 0).toString(), QStringLiteral("ab'c"));
     }
 
     void statementErrorsCarryTheEngineMessage()
@@ -170,7 +172,7 @@ private slots:
                  QStringLiteral("no such table: nowhere"));
         QVERIFY(engineMessageOf([&] { db.query(QStringLiteral("SELEC 1")); }).contains("syntax error"));
         // The connection stays usable after a refused statement.
-        QCOMPARE(db.query(QStringLiteral("SELECT 1")).rows.first().first().toInt(), 1);
+        QCOMPARE(db.query(QStringLiteral("SELECT 1")).value(0, 0).toInt(), 1);
     }
 
     void snapshotIsStatic()
@@ -179,11 +181,94 @@ private slots:
         db.execute(QStringLiteral("INSERT INTO t (a, b) VALUES ('x', 1.5)"));
         const Snapshot before = db.query(QStringLiteral("SELECT a, b, NULL AS c FROM t"));
         db.execute(QStringLiteral("INSERT INTO t (a) VALUES ('y')"));
-        QCOMPARE(before.rows.size(), 1);
-        QCOMPARE(before.columns, QStringList({"a", "b", "c"}));
-        QCOMPARE(before.declaredTypes.at(1), QByteArray("REAL"));
-        QCOMPARE(before.rows.first().at(1).toDouble(), 1.5);
-        QVERIFY(before.rows.first().at(2).isNull());
+        QCOMPARE(before.rowCount(), 1);
+        QCOMPARE(before.columnNames(), QStringList({"a", "b", "c"}));
+        QCOMPARE(before.declaredType(1), QByteArray("REAL"));
+        QCOMPARE(before.value(0, 1).toDouble(), 1.5);
+        QVERIFY(before.value(0, 2).isNull());
+    }
+
+    // Each column is held by the type its values came in; what is read
+    // back must be exactly what the engine gave, whatever the mix.
+    void valuesComeBackAsTheEngineGaveThem_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<int>("kind");
+        const QVariant null;
+        const auto integer = [](qint64 v) { return QVariant(qlonglong(v)); };
+        QTest::newRow("integers beyond 2^53, NULL")
+            << "(9007199254740993), (-9223372036854775807 - 1), (NULL), (9007199254740992)"
+            << QVariantList({integer(9007199254740993), integer(std::numeric_limits<qint64>::min()), null,
+                             integer(9007199254740992)})
+            << int(SnapshotColumn::Kind::Integer);
+        QTest::newRow("reals") << "(0.1), (1e308), (NULL), (-2.5)"
+                               << QVariantList({0.1, 1e308, null, -2.5}) << int(SnapshotColumn::Kind::Real);
+        const QString longText = QString(10000, QChar(0x623F));
+        QTest::newRow("texts: empty, NUL, emoji, long, repeated")
+            << "(''), (NULL), ('a' || char(0) || 'b'), ('住😀'), (substr(replace(hex(zeroblob(5000)), '0', '房'), 1, 10000)), (''), ('住😀')"
+            << QVariantList({QString::fromUtf8(""), null, QString::fromUtf8("a\0b", 3), QString("住😀"), longText, QString(""), QString("住😀")})
+            << int(SnapshotColumn::Kind::Text);
+        QTest::newRow("only empty texts") << "(''), (NULL), ('')"
+                                          << QVariantList({QString::fromUtf8(""), null, QString::fromUtf8("")})
+                                          << int(SnapshotColumn::Kind::Text);
+        QTest::newRow("NULLs before the first value") << "(NULL), (NULL), (7)"
+                                                     << QVariantList({null, null, integer(7)})
+                                                     << int(SnapshotColumn::Kind::Integer);
+        QTest::newRow("only NULL") << "(NULL)" << QVariantList({null}) << int(SnapshotColumn::Kind::Empty);
+        QTest::newRow("types mixed after many texts")
+            << "('x'), ('y'), ('x'), (3), (2.5), (NULL), ('y')"
+            << QVariantList({QString("x"), QString("y"), QString("x"), integer(3), 2.5, null, QString("y")})
+            << int(SnapshotColumn::Kind::Mixed);
+        QTest::newRow("BLOBs") << "(x'00ff10'), (NULL), ('t')"
+                               << QVariantList({QByteArray("\x00\xff\x10", 3), null, QString("t")})
+                               << int(SnapshotColumn::Kind::Mixed);
+    }
+    void valuesComeBackAsTheEngineGaveThem()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QVariantList, values);
+        QFETCH(int, kind);
+        Connection db(path(), key);
+        const Snapshot snapshot = db.query("VALUES " + rows);
+        QCOMPARE(snapshot.rowCount(), values.size());
+        QCOMPARE(int(snapshot.kind(0)), kind);
+        for (int row = 0; row < values.size(); ++row) {
+            const QVariant value = snapshot.value(row, 0);
+            const QVariant &expected = values.at(row);
+            QCOMPARE(value.isValid(), expected.isValid());
+            QCOMPARE(snapshot.isNull(row, 0), !expected.isValid());
+            if (!expected.isValid())
+                continue;
+            QCOMPARE(value.typeId(), expected.typeId());
+            QCOMPARE(value, expected);
+            // An empty text is empty, not absent.
+            if (expected.typeId() == QMetaType::QString)
+                QCOMPARE(value.toString().isNull(), false);
+        }
+    }
+
+    // NOW() is stamped when a statement starts, also for a statement
+    // prepared once and run again.
+    void nowFollowsTheClockFromStatementToStatement()
+    {
+        Connection db(path(), key);
+        const QString insert = QStringLiteral("INSERT INTO t (a, b) VALUES (NOW(), ?)");
+        {
+            FixedClock clock(QDateTime(QDate(2011, 4, 1), QTime(9, 5)));
+            db.execute(insert, {1});
+            db.execute(QStringLiteral("INSERT INTO t (a, b) VALUES (NOW(), 2)"));
+        }
+        {
+            FixedClock clock(QDateTime(QDate(2012, 5, 6), QTime(7, 8, 9)));
+            db.execute(insert, {3});
+            QCOMPARE(db.query(QStringLiteral("SELECT NOW()")).value(0, 0).toString(),
+                     QStringLiteral("2012-05-06 07:08:09"));
+        }
+        const Snapshot stored = db.query(QStringLiteral("SELECT a FROM t ORDER BY b"));
+        QCOMPARE(stored.value(0, 0).toString(), QStringLiteral("2011-04-01 09:05:00"));
+        QCOMPARE(stored.value(1, 0).toString(), QStringLiteral("2011-04-01 09:05:00"));
+        QCOMPARE(stored.value(2, 0).toString(), QStringLiteral("2012-05-06 07:08:09"));
     }
 
     void registeredFunctions_data()
@@ -204,7 +289,7 @@ private slots:
         QFETCH(QString, result);
         AppClock::setFixed(QDateTime(QDate(2011, 4, 1), QTime(9, 5)));
         Connection db(path(), key);
-        QCOMPARE(db.query("SELECT " + expression).rows.first().first().toString(), result);
+        QCOMPARE(db.query("SELECT " + expression).value(0, 0).toString(), result);
         AppClock::useSystemClock();
     }
 
@@ -243,7 +328,7 @@ private slots:
         if (holdMs >= 0) {
             QCOMPARE(message, QStringLiteral("(no error)"));
             QVERIFY2(elapsed >= holdMs / 2, qPrintable(QString::number(elapsed)));
-            QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM t")).rows.first().first().toInt(), 1);
+            QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM t")).value(0, 0).toInt(), 1);
         } else {
             QVERIFY2(message.contains(QStringLiteral("正被另一个程序使用")), qPrintable(message));
             QVERIFY(message.contains(QFileInfo(path()).absoluteFilePath()));
@@ -314,7 +399,7 @@ private slots:
             outer.commit();
         }
         QVERIFY(!db.inTransaction());
-        QCOMPARE(db.query(QStringLiteral("SELECT group_concat(a, '|') FROM t")).rows.first().first().toString(),
+        QCOMPARE(db.query(QStringLiteral("SELECT group_concat(a, '|') FROM t")).value(0, 0).toString(),
                  QStringLiteral("outer|inner, kept"));
     }
 
@@ -328,7 +413,7 @@ private slots:
             transaction.commit();
         } catch (const DbError &) {
         }
-        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM t")).rows.first().first().toInt(), 0);
+        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM t")).value(0, 0).toInt(), 0);
     }
 };
 

@@ -45,7 +45,13 @@ private slots:
             "INSERT INTO people VALUES (2, 'Alice', 12.5, '2011-04-01 09:05:00');"
             "INSERT INTO people VALUES (3, 'carol', NULL, NULL);"
             "INSERT INTO people VALUES (12, 'Bob', 30, '1999-12-31');"
-            "INSERT INTO people VALUES (120, 'dave', 7, '2000-01-01');"));
+            "INSERT INTO people VALUES (120, 'dave', 7, '2000-01-01');"
+            "CREATE TABLE places (name TEXT, big INTEGER);"
+            "INSERT INTO places VALUES ('上海', 9007199254740993);"
+            "INSERT INTO places VALUES ('北京', 9007199254740992);"
+            "INSERT INTO places VALUES (NULL, NULL);"
+            "INSERT INTO places VALUES ('重庆', -1);"
+            "INSERT INTO places VALUES ('abc', 9007199254740992);"));
     }
 
     void openNotifiesAndEveryMoveNotifies()
@@ -127,6 +133,13 @@ private slots:
         QTest::newRow("partial key on a number finds the first prefix") << "id" << "12" << true << false << 3;
         QTest::newRow("exact number") << "id" << "120" << false << false << 4;
         QTest::newRow("not found") << "name" << "zed" << true << true << -1;
+        QTest::newRow("any case partial key") << "name" << "AL" << true << true << 1;
+        QTest::newRow("exact real in its shortest form") << "age" << "12.5" << false << false << 1;
+        QTest::newRow("partial key on a real") << "age" << "3" << true << false << 0;
+        QTest::newRow("empty value finds a NULL field") << "age" << "" << false << false << 2;
+        QTest::newRow("exact number needs its own text") << "id" << "012" << false << false << -1;
+        QTest::newRow("exact number with a sign") << "id" << "+12" << false << false << -1;
+        QTest::newRow("partial key no number begins with") << "id" << "1x" << true << false << -1;
     }
     void locate()
     {
@@ -140,6 +153,19 @@ private slots:
         d->moveTo(1);
         QCOMPARE(d->locate(field, value, {partial, anyCase}), row >= 0);
         QCOMPARE(d->recNo(), row >= 0 ? row : 1);
+    }
+
+    void locateFindsTheFirstRowOnShow()
+    {
+        auto d = people();
+        d->open();
+        d->setLocalIndex({QStringLiteral("name"), true, true}); // dave, carol, bob, Bob, Alice
+        QVERIFY(d->locate(QStringLiteral("name"), QStringLiteral("b"), {true, true}));
+        QCOMPARE(d->recNo(), 2);
+        QVERIFY(d->locate(QStringLiteral("name"), QStringLiteral("Bob")));
+        QCOMPARE(d->recNo(), 3);
+        QVERIFY(d->locate(QStringLiteral("age"), 7));
+        QCOMPARE(d->recNo(), 0);
     }
 
     void pendingRowIsShownButNeverStored()
@@ -170,7 +196,7 @@ private slots:
         d->insert();
         d->moveTo(3); // the row below the pending one: Bob
         QCOMPARE(d->field(QStringLiteral("name")).asString(), QStringLiteral("Bob"));
-        QCOMPARE(db->query(QStringLiteral("SELECT count(*) FROM people")).rows.first().first().toInt(), 5);
+        QCOMPARE(db->query(QStringLiteral("SELECT count(*) FROM people")).value(0, 0).toInt(), 5);
     }
 
     void editStateMarksOnly()
@@ -197,6 +223,10 @@ private slots:
             << "name" << false << true << QStringList({"Alice", "bob", "Bob", "carol", "dave"});
         QTest::newRow("date descending") << "born" << true << false
                                          << QStringList({"Alice", "bob", "dave", "Bob", "carol"});
+        QTest::newRow("text any case descending keeps equal names in order")
+            << "name" << true << true << QStringList({"dave", "carol", "bob", "Bob", "Alice"});
+        QTest::newRow("integer descending") << "id" << true << false
+                                            << QStringList({"dave", "Bob", "carol", "Alice", "bob"});
     }
     void localIndex()
     {
@@ -217,6 +247,57 @@ private slots:
         QCOMPARE(names(*d), order);
         d->clearLocalIndex();
         QCOMPARE(names(*d), QStringList({"bob", "Alice", "carol", "Bob", "dave"}));
+    }
+
+    void localIndexComparesChineseByCollatorAndIntegersExactly_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("Chinese in pinyin order, Han before Latin")
+            << "name" << QStringList({"", "北京", "重庆", "上海", "abc"});
+        QTest::newRow("integers beyond 2^53") << "big" << QStringList({"", "重庆", "北京", "abc", "上海"});
+    }
+    void localIndexComparesChineseByCollatorAndIntegersExactly()
+    {
+        QFETCH(QString, field);
+        QFETCH(QStringList, order);
+        Dataset d(QStringLiteral("places"));
+        d.setConnection(db.get());
+        d.setCommandText(QStringLiteral("SELECT name, big FROM places"));
+        d.open();
+        d.setLocalIndex({field, false, false});
+        QStringList shown;
+        for (int row = 0; row < d.recordCount(); ++row)
+            shown << d.fieldAt(row, 0).asString();
+        QCOMPARE(shown, order);
+    }
+
+    // Past tens of thousands of rows that are nearly all different, the
+    // snapshot stops looking texts up, so a text that comes again later
+    // is held twice; sorting and locating must not see a difference.
+    void textsThatRarelyRepeat()
+    {
+        db->execute(QStringLiteral(
+            "CREATE TABLE many (id INTEGER PRIMARY KEY, t TEXT);"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 70000) "
+            "INSERT INTO many (id, t) SELECT i, CASE WHEN i <= 69990 THEN printf('t%06d', i) "
+            "WHEN i % 2 = 0 THEN 't000005' ELSE 't000007' END FROM n;"));
+        Dataset d(QStringLiteral("many"));
+        d.setConnection(db.get());
+        d.setCommandText(QStringLiteral("SELECT id, t FROM many ORDER BY id"));
+        d.open();
+        QCOMPARE(d.fieldAt(69990, 1).asString(), QStringLiteral("t000007"));
+        QVERIFY(d.locate(QStringLiteral("t"), QStringLiteral("t000007")));
+        QCOMPARE(d.recNo(), 6);
+
+        d.setLocalIndex({QStringLiteral("t"), false, false});
+        QList<qint64> ids;
+        for (int row = 4; row < 11; ++row)
+            ids << d.fieldAt(row, 0).asInteger();
+        QCOMPARE(ids, QList<qint64>({5, 69992, 69994, 69996, 69998, 70000, 6}));
+        QVERIFY(d.locate(QStringLiteral("t"), QStringLiteral("t000007")));
+        QCOMPARE(d.field(QStringLiteral("id")).asInteger(), 7);
+        db->execute(QStringLiteral("DROP TABLE many"));
     }
 
     void localIndexOnUnknownFieldKeepsTheOldOrder()

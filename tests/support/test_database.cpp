@@ -19,7 +19,7 @@ TestDatabase::TestDatabase()
 QVariant TestDatabase::value(const QString &sql)
 {
     const Snapshot result = db_->query(sql);
-    return result.rows.isEmpty() ? QVariant() : result.rows.first().first();
+    return result.rowCount() == 0 ? QVariant() : result.value(0, 0);
 }
 
 provision::Bill SmallLandlord::bill(qint64 number, const QString &address, const QDate &start)

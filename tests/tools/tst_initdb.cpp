@@ -54,9 +54,9 @@ private slots:
             Connection db(file, TDM1::databaseKey);
             const Snapshot login = db.query(QStringLiteral(
                 "SELECT QXII FROM 收款人 WHERE (收款人=%1) AND (PASS=%2)").arg(sqlQuote("管理员"), sqlQuote("1234")));
-            QCOMPARE(login.rows.size(), 1);
-            QCOMPARE(login.rows.first().first().toInt(), 1 | 2 | 4 | 8 | 16 | 32);
-            QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM 房屋资料")).rows.first().first().toInt(), 0);
+            QCOMPARE(login.rowCount(), 1);
+            QCOMPARE(login.value(0, 0).toInt(), 1 | 2 | 4 | 8 | 16 | 32);
+            QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM 房屋资料")).value(0, 0).toInt(), 0);
         }
         const QByteArray before = fingerprint(file);
         const Run again = initdb(dir.path(), {QStringLiteral("--demo")});
@@ -90,22 +90,23 @@ private slots:
         Connection db(dir.filePath(QStringLiteral("Data.dx")), TDM1::databaseKey);
 
         const Snapshot houses = db.query(QStringLiteral("SELECT 地址, 目前租户 FROM 房屋资料"));
-        QCOMPARE(houses.rows.size(), 12);
-        for (const auto &house : houses.rows) {
+        QCOMPARE(houses.rowCount(), 12);
+        for (int house = 0; house < houses.rowCount(); ++house) {
             const Snapshot names = db.query(QStringLiteral("SELECT 租户名称 FROM 租户资料 WHERE 已租房号=%1")
-                                                .arg(sqlQuote(house.at(0).toString())));
+                                                .arg(sqlQuote(houses.value(house, 0).toString())));
             QStringList joined;
-            for (const auto &row : names.rows)
-                joined << row.first().toString();
-            QCOMPARE(house.at(1).toString(), joined.join(QLatin1Char(',')));
+            for (int row = 0; row < names.rowCount(); ++row)
+                joined << names.value(row, 0).toString();
+            QCOMPARE(houses.value(house, 1).toString(), joined.join(QLatin1Char(',')));
         }
-        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM 收款人")).rows.first().first().toInt(), 3);
+        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM 收款人")).value(0, 0).toInt(), 3);
 
         const Snapshot bills = db.query(QStringLiteral("SELECT * FROM 单据明细 ORDER BY 单号"));
-        QVERIFY(bills.rows.size() >= 12 * 12);
+        QVERIFY(bills.rowCount() >= 12 * 12);
         qint64 expectedNumber = 0;
         int printed = 0;
-        for (const auto &bill : bills.rows) {
+        for (int row = 0; row < bills.rowCount(); ++row) {
+            const QList<QVariant> bill = bills.row(row);
             QCOMPARE(bill.at(bills.columnIndex("单号")).toLongLong(), ++expectedNumber);
             const struct { const char *prefix; } meters[] = {{"水费"}, {"电费"}, {"燃气"}};
             for (const auto &m : meters) {
@@ -125,7 +126,7 @@ private slots:
             QCOMPARE(bill.at(bills.columnIndex("合计大写")).toString(), MoneyToDX(total));
             printed += bill.at(bills.columnIndex("Prn_Count")).isNull() ? 0 : 1;
         }
-        QVERIFY(printed > 0 && printed < bills.rows.size());
+        QVERIFY(printed > 0 && printed < bills.rowCount());
 
         TDM1 dm(dir.filePath(QStringLiteral("Data.dx")));
         dm.ADOF.open();

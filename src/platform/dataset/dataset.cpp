@@ -3,9 +3,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 
-#include <QCollator>
-#include <QLocale>
-
 #include <algorithm>
 #include <numeric>
 
@@ -166,13 +163,12 @@ bool Dataset::locate(const QString &fieldName, const QVariant &value, LocateOpti
     if (column < 0)
         throw DbError(QStringLiteral("数据集“%1”没有字段“%2”").arg(objectName(), fieldName));
     leaveEditStates();
-    const QString wanted = value.toString();
-    const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const FieldMatcher matcher(snapshot_.column(column), value.toString(), options);
+    if (!matcher.canMatchAnyRow())
+        return false;
     for (int row = 0; row < recordCount(); ++row) {
-        const QString text = fieldAt(row, column).asString();
-        const bool match = options.partialKey ? text.startsWith(wanted, cs)
-                                              : text.compare(wanted, cs) == 0;
-        if (match) {
+        const int stored = storedRow(row);
+        if (stored < 0 ? matcher.matchesNull() : matcher.matchesRow(stored)) {
             bof_ = row == 0;
             eof_ = false;
             setCurrent(row, true);
@@ -241,13 +237,13 @@ int Dataset::storedRow(int row) const
 
 FieldValue Dataset::fieldAt(int row, int column) const
 {
-    if (column < 0 || column >= snapshot_.columns.size())
+    if (column < 0 || column >= snapshot_.columnCount())
         return FieldValue();
-    const QByteArray &type = snapshot_.declaredTypes.at(column);
+    const QByteArray &type = snapshot_.declaredType(column);
     const int stored = storedRow(row);
     if (stored < 0)
         return FieldValue(QVariant(), type);
-    return FieldValue(snapshot_.rows.at(stored).at(column), type);
+    return FieldValue(snapshot_.value(stored, column), type);
 }
 
 FieldValue Dataset::field(const QString &name) const
@@ -261,37 +257,15 @@ FieldValue Dataset::field(const QString &name) const
 
 void Dataset::applyIndex()
 {
-    order_.resize(size_t(snapshot_.rows.size()));
-    std::iota(order_.begin(), order_.end(), 0);
-    if (!index_)
+    if (!index_) {
+        order_.resize(size_t(snapshot_.rowCount()));
+        std::iota(order_.begin(), order_.end(), 0);
         return;
+    }
     const int column = snapshot_.columnIndex(index_->field);
     if (column < 0)
         throw DbError(QStringLiteral("数据集“%1”没有字段“%2”").arg(objectName(), index_->field));
-
-    QCollator collator(QLocale(QLocale::Chinese, QLocale::China));
-    collator.setNumericMode(false);
-    collator.setCaseSensitivity(index_->caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
-    const auto compare = [&](int a, int b) {
-        const QVariant &x = snapshot_.rows.at(a).at(column);
-        const QVariant &y = snapshot_.rows.at(b).at(column);
-        const bool xNull = !x.isValid() || x.isNull();
-        const bool yNull = !y.isValid() || y.isNull();
-        if (xNull || yNull)
-            return int(yNull) - int(xNull); // NULL sorts first
-        const bool xNumber = x.typeId() == QMetaType::LongLong || x.typeId() == QMetaType::Double;
-        const bool yNumber = y.typeId() == QMetaType::LongLong || y.typeId() == QMetaType::Double;
-        if (xNumber && yNumber) {
-            const double dx = x.toDouble(), dy = y.toDouble();
-            return dx < dy ? -1 : (dx > dy ? 1 : 0);
-        }
-        return collator.compare(x.toString(), y.toString());
-    };
-    const bool descending = index_->descending;
-    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
-        const int c = compare(a, b);
-        return descending ? c > 0 : c < 0;
-    });
+    order_ = localOrder(snapshot_.column(column), *index_);
 }
 
 void Dataset::setLocalIndex(const LocalIndex &index)

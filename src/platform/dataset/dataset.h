@@ -1,5 +1,7 @@
 #pragma once
+#include "platform/dataset/field_matcher.h"
 #include "platform/dataset/field_value.h"
+#include "platform/dataset/local_order.h"
 #include "platform/db/snapshot.h"
 
 #include <QObject>
@@ -11,18 +13,6 @@
 #include <vector>
 
 class Connection;
-
-// A local sort order of a dataset's rows by one field.
-struct DatasetIndex {
-    QString field;
-    bool descending = false;
-    bool caseInsensitive = false;
-};
-
-struct DatasetLocateOptions {
-    bool partialKey = false; // the field's text only has to begin with the value
-    bool caseInsensitive = false;
-};
 
 // The rows of a query held as a snapshot, with a current record.
 //
@@ -70,8 +60,9 @@ public:
     void next();
     void prior();
     void moveTo(int row);
-    // Moves to the first row whose field matches; false, without moving,
-    // when none does.
+    // Moves to the first row on show whose field's text equals the value
+    // (or begins with it, with a partial key); false, without moving, when
+    // none does.
     bool locate(const QString &field, const QVariant &value, LocateOptions options = {});
 
     // --- states -------------------------------------------------------
@@ -87,7 +78,7 @@ public:
     bool onStoredRecord() const { return current_ >= 0 && !isPendingRow(current_); }
 
     // --- fields -------------------------------------------------------
-    QStringList fieldNames() const { return snapshot_.columns; }
+    QStringList fieldNames() const { return snapshot_.columnNames(); }
     int fieldIndex(const QString &name) const { return snapshot_.columnIndex(name); }
     // A field of the current record. An unknown field name, or a closed
     // dataset, throws DbError; no current record reads as NULL.

@@ -2,8 +2,11 @@
 
 #include "platform/db/access_problem.h"
 #include "platform/db/db_error.h"
-#include "platform/db/sql_functions.h"
+#include "platform/db/page_cache.h"
+#include "platform/db/snapshot_reader.h"
 #include "platform/db/sql_quote.h"
+
+#include <QFileInfo>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -15,25 +18,6 @@ struct StatementDeleter {
     void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
-QVariant columnValue(sqlite3_stmt *statement, int column)
-{
-    switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(statement, column)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement, column));
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(
-            reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
-            sqlite3_column_bytes(statement, column)));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)),
-                                   sqlite3_column_bytes(statement, column)));
-    default:
-        return QVariant();
-    }
-}
 
 } // namespace
 
@@ -62,7 +46,9 @@ void Connection::open()
 {
     if (db_)
         return;
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    // A connection is used by one thread at a time; the engine's own lock
+    // around every call would cost a tenth of reading a large result.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (mode_ == OpenMode::CreateIfMissing)
         flags |= SQLITE_OPEN_CREATE;
     sqlite3 *db = nullptr;
@@ -81,7 +67,8 @@ void Connection::open()
         execute(QStringLiteral("PRAGMA key = ") + sqlQuote(QString::fromUtf8(key_)));
         // The key is only checked when the first page is read.
         query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        registerSqlFunctions(db_);
+        execute(QStringLiteral("PRAGMA cache_size = -") + QString::number(pageCacheKiB(QFileInfo(path_).size())));
+        registerSqlFunctions(db_, &clock_);
         ready_ = true;
     } catch (...) {
         sqlite3_close(db_);
@@ -109,9 +96,15 @@ bool Connection::inTransaction() const
     return db_ && !sqlite3_get_autocommit(db_);
 }
 
-Snapshot Connection::query(const QString &sql)
+void Connection::beginStatement()
 {
     open();
+    clock_.stamp();
+}
+
+Snapshot Connection::query(const QString &sql)
+{
+    beginStatement();
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *raw = nullptr;
     if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &raw, nullptr) != SQLITE_OK)
@@ -119,32 +112,12 @@ Snapshot Connection::query(const QString &sql)
     if (!raw)
         throw DbError(QStringLiteral("empty query"));
     Statement statement(raw);
-
-    Snapshot snapshot;
-    const int columns = sqlite3_column_count(raw);
-    for (int c = 0; c < columns; ++c) {
-        snapshot.columns << QString::fromUtf8(sqlite3_column_name(raw, c));
-        const char *declared = sqlite3_column_decltype(raw, c);
-        snapshot.declaredTypes << QByteArray(declared ? declared : "").toUpper();
-    }
-    for (;;) {
-        const int rc = sqlite3_step(raw);
-        if (rc == SQLITE_DONE)
-            break;
-        if (rc != SQLITE_ROW)
-            fail();
-        QList<QVariant> row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            row << columnValue(raw, c);
-        snapshot.rows << std::move(row);
-    }
-    return snapshot;
+    return readSnapshot(raw);
 }
 
 int Connection::execute(const QString &sql)
 {
-    open();
+    beginStatement();
     const QByteArray text = sql.toUtf8();
     const char *next = text.constData();
     const char *end = next + text.size();
@@ -166,7 +139,7 @@ int Connection::execute(const QString &sql)
 
 int Connection::execute(const QString &sql, const QList<QVariant> &values)
 {
-    open();
+    beginStatement();
     sqlite3_stmt *statement = prepared_.value(sql);
     if (!statement) {
         const QByteArray text = sql.toUtf8();

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/snapshot.h"
+#include "platform/db/sql_functions.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -15,7 +16,8 @@ struct sqlite3_stmt;
 // creating it touches no file. Every failure of the engine is thrown as a
 // DbError with the engine's message, except where the file cannot be used
 // for a reason the user can remedy (another program holds it, it or its
-// folder cannot be written): those say so in words.
+// folder cannot be written): those say so in words. A connection is used by
+// one thread at a time.
 class Connection {
 public:
     enum class OpenMode { ExistingOnly, CreateIfMissing };
@@ -35,6 +37,8 @@ public:
     void open();
     void close();
 
+    // Every statement sees one "now" (NOW()) from the moment it starts.
+
     // Runs a statement that returns rows and keeps them all.
     Snapshot query(const QString &sql);
     // Runs one or more statements that return no rows; gives the number of
@@ -52,6 +56,8 @@ public:
 
 private:
     [[noreturn]] void fail(const char *fallback = nullptr) const;
+    // Opens when needed and stamps the moment NOW() gives.
+    void beginStatement();
 
     QString path_;
     QByteArray key_;
@@ -60,4 +66,5 @@ private:
     bool ready_ = false; // opened and the key proved
     QHash<QString, sqlite3_stmt *> prepared_;
     std::function<void(Connection &)> afterOpen_;
+    StatementClock clock_;
 };

@@ -4,6 +4,11 @@
 
 #include <sqlcipher/sqlite3.h>
 
+void StatementClock::stamp()
+{
+    text_ = AppClock::nowText().toUtf8();
+}
+
 namespace {
 
 void iif(sqlite3_context *context, int, sqlite3_value **argv)
@@ -16,15 +21,18 @@ void iif(sqlite3_context *context, int, sqlite3_value **argv)
 
 void now(sqlite3_context *context, int, sqlite3_value **)
 {
-    const QByteArray text = AppClock::nowText().toUtf8();
+    const QByteArray &text = static_cast<const StatementClock *>(sqlite3_user_data(context))->text();
     sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
 } // namespace
 
-void registerSqlFunctions(sqlite3 *db)
+void registerSqlFunctions(sqlite3 *db, const StatementClock *clock)
 {
     sqlite3_create_function_v2(db, "IIF", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, iif,
                                nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "NOW", 0, SQLITE_UTF8, nullptr, now, nullptr, nullptr, nullptr);
+    // Constant within a statement, which lets the engine compute it, and
+    // the date functions around it, once per statement instead of per row.
+    sqlite3_create_function_v2(db, "NOW", 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC, const_cast<StatementClock *>(clock),
+                               now, nullptr, nullptr, nullptr);
 }

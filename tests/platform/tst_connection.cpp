@@ -375,6 +375,36 @@ private slots:
                  qPrintable(write));
     }
 
+    // When the engine rolls the whole transaction back inside an inner
+    // unit, the outer unit's later statements must not land one by one: they
+    // fail, and so does its commit, and nothing is stored.
+    void aUnitRolledBackByTheEngineStoresNothing()
+    {
+        Connection db(path(), key);
+        db.execute(QStringLiteral("CREATE TRIGGER give_up AFTER INSERT ON t WHEN NEW.a = 'fatal' "
+                                  "BEGIN SELECT RAISE(ROLLBACK, '整体撤销'); END"));
+        QString failure;
+        try {
+            Transaction outer(db);
+            db.execute(QStringLiteral("INSERT INTO t (a) VALUES ('first half')"));
+            try {
+                Transaction inner(db);
+                db.execute(QStringLiteral("INSERT INTO t (a) VALUES ('fatal')"));
+                inner.commit();
+            } catch (const DbError &) {
+            }
+            db.execute(QStringLiteral("INSERT INTO t (a) VALUES ('second half')"));
+            outer.commit();
+        } catch (const DbError &error) {
+            failure = error.message();
+        }
+        QVERIFY2(failure.contains(QStringLiteral("撤销")), qPrintable(failure));
+        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM t")).value(0, 0).toInt(), 0);
+        // The connection is usable again once the unit has ended.
+        db.execute(QStringLiteral("INSERT INTO t (a) VALUES ('later')"));
+        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM t")).value(0, 0).toInt(), 1);
+    }
+
     // Units of work combine: a unit inside a running transaction lands or
     // goes with its own statements, and the outer one decides for all.
     void transactionsNest()

@@ -99,7 +99,23 @@ bool Connection::inTransaction() const
 void Connection::beginStatement()
 {
     open();
+    // A unit of work whose transaction the engine has rolled back after a
+    // failure (a full disk, a RAISE(ROLLBACK)) must not go on statement by
+    // statement, each landing on its own: every statement fails until the
+    // unit has ended.
+    if (openUnits_ > 0 && sqlite3_get_autocommit(db_))
+        throw DbError(QStringLiteral("这次保存因出错已被整体撤销，没有写入任何内容。"));
     clock_.stamp();
+}
+
+void Connection::enterUnit()
+{
+    ++openUnits_;
+}
+
+void Connection::leaveUnit()
+{
+    --openUnits_;
 }
 
 Snapshot Connection::query(const QString &sql)

@@ -51,6 +51,9 @@ public:
     qint64 lastInsertId() const;
     // True between BEGIN and COMMIT or ROLLBACK.
     bool inTransaction() const;
+    // Kept by Transaction: how many units of work are open on the connection.
+    void enterUnit();
+    void leaveUnit();
 
     static constexpr int busyTimeoutMs = 5000;
 
@@ -64,6 +67,7 @@ private:
     OpenMode mode_;
     sqlite3 *db_ = nullptr;
     bool ready_ = false; // opened and the key proved
+    int openUnits_ = 0;
     QHash<QString, sqlite3_stmt *> prepared_;
     std::function<void(Connection &)> afterOpen_;
     StatementClock clock_;

@@ -15,12 +15,14 @@ Transaction::Transaction(Connection &connection) : connection_(connection)
     // IMMEDIATE takes the write lock at once, so a second process waits on
     // the busy timeout here instead of failing half-way through.
     connection_.execute(nested_ ? QStringLiteral("SAVEPOINT ") + savepoint : QStringLiteral("BEGIN IMMEDIATE"));
+    connection_.enterUnit();
 }
 
 Transaction::~Transaction()
 {
     if (!open_)
         return;
+    connection_.leaveUnit();
     try {
         if (nested_)
             connection_.execute(QStringLiteral("ROLLBACK TO ") + savepoint + QStringLiteral("; RELEASE ") + savepoint);
@@ -35,4 +37,5 @@ void Transaction::commit()
 {
     connection_.execute(nested_ ? QStringLiteral("RELEASE ") + savepoint : QStringLiteral("COMMIT"));
     open_ = false;
+    connection_.leaveUnit();
 }

@@ -29,14 +29,6 @@ QWidget *BoundPanel::controlFor(const QString &field) const
     return nullptr;
 }
 
-QString BoundPanel::fieldOf(const QWidget *control) const
-{
-    for (const Control &c : controls_)
-        if (c.widget == control)
-            return c.field;
-    return {};
-}
-
 int controlTag(const QWidget *control)
 {
     return control->property(tagProperty).toInt();

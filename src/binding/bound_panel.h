@@ -38,8 +38,6 @@ public:
     const QList<Control> &controls() const { return controls_; }
     // The control bound to a field; nullptr when there is none.
     QWidget *controlFor(const QString &field) const;
-    // The field a control is bound to; empty when it is not in the panel.
-    QString fieldOf(const QWidget *control) const;
 
 private:
     QList<Control> controls_;

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QPair>
 #include <QSignalBlocker>
 
 namespace {
@@ -344,7 +345,7 @@ void CDS1AfterScroll(BoundPanel &panel, Dataset &bills, bool pageEditing)
     // Filling the fields runs their change handlers, which recompute the
     // consumptions, amounts and capitals from what has arrived so far and
     // from what the panel showed before.
-    QList<QLineEdit *> loadedEdits;
+    QList<QPair<QLineEdit *, QString>> loadedEdits;
     try {
         forEachInput(
             panel,
@@ -353,7 +354,7 @@ void CDS1AfterScroll(BoundPanel &panel, Dataset &bills, bool pageEditing)
                     return;
                 edit->setText(bills.field(field).asString());
                 setControlTag(edit, 2);
-                loadedEdits << edit;
+                loadedEdits.append({edit, field});
             },
             [&](QComboBox *combo, const QString &field) {
                 if (controlTag(combo) < 2)
@@ -383,8 +384,8 @@ void CDS1AfterScroll(BoundPanel &panel, Dataset &bills, bool pageEditing)
     // amount or capitals text that the handlers recomputed is put back as
     // it is in the record (and on the receipt). The consumptions stay
     // computed from the stored readings.
-    for (QLineEdit *edit : std::as_const(loadedEdits)) {
-        const QString stored = bills.field(panel.fieldOf(edit)).asString();
+    for (const auto &[edit, field] : std::as_const(loadedEdits)) {
+        const QString stored = bills.field(field).asString();
         if (edit->text() != stored) {
             const QSignalBlocker quiet(edit);
             edit->setText(stored);

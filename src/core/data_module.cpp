@@ -1,7 +1,7 @@
 #include "core/data_module.h"
 
-#include "platform/db/db_error.h"
 #include "core/schema.h"
+#include "platform/db/db_error.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "platform/text/gbk.h"

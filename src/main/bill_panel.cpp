@@ -146,8 +146,10 @@ void BillPanel::setEditing(bool editing)
     BitBtn15->setVisible(editing);
     // A bill stored with a total other than the sum of its amounts shows,
     // from the start of editing, the total a save will write.
-    if (editing && totalOnShow() != number(Edit19))
-        ComboBox1Change(nullptr);
+    if (!editing)
+        return;
+    if (const std::optional<double> total = totalOnShow(); total && *total != number(Edit19))
+        Edit19->setText(totalText(*total));
 }
 
 bool BillPanel::Edit1KeyPress(const QKeyEvent *event) const
@@ -221,6 +223,11 @@ void BillPanel::Edit44Change(QObject *sender)
     Edit38Change(sender);
 }
 
+QString BillPanel::totalText(double total)
+{
+    return QString::number(total, 'f', 2);
+}
+
 std::optional<double> BillPanel::totalOnShow()
 {
     const BillParts parts{number(Edit5),  number(Edit10), number(Edit11),
@@ -241,7 +248,7 @@ void BillPanel::ComboBox1Change(QObject *sender)
     const std::optional<double> total = totalOnShow();
     if (!total)
         return;
-    Edit19->setText(QString::number(*total, 'f', 2));
+    Edit19->setText(totalText(*total));
 
     if (!sender)
         return;

@@ -102,6 +102,8 @@ private:
     // The sum of the amounts on show, rounded by the bill's mode; none when
     // it cannot be computed (the failure is signalled).
     std::optional<double> totalOnShow();
+    // The total as the panel writes it: two decimals.
+    static QString totalText(double total);
     void showLimit(const UtilityRow &row);
 
     std::array<UtilityRow, 3> rows_;

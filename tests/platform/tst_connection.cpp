@@ -300,14 +300,17 @@ private slots:
     {
         QTest::addColumn<bool>("openedBefore");
         QTest::addColumn<int>("holdMs");
-        QTest::newRow("lock taken after the open, released after a second") << true << 1000;
-        QTest::newRow("lock held while the file opens, released after a second") << false << 1000;
-        QTest::newRow("lock held while the file opens, never released") << false << -1;
+        QTest::addColumn<bool>("reading");
+        QTest::newRow("lock taken after the open, released after a second") << true << 1000 << false;
+        QTest::newRow("lock held while the file opens, released after a second") << false << 1000 << false;
+        QTest::newRow("lock held while the file opens, never released") << false << -1 << false;
+        QTest::newRow("lock taken after the open, never released, a list read") << true << -1 << true;
     }
     void waitsOutAnotherProgramsLock()
     {
         QFETCH(bool, openedBefore);
         QFETCH(int, holdMs);
+        QFETCH(bool, reading);
         Connection db(path(), key);
         if (openedBefore)
             db.open();
@@ -320,7 +323,10 @@ private slots:
         QElapsedTimer waited;
         waited.start();
         const QString message = engineMessageOf([&] {
-            db.execute(QStringLiteral("INSERT INTO t (a) VALUES ('after the lock')"));
+            if (reading)
+                db.query(QStringLiteral("SELECT count(*) FROM t"));
+            else
+                db.execute(QStringLiteral("INSERT INTO t (a) VALUES ('after the lock')"));
         });
         const qint64 elapsed = waited.elapsed();
         holder.kill();

@@ -128,7 +128,10 @@ Snapshot Connection::query(const QString &sql)
     if (!raw)
         throw DbError(QStringLiteral("empty query"));
     Statement statement(raw);
-    return readSnapshot(raw);
+    Snapshot snapshot;
+    if (!readSnapshot(raw, snapshot))
+        fail();
+    return snapshot;
 }
 
 int Connection::execute(const QString &sql)

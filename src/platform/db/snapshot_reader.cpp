@@ -1,7 +1,5 @@
 #include "platform/db/snapshot_reader.h"
 
-#include "platform/db/db_error.h"
-
 #include <sqlcipher/sqlite3.h>
 
 namespace {
@@ -35,7 +33,7 @@ void appendCell(SnapshotColumn &column, sqlite3_value *value)
 
 } // namespace
 
-Snapshot readSnapshot(sqlite3_stmt *statement)
+bool readSnapshot(sqlite3_stmt *statement, Snapshot &into)
 {
     const int columnCount = sqlite3_column_count(statement);
     QStringList names;
@@ -51,11 +49,12 @@ Snapshot readSnapshot(sqlite3_stmt *statement)
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement))));
+            return false;
         for (int c = 0; c < columnCount; ++c)
             appendCell(columns[size_t(c)], sqlite3_column_value(statement, c));
     }
     for (SnapshotColumn &column : columns)
         column.finish();
-    return Snapshot(std::move(names), std::move(declaredTypes), std::move(columns));
+    into = Snapshot(std::move(names), std::move(declaredTypes), std::move(columns));
+    return true;
 }

@@ -3,6 +3,7 @@
 
 struct sqlite3_stmt;
 
-// Steps a prepared statement to its end and keeps every row; an error of
-// the engine is thrown as DbError with its message.
-Snapshot readSnapshot(sqlite3_stmt *statement);
+// Steps a prepared statement to its end and keeps every row in `into`;
+// false when a step failed, the engine's error being left for the caller to
+// report.
+bool readSnapshot(sqlite3_stmt *statement, Snapshot &into);

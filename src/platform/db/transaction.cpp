@@ -2,6 +2,8 @@
 
 #include "platform/db/connection.h"
 
+#include <QString>
+
 namespace {
 // Savepoints of one name nest: each RELEASE or ROLLBACK TO takes the
 // innermost, as the scopes of Transaction objects do.

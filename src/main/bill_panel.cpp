@@ -1,8 +1,8 @@
 #include "main/bill_panel.h"
 
 #include "binding/panel_binding.h"
-#include "main/bill_calc.h"
-#include "main/bill_money.h"
+#include "billing/bill_calc.h"
+#include "billing/bill_money.h"
 #include "main/header_strip.h"
 #include "main/limit_indicator.h"
 #include "main/limit_slider.h"

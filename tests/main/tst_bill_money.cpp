@@ -1,4 +1,4 @@
-#include "main/bill_money.h"
+#include "billing/bill_money.h"
 
 #include <QtTest>
 

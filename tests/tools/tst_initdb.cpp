@@ -1,6 +1,6 @@
+#include "billing/bill_calc.h"
+#include "billing/bill_money.h"
 #include "core/data_module.h"
-#include "main/bill_calc.h"
-#include "main/bill_money.h"
 #include "platform/db/connection.h"
 #include "platform/db/sql_quote.h"
 

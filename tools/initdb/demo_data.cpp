@@ -1,7 +1,7 @@
 #include "demo_data.h"
 
-#include "main/bill_calc.h"
-#include "main/bill_money.h"
+#include "billing/bill_calc.h"
+#include "billing/bill_money.h"
 #include "provision/provisioner.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "main/bill_calc.h"
+#include "billing/bill_calc.h"
 
-#include "main/bill_money.h"
+#include "billing/bill_money.h"
 
 UtilityCharge utilityCharge(double lastReading, double thisReading, double unitPrice,
                             double limit, double overLimitPrice)

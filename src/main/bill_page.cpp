@@ -3,27 +3,104 @@
 #include "binding/panel_binding.h"
 #include "core/data_module.h"
 #include "main/bill_panel.h"
+#include "main/due_colour.h"
+#include "platform/db/app_clock.h"
+#include "platform/grid/data_grid.h"
+#include "platform/ui/color_value.h"
+#include "reports/grid_sort.h"
 #include "signin/message_box.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QFrame>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
 
 namespace {
-constexpr int listWidth = 225;
+
+constexpr int houseListWidth = 225;
+constexpr int panelHeight = 255;
+constexpr int titleColour = 14277045;
+
+GridColumn column(const char *field, int width, Qt::Alignment alignment = Qt::AlignLeft,
+                  const char *format = "", GridFooter footer = {}, const char *title = "")
+{
+    return {QString::fromUtf8(field), QString::fromUtf8(title), width, alignment,
+            QString::fromUtf8(format), footer};
 }
+
+GridFooter sum()
+{
+    return {GridFooter::Kind::Sum, {}, Qt::AlignRight};
+}
+
+std::vector<GridColumn> houseColumns()
+{
+    return {column("地址", 120), column("已交", 27), column("租金交至", 55, Qt::AlignLeft, "yy-MM-dd"),
+            column("目前租户", 70)};
+}
+
+std::vector<GridColumn> billColumns()
+{
+    const Qt::Alignment number = Qt::AlignRight;
+    return {
+        column("单号", 70, Qt::AlignLeft, "000000", {GridFooter::Kind::Text, QStringLiteral("汇总")}),
+        column("租金日期", 70, Qt::AlignLeft, "", {GridFooter::Kind::Text, QStringLiteral("单据数量:"), Qt::AlignRight}),
+        column("租户姓名", 60, Qt::AlignLeft, "", {GridFooter::Kind::Count, {}, Qt::AlignRight}),
+        column("电费金额", 55, number, "", sum()),
+        column("水费金额", 55, number, "", sum()),
+        column("燃气金额", 55, number, "", sum()),
+        column("房租", 55, number, "", sum()),
+        column("管理费", 55, number, "", sum()),
+        column("卫生费", 55, number, "", sum()),
+        column("其他费用", 55, number, "", sum()),
+        column("合计金额", 55, number, "", sum()),
+        column("开票人", 60),
+        column("住址", 120),
+        column("添加日期", 70, Qt::AlignLeft, "", {}, "开票日期"),
+        column("备注", 80),
+    };
+}
+
+DataGrid *makeGrid(const char *name, const QString &hint, QWidget *parent)
+{
+    auto *grid = new DataGrid(parent);
+    grid->setObjectName(QLatin1String(name));
+    grid->setToolTip(hint);
+    grid->setTitleColor(colorFromValue(titleColour));
+    return grid;
+}
+
+} // namespace
 
 BillPage::BillPage(TDM1 &dataModule, QWidget *parent) : MainPage(dataModule, parent)
 {
     setObjectName(QStringLiteral("TabSheet1"));
-    houseListArea = new QFrame(this);
-    houseListArea->setObjectName(QStringLiteral("houseListArea"));
-    houseListArea->setFrameShape(QFrame::StyledPanel);
-    houseListArea->setGeometry(0, 0, listWidth, 485);
+    Splitter1 = new QSplitter(Qt::Horizontal, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->setHandleWidth(2);
+    Splitter1->setChildrenCollapsible(false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Splitter1);
 
-    Panel5 = new BillPanel(this);
-    Panel5->move(listWidth + 1, 0);
+    createGrids();
+
+    auto *right = new QWidget(Splitter1);
+    Panel5 = new BillPanel(right);
+    Panel5->setFixedHeight(panelHeight);
+    DBGridEh1->setParent(right);
+    auto *column = new QVBoxLayout(right);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(Panel5);
+    column->addWidget(DBGridEh1, 1);
+    Splitter1->addWidget(DBGridEh5);
+    Splitter1->addWidget(right);
+    Splitter1->setStretchFactor(1, 1);
+    Splitter1->setSizes({houseListWidth, 976 - houseListWidth});
 
     BillPanel *panel = Panel5;
     dm.setBillPanel({
@@ -31,14 +108,56 @@ BillPage::BillPage(TDM1 &dataModule, QWidget *parent) : MainPage(dataModule, par
             panel->Edit30->setText(address);
             panel->Edit31->setText(tenant);
         },
-        [this, panel] { CDS1AfterScroll(*panel, dm.CDS1, panel->isEditing()); },
+        [panel, this] { CDS1AfterScroll(*panel, dm.CDS1, panel->isEditing()); },
     });
     connect(panel, &BillPanel::computationFailed, this, [](const QString &message) { MsgInfo(message); });
+    connectButtons();
 }
 
 BillPage::~BillPage()
 {
     dm.setBillPanel({});
+}
+
+void BillPage::createGrids()
+{
+    DBGridEh5 = makeGrid("DBGridEh5", QStringLiteral("双击添加单据"), this);
+    DBGridEh5->setColumns(houseColumns());
+    DBGridEh5->setDataset(&dm.ADODS2);
+    DBGridEh5->setCellColorHook([this](const GridCell &cell, CellColors &colours) {
+        DBGridEh5DrawColumnCell(cell, colours);
+    });
+
+    DBGridEh1 = makeGrid("DBGridEh1", QStringLiteral("双击修改"), this);
+    DBGridEh1->setColumns(billColumns());
+    DBGridEh1->setDataset(&dm.CDS1);
+    DBGridEh1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->addAction(QStringLiteral("修改单据"), this, &BillPage::DBGridEh1DblClick);
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(QStringLiteral("删除单据"), this, &BillPage::BitBtn22Click);
+}
+
+void BillPage::connectButtons()
+{
+    connect(DBGridEh5, &DataGrid::rowActivated, this, &BillPage::DBGridEh5DblClick);
+    connect(DBGridEh5, &DataGrid::titleClicked, this, &BillPage::DBGridEh5TitleClick);
+    connect(DBGridEh1, &DataGrid::rowActivated, this, &BillPage::DBGridEh1DblClick);
+    connect(DBGridEh1, &DataGrid::contextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(at); });
+
+    const struct {
+        QPushButton *button;
+        void (BillPage::*handler)();
+    } clicks[] = {
+        {Panel5->BitBtn12, &BillPage::BitBtn12Click}, {Panel5->BitBtn11, &BillPage::BitBtn11Click},
+        {Panel5->BitBtn10, &BillPage::BitBtn10Click}, {Panel5->BitBtn15, &BillPage::BitBtn15Click},
+        {Panel5->BitBtn22, &BillPage::BitBtn22Click}, {Panel5->BitBtn16, &BillPage::BitBtn16Click},
+    };
+    for (const auto &c : clicks)
+        connect(c.button, &QPushButton::clicked, this, c.handler);
 }
 
 void BillPage::setDatesToToday(const QDate &today)
@@ -56,5 +175,24 @@ void BillPage::fillChoices()
 
 void BillPage::lockPanels()
 {
+    SetBtEna(0);
     EnablePanel(*Panel5, false);
+}
+
+void BillPage::DBGridEh5DrawColumnCell(const GridCell &cell, CellColors &colours)
+{
+    if (cell.column != 2)
+        return;
+    const Dataset &houses = dm.ADODS2;
+    const int paidUntil = houses.fieldIndex(QStringLiteral("租金交至"));
+    if (paidUntil < 0)
+        return;
+    const QDateTime due = houses.fieldAt(cell.row, paidUntil).asDateTime();
+    colours.background = colorFromValue(dueDateColour(due, AppClock::now(), 30));
+    colours.text = Qt::black;
+}
+
+void BillPage::DBGridEh5TitleClick(int column)
+{
+    TitleClickSort(*DBGridEh5, dm.ADODS2, column);
 }

@@ -1,13 +1,20 @@
 #pragma once
 #include "main/main_page.h"
 
-class BillPanel;
-class QFrame;
+#include <functional>
 
-// Page 0, "票据/打印": the house list on the left, the bill panel of the
-// selected house top right. The data module shows the selected house's
-// bill in the panel; a figure the panel cannot compute is reported in a
-// message.
+class BillPanel;
+class DataGrid;
+class QMenu;
+class QSplitter;
+struct CellColors;
+struct GridCell;
+
+// Page 0, "票据/打印", where rent bills are issued: the house list on the
+// left, the bill panel of the selected house top right and the house's
+// bills below it, newest first. A bill is added for the selected house
+// (prefilled from its newest bill), modified, saved, printed, cancelled
+// or deleted here; the panel is in view (0), modify (1) or add (2) mode.
 class BillPage : public MainPage {
     Q_OBJECT
 public:
@@ -15,13 +22,36 @@ public:
     // Unhooks the panel from the data module, which outlives the page.
     ~BillPage() override;
 
-    QFrame *houseListArea;
+    QSplitter *Splitter1;
+    DataGrid *DBGridEh5; // houses
     BillPanel *Panel5;
+    DataGrid *DBGridEh1; // bills of the selected house
+    QMenu *PopupMenu1;   // of the bill list
 
-    // The rental period starts and ends today.
+    // Prints the receipt of the bills a condition selects (" WHERE (IDS=7)").
+    std::function<void(const QString &condition)> printReceipt;
+    // Opens the report window.
+    std::function<void()> openReports;
+
     void setDatesToToday(const QDate &today) override;
-    // Issuer and payee offer every payee's name.
     void fillChoices() override;
-    // The bill is shown, not edited.
     void lockPanels() override;
+
+    void BitBtn12Click(); // add
+    void DBGridEh5DblClick();
+    void DBGridEh1DblClick(); // modify
+    void BitBtn11Click(); // save
+    void BitBtn10Click(); // save and print
+    void BitBtn15Click(); // cancel
+    void BitBtn22Click(); // delete
+    void BitBtn16Click(); // reports
+    void SetBtEna(int mode);
+    void DBGridEh5DrawColumnCell(const GridCell &cell, CellColors &colours);
+    void DBGridEh5TitleClick(int column);
+
+private:
+    void createGrids();
+    void connectButtons();
+    void carryOverPreviousBill(const QString &address);
+    bool hasUnsavedChanges() const;
 };

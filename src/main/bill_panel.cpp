@@ -228,13 +228,30 @@ QString BillPanel::totalText(double total)
     return QString::number(total, 'f', 2);
 }
 
+BillParts BillPanel::partsOnShow() const
+{
+    return {number(Edit5),  number(Edit10), number(Edit11), number(Edit12), number(Edit13),
+            number(Edit14), number(Edit15), number(Edit16), number(Edit42)};
+}
+
+QString BillPanel::uncomputableFigures() const
+{
+    try {
+        for (const UtilityRow &row : rows_)
+            utilityCharge(number(row.last), number(row.current), number(row.price), number(row.limit),
+                          number(row.over));
+        MoneyToDX(billTotal(partsOnShow(), ComboBox5->currentIndex()));
+        MoneyToDX(number(Edit19));
+    } catch (const MoneyError &error) {
+        return error.message();
+    }
+    return {};
+}
+
 std::optional<double> BillPanel::totalOnShow()
 {
-    const BillParts parts{number(Edit5),  number(Edit10), number(Edit11),
-                          number(Edit12), number(Edit13), number(Edit14),
-                          number(Edit15), number(Edit16), number(Edit42)};
     try {
-        return billTotal(parts, ComboBox5->currentIndex());
+        return billTotal(partsOnShow(), ComboBox5->currentIndex());
     } catch (const MoneyError &error) {
         emit computationFailed(error.message());
         return std::nullopt;

@@ -1,4 +1,5 @@
 #pragma once
+#include "billing/bill_calc.h"
 #include "binding/bound_panel.h"
 
 #include <array>
@@ -54,6 +55,10 @@ public:
     bool isEditing() const;
     void setEditing(bool editing);
 
+    // Why the amounts, total or capitals on show could not be computed
+    // from the readings and fees on show; empty when they can.
+    QString uncomputableFigures() const;
+
     // True when the key must be swallowed: of the typed characters only
     // digits, ".", "-", backspace and Enter reach a number field.
     bool Edit1KeyPress(const QKeyEvent *event) const;
@@ -102,6 +107,7 @@ private:
     // The sum of the amounts on show, rounded by the bill's mode; none when
     // it cannot be computed (the failure is signalled).
     std::optional<double> totalOnShow();
+    BillParts partsOnShow() const;
     // The total as the panel writes it: two decimals.
     static QString totalText(double total);
     void showLimit(const UtilityRow &row);

@@ -71,11 +71,13 @@ QString dateAndTime(const QDateTimeEdit *picker)
     return dateText::dateTimeOmitMidnight(picker->dateTime());
 }
 
-// The bill panel keeps apostrophes out of its statements by writing commas
-// in their place, and shows the user what was stored.
+// The bill panel keeps apostrophes out of what the user types by writing
+// commas in their place, and shows the user what was stored. A hidden
+// field keeps its text: the house's address and tenant come from the
+// register, and a bill must go on matching its house.
 QString billText(QLineEdit *edit)
 {
-    if (edit->text().contains(QLatin1Char('\'')))
+    if (!edit->isHidden() && edit->text().contains(QLatin1Char('\'')))
         edit->setText(edit->text().replace(QLatin1Char('\''), QLatin1Char(',')));
     return edit->text();
 }

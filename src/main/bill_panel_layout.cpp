@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int designWidth = 750, designHeight = 255; // the room the bill page gives the panel
+constexpr int designWidth = 749, designHeight = 255; // the room the bill page gives the panel
 constexpr int margin = 8;
 constexpr int headerTop = 8, headerHeight = 20;
 constexpr int firstRowTop = 32, rowPitch = 29, fieldHeight = 24;

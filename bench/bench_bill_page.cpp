@@ -1,0 +1,110 @@
+// Times the bill page's operations on a copy of a large Data.dx, in the
+// real main window (offscreen), beside the engine's C API running the same
+// statements:
+//   bench_bill_page [folder]
+// The copy lives in a temporary folder, so the saves leave the file alone.
+
+#include "bench_support.h"
+#include "binding/panel_binding.h"
+#include "c_api_reader.h"
+#include "core/data_module.h"
+#include "main/bill_page.h"
+#include "main/bill_panel.h"
+#include "main/main_form.h"
+#include "platform/db/sql_text.h"
+#include "signin/rights.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+QByteArray utf8(const QString &text)
+{
+    return text.toUtf8();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString source = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath())
+                               .filePath(QString::fromLatin1(TDM1::databaseFile));
+    QTemporaryDir work;
+    if (!QFile::copy(source, work.filePath(QString::fromLatin1(TDM1::databaseFile)))) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(source));
+        return 1;
+    }
+    QDir::setCurrent(work.path());
+
+    TDM1 dm;
+    TMFormX12 form(dm);
+    form.Timer2->stop();
+    form.state().LoginName = QStringLiteral("张三");
+    form.state().UserRights = rights::Login | rights::AddBill | rights::ModifyBill | rights::DeleteBill;
+    form.EnterSession();
+    BillPage &page = *form.TabSheet1;
+    BillPanel &panel = *page.Panel5;
+    const int cacheSize = dm.ADOConnection1.query(QStringLiteral("PRAGMA cache_size")).value(0, 0).toInt();
+    CApiReader capi(QByteArray(TDM1::databaseFile), QByteArray(TDM1::databaseKey), cacheSize);
+    std::printf("%d houses; %s has %d bills\n", dm.ADODS2.recordCount(),
+                qPrintable(dm.ADODS2.field(QStringLiteral("地址")).asString()), dm.CDS1.recordCount());
+
+    // Houses 0 and 1 in turns; the baseline reads the bill list statement.
+    const QString address0 = dm.ADODS2.fieldAt(0, dm.ADODS2.fieldIndex(QStringLiteral("地址"))).asString();
+    const QString address1 = dm.ADODS2.fieldAt(1, dm.ADODS2.fieldIndex(QStringLiteral("地址"))).asString();
+    int turn = 0;
+    report("switch house (bill list reopened, panel loaded)", compare(50, [&] {
+               dm.ADODS2.moveTo(dm.ADODS2.recNo() == 0 ? 1 : 0);
+           }, [&] { capi.readAll(utf8(TDM1::billsOfHouseQuery(++turn % 2 ? address1 : address0))); }));
+
+    // Add's prefill: the newest bill, the previous bill's two statements,
+    // the next number and every cascade of the panel.
+    dm.ADODS2.moveTo(0);
+    const SqlText previousNumber = SqlText(u"SELECT MAX(单号) AS DH FROM 单据明细 WHERE (住址=")
+                                   << sqlLiteral(address0) << u")";
+    const qint64 previous = dm.ADOConnection1.query(previousNumber).value(0, 0).toLongLong();
+    const SqlText previousBill = SqlText(u"SELECT 水费本月读数,电费本月读数,水费单价,电费单价,电费超出单价,"
+                                         u"水费超出单价,电费限制,水费限制,燃气本月读数,燃气超出单价,燃气限制,燃气单价,"
+                                         u"租金日期,至租金日期,SRNUM FROM 单据明细 WHERE (住址=")
+                                 << sqlLiteral(address0) << u") AND (单号=" << previous << u")";
+    report("add: prefill of a new bill", compare(50, [&] { page.BitBtn12Click(); }, [&] {
+               capi.readAll(utf8(previousNumber));
+               capi.readAll(utf8(previousBill));
+               capi.readAll("SELECT MAX(单号) AS DH FROM 单据明细 ");
+           }));
+    page.BitBtn15Click();
+
+    // A save: INSERT and log row in one transaction, both house lists and
+    // the bill list reopened and positioned. The baseline runs the same
+    // INSERT, a log row and the three reads.
+    page.BitBtn12Click();
+    panel.Edit7->setText(QStringLiteral("99999"));
+    const QString insert = BillInsertSQL(panel).sql;
+    page.BitBtn15Click();
+    const QByteArray logRow = "INSERT INTO LOGS (Log_date,Log_username,Log_table,Log_msg,Log_type,Log_linkID) "
+                              "VALUES (NOW(),'张三','单据明细','bench','添加','-1')";
+    Timings saves = measure(30, [&] { page.BitBtn11Click(); }, [&] {
+        page.BitBtn12Click();
+        panel.Edit7->setText(QStringLiteral("99999"));
+    });
+    Timings baseline = measure(30, [&] {
+        capi.readAll("BEGIN");
+        capi.readAll(utf8(insert));
+        capi.readAll(logRow);
+        capi.readAll("COMMIT");
+        capi.readAll(utf8(TDM1::houseListQuery(false)));
+        capi.readAll(utf8(TDM1::houseListQuery(true)));
+        capi.readAll(utf8(TDM1::billsOfHouseQuery(address0)));
+    });
+    report("save a new bill (write, log, three lists)", saves, &baseline);
+    return 0;
+}

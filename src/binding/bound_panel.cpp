@@ -96,7 +96,8 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (showsNoDate(picker_) && beginsPicking(event))
+        // A locked picker stays blank: nothing the user does to it is a pick.
+        if (!picker_->isReadOnly() && showsNoDate(picker_) && beginsPicking(event))
             picker_->setDateTime(QDateTime(AppClock::now().date(), picker_->time()));
         return false;
     }

@@ -7,6 +7,7 @@
 #include "platform/db/date_text.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_text.h"
+#include "platform/ui/input_lock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -131,31 +132,27 @@ void ClearPanel(BoundPanel &panel, bool editable)
         panel,
         [&](QLineEdit *edit, const QString &) {
             edit->clear();
-            edit->setReadOnly(!editable);
+            setInputLocked(edit, !editable);
         },
         [&](QComboBox *combo, const QString &) {
             setComboText(combo, QString());
-            combo->setEnabled(editable);
+            setInputLocked(combo, !editable);
         },
         [&](QDateTimeEdit *picker, const QString &) {
             setDateOnly(picker, AppClock::now().date());
-            picker->setEnabled(editable);
+            setInputLocked(picker, !editable);
         },
         [&](QCheckBox *box, const QString &) {
             box->setChecked(false);
-            box->setEnabled(editable);
+            setInputLocked(box, !editable);
         });
 }
 
 void EnablePanel(BoundPanel &panel, bool editable)
 {
     for (const BoundPanel::Control &c : panel.controls()) {
-        if (isSilver(c.widget))
-            continue;
-        if (auto *edit = qobject_cast<QLineEdit *>(c.widget))
-            edit->setReadOnly(!editable);
-        else
-            c.widget->setEnabled(editable);
+        if (!isSilver(c.widget))
+            setInputLocked(c.widget, !editable);
     }
 }
 

@@ -19,6 +19,8 @@ void LoadPanel(BoundPanel &panel, Dataset &dataset);
 void ClearPanel(BoundPanel &panel, bool editable);
 
 // Unlocks or locks the input controls that are not silver; values stay.
+// A locked text, date or list reads as on paper, not greyed
+// (setInputLocked); a locked check box is disabled.
 void EnablePanel(BoundPanel &panel, bool editable);
 
 // Builds the INSERT of a keyword-bound panel, runs it and logs it. A

@@ -7,10 +7,10 @@
 #include "main/limit_indicator.h"
 #include "main/limit_slider.h"
 #include "platform/db/app_clock.h"
+#include "platform/ui/field_caption.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -237,8 +237,10 @@ void BillPanel::createControls()
 
 void BillPanel::layOutControls()
 {
+    // Captions take the top and height of their fields, so their text
+    // stands level with the fields' text.
     const auto label = [this](const QString &text, const QRect &rect, Qt::Alignment alignment = Qt::AlignRight) {
-        auto *l = new QLabel(text, this);
+        auto *l = new FieldCaption(text, this);
         l->setAlignment(alignment | Qt::AlignVCenter);
         l->setGeometry(rect);
         return l;

@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -216,9 +215,9 @@ bool TMFormX12::CheckXGQX()
 void TMFormX12::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!centred_ && screen()) {
+    if (!centred_) {
         centred_ = true;
-        move(screen()->availableGeometry().center() - rect().center());
+        centreOnOwner(this);
     }
 }
 

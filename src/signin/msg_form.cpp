@@ -151,6 +151,12 @@ void TMsgForm1::paintEvent(QPaintEvent *)
 
 void TMsgForm1::showEvent(QShowEvent *event)
 {
+    // QDialog would place the form by its parent with room for a title bar
+    // it guesses (40 pixels up, 10 left) when no window on show has a frame,
+    // as none of these frameless ones has. Centred on its owner instead: the
+    // login on the main window, and a message over the login exactly on it.
+    if (!event->spontaneous() && !testAttribute(Qt::WA_Moved))
+        centreOnOwner(this);
     // Only one button of a window can be the default; it is the first one
     // the current use of the form shows.
     if (QPushButton *button = visibleButton(defaultButtons_))

@@ -14,7 +14,8 @@ class SkinPanel;
 // The skinned window of the system's messages, questions and login: a
 // frameless, rounded 414 x 249 window with a dark title strip, the message
 // panel and, in its place, the login panel. Each use creates one, shows
-// it modally and destroys it; Tag carries the answer.
+// it modally, centred on the window it stands over, and destroys it; Tag
+// carries the answer.
 class TMsgForm1 : public QDialog {
     Q_OBJECT
 public:

@@ -454,8 +454,23 @@ private slots:
         QVERIFY(p.issuer.isEnabled());
         EnablePanel(p.panel, false);
         QVERIFY(p.rent.isReadOnly());
-        QVERIFY(!p.issuer.isEnabled());
-        QVERIFY(!p.from.isEnabled());
+        // Lists and pickers lock read-only, still drawn enabled; a locked
+        // list ignores the keys that would pick from it.
+        QVERIFY(p.issuer.isEnabled() && p.issuer.lineEdit()->isReadOnly());
+        QVERIFY(p.from.isEnabled() && p.from.isReadOnly());
+        QTest::keyClick(&p.rounding, Qt::Key_Down);
+        QCOMPARE(p.rounding.currentIndex(), -1);
+        EnablePanel(p.panel, true);
+        QVERIFY(!p.issuer.lineEdit()->isReadOnly() && !p.from.isReadOnly());
+        QTest::keyClick(&p.rounding, Qt::Key_Down);
+        QCOMPARE(p.rounding.currentIndex(), 0);
+
+        // Check boxes have no read-only state: locked, they are disabled.
+        PayeePanel payee;
+        ClearPanel(payee.panel, false);
+        QVERIFY(payee.name.isReadOnly() && !payee.boxes[0].isEnabled());
+        EnablePanel(payee.panel, true);
+        QVERIFY(!payee.name.isReadOnly() && payee.boxes[0].isEnabled());
     }
 
     void billInsertWritesEveryBoundControl()

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSharedPointer>
 #include <QSignalSpy>
 
 #include <algorithm>
@@ -109,6 +110,13 @@ private slots:
     void billNumber();
     void computationFailure_data();
     void computationFailure();
+
+    void lockedListsAndPickers_data();
+    void lockedListsAndPickers();
+    void lockedControlsReadLikeText();
+    void lockedTextCanBeCopied();
+    void captionsLevelWithTheirText_data();
+    void captionsLevelWithTheirText();
 
     void screenshot();
 };
@@ -631,6 +639,258 @@ void TstBillPanel::computationFailure()
     QCOMPARE(failures.at(0).at(0).toString(), message);
     for (const QString &name : kept)
         QCOMPARE(edit(panel, name)->text(), before[name]);
+}
+
+namespace {
+
+bool isInk(QRgb pixel)
+{
+    return qGray(pixel) < 110;
+}
+
+// The rows of `area` that hold dark text pixels.
+QPair<int, int> inkRows(const QImage &image, const QRect &area)
+{
+    int top = -1, bottom = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (isInk(image.pixel(x, y))) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+    return {top, bottom};
+}
+
+// Where a field draws its text, in panel coordinates: its line edit, or
+// a pick-only list's face left of its arrow.
+QRect textArea(BillPanel &panel, QWidget *field)
+{
+    QWidget *text = qobject_cast<QLineEdit *>(field) ? field : field->findChild<QLineEdit *>();
+    if (!text)
+        return QRect(field->mapTo(&panel, QPoint(4, 4)), field->size() - QSize(28, 8));
+    return QRect(text->mapTo(&panel, QPoint(0, 0)), text->size());
+}
+
+// A bill in view mode with lists to choose from, shown so that popups can open.
+struct ViewedBill {
+    BillPanel panel;
+    ViewedBill()
+    {
+        for (QComboBox *people : {panel.ComboBox1, panel.ComboBox2}) {
+            people->addItems({"王建国", "李秀英", "张三"});
+            people->setCurrentIndex(1);
+        }
+        panel.ComboBox5->setCurrentIndex(1);
+        panel.DateTimePicker1->setDateTime(QDateTime(QDate(2011, 3, 15), QTime(9, 0)));
+        panel.DateTimePicker2->setDateTime(QDateTime(QDate(2011, 4, 14), QTime(9, 0)));
+        panel.show();
+    }
+    ~ViewedBill() { closePopup(); }
+    static void closePopup()
+    {
+        while (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+};
+
+// What the user can change in a list or a picker.
+QString valueOf(QWidget *control)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(control))
+        return QString::number(combo->currentIndex()) + u'|' + combo->currentText();
+    auto *picker = qobject_cast<QDateTimeEdit *>(control);
+    return showsNoDate(picker) ? QStringLiteral("blank") : picker->dateTime().toString(Qt::ISODate);
+}
+
+// Every signal by which a list or a picker reports a change.
+QList<QSharedPointer<QSignalSpy>> changeSpies(QWidget *control)
+{
+    QList<QSharedPointer<QSignalSpy>> spies;
+    if (auto *combo = qobject_cast<QComboBox *>(control)) {
+        spies << QSharedPointer<QSignalSpy>::create(combo, &QComboBox::currentIndexChanged)
+              << QSharedPointer<QSignalSpy>::create(combo, &QComboBox::editTextChanged)
+              << QSharedPointer<QSignalSpy>::create(combo, &QComboBox::activated);
+    } else {
+        spies << QSharedPointer<QSignalSpy>::create(qobject_cast<QDateTimeEdit *>(control),
+                                                    &QDateTimeEdit::dateTimeChanged);
+    }
+    return spies;
+}
+
+// The widget a real pointer at `at` would reach: the line edit inside a
+// list or a picker over its text, the control itself over its arrow.
+QWidget *under(QWidget *control, QPoint at)
+{
+    QWidget *child = control->childAt(at);
+    return child ? child : control;
+}
+
+void userAction(QWidget *control, const QString &action)
+{
+    const QPoint onText(10, control->height() / 2), onArrow(control->width() - 8, control->height() / 2);
+    if (action == QLatin1String("wheel")) {
+        // A wheel event a test sends stays where it is sent; the real one
+        // passes from the line edit inside to the control.
+        QWheelEvent wheel(onText, control->mapToGlobal(onText), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(control, &wheel);
+    } else if (action == QLatin1String("click arrow")) {
+        QTest::mouseClick(control, Qt::LeftButton, {}, onArrow);
+    } else if (action == QLatin1String("click text")) {
+        QWidget *target = under(control, onText);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(control, onText));
+    } else if (action == QLatin1String("paste")) {
+        QApplication::clipboard()->setText("甲");
+        QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
+    } else if (action == QLatin1String("Alt+Down")) {
+        QTest::keyClick(control, Qt::Key_Down, Qt::AltModifier);
+    } else if (action.startsWith(QLatin1String("type "))) {
+        // As an input method or a keyboard layout delivers it: the text, no key code.
+        QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, action.mid(5), Qt::NoModifier);
+    } else {
+        const QKeySequence key(action);
+        QTest::keyClick(control, Qt::Key(key[0].key()));
+    }
+}
+
+} // namespace
+
+// In view mode a list or a picker keeps its value whatever the user does
+// to it, opens nothing and reports nothing; unlocked, the same action
+// changes it or opens its list or calendar.
+void TstBillPanel::lockedListsAndPickers_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("blank");
+    for (const char *action : {"Up", "Down", "wheel", "type 9", "Backspace", "paste", "Alt+Down", "F4", "click arrow"})
+        QTest::addRow("issuer: %s", action) << "ComboBox1" << action << false;
+    for (const char *action : {"Down", "Backspace", "click arrow"})
+        QTest::addRow("payee: %s", action) << "ComboBox2" << action << false;
+    for (const char *action : {"Up", "Down", "PgDown", "Home", "End", "wheel", "type 小", "Space", "Alt+Down", "F4",
+                               "click text", "click arrow"})
+        QTest::addRow("rounding: %s", action) << "ComboBox5" << action << false;
+    for (const char *action : {"Up", "Down", "PgUp", "wheel", "click arrow"})
+        QTest::addRow("period from: %s", action) << "DateTimePicker1" << action << false;
+    QTest::addRow("period to: click arrow") << "DateTimePicker2" << "click arrow" << false;
+    // A blank date would start from today at the first click.
+    QTest::addRow("blank period from: click text") << "DateTimePicker1" << "click text" << true;
+    QTest::addRow("blank period to: Up") << "DateTimePicker2" << "Up" << true;
+}
+
+void TstBillPanel::lockedListsAndPickers()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, action);
+    QFETCH(bool, blank);
+    ViewedBill bill;
+    QVERIFY(QTest::qWaitForWindowExposed(&bill.panel));
+    QWidget *target = bill.panel.findChild<QWidget *>(control);
+    if (blank)
+        showNoDate(qobject_cast<QDateTimeEdit *>(target));
+    const QString before = valueOf(target);
+    {
+        const auto spies = changeSpies(target);
+        userAction(target, action);
+        QCOMPARE(valueOf(target), before);
+        for (const auto &spy : spies)
+            QVERIFY2(spy->isEmpty(), spy->signal().constData());
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    }
+
+    EnablePanel(bill.panel, true);
+    userAction(target, action);
+    QVERIFY2(valueOf(target) != before || QApplication::activePopupWidget(),
+             qPrintable(QStringLiteral("unlocked, %1 still shows %2").arg(control, before)));
+}
+
+// Locked, a list or a picker is drawn as it is when open: dark text, not
+// the pale grey of a disabled control.
+void TstBillPanel::lockedControlsReadLikeText()
+{
+    ViewedBill bill;
+    QVERIFY(QTest::qWaitForWindowExposed(&bill.panel));
+    const QList<QWidget *> controls = {bill.panel.ComboBox1, bill.panel.ComboBox2, bill.panel.ComboBox5,
+                                       bill.panel.DateTimePicker1, bill.panel.DateTimePicker2};
+    const auto textImages = [&] {
+        const QImage image = bill.panel.grab().toImage();
+        QList<QImage> texts;
+        for (QWidget *control : controls)
+            texts << image.copy(textArea(bill.panel, control));
+        return texts;
+    };
+    const QList<QImage> locked = textImages();
+    for (int i = 0; i < controls.size(); ++i) {
+        QVERIFY2(controls[i]->isEnabled(), qPrintable(controls[i]->objectName()));
+        QVERIFY2(inkRows(locked[i], locked[i].rect()).first >= 0,
+                 qPrintable(controls[i]->objectName() + " shows no dark text"));
+    }
+    EnablePanel(bill.panel, true);
+    const QList<QImage> open = textImages();
+    for (int i = 0; i < controls.size(); ++i)
+        QVERIFY2(locked[i] == open[i], qPrintable(controls[i]->objectName() + " looks different when open"));
+}
+
+void TstBillPanel::lockedTextCanBeCopied()
+{
+    ViewedBill bill;
+    for (QWidget *control : std::initializer_list<QWidget *>{bill.panel.ComboBox1, bill.panel.DateTimePicker1}) {
+        QApplication::clipboard()->clear();
+        QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(control, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(),
+                 control == bill.panel.ComboBox1 ? QStringLiteral("李秀英") : QStringLiteral("2011-03-15"));
+    }
+}
+
+// Captions read level with the text of their fields: the same characters
+// put in the field stand on the same rows of pixels as the caption.
+void TstBillPanel::captionsLevelWithTheirText_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("period from") << "租金日期" << "DateTimePicker1";
+    QTest::newRow("period to") << "至" << "DateTimePicker2";
+    QTest::newRow("issuer") << "开票人" << "ComboBox1";
+    QTest::newRow("payee") << "收款人" << "ComboBox2";
+    QTest::newRow("remark") << "备注" << "Edit17";
+    QTest::newRow("number") << "单号" << "Edit32";
+    QTest::newRow("capitals") << "合计人民币" << "Edit18";
+    QTest::newRow("rent") << "房租" << "Edit11";
+    QTest::newRow("other fees") << "其他费用" << "Edit16";
+}
+
+void TstBillPanel::captionsLevelWithTheirText()
+{
+    QFETCH(QString, caption);
+    QFETCH(QString, field);
+    EditingPanel editing; // dark text in every field
+    BillPanel &panel = editing.panel;
+    QWidget *control = panel.findChild<QWidget *>(field);
+    if (auto *e = qobject_cast<QLineEdit *>(control))
+        e->setText(caption);
+    else if (auto *combo = qobject_cast<QComboBox *>(control))
+        combo->setEditText(caption);
+    else if (auto *picker = qobject_cast<QDateTimeEdit *>(control)) {
+        picker->setSpecialValueText(caption);
+        picker->setDateTime(picker->minimumDateTime());
+    }
+    QLabel *label = nullptr;
+    for (QLabel *l : panel.findChildren<QLabel *>())
+        if (l->text() == caption && qAbs(l->y() - control->y()) < control->height())
+            label = l;
+    QVERIFY(label);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    const QImage image = panel.grab().toImage();
+    const QPair<int, int> captionRows = inkRows(image, label->geometry());
+    const QPair<int, int> textRows = inkRows(image, textArea(panel, control));
+    QVERIFY(captionRows.first >= 0 && textRows.first >= 0);
+    QVERIFY2(qAbs(captionRows.first - textRows.first) <= 1 && qAbs(captionRows.second - textRows.second) <= 1,
+             qPrintable(QStringLiteral("caption on rows %1-%2, text on %3-%4")
+                            .arg(captionRows.first).arg(captionRows.second).arg(textRows.first).arg(textRows.second)));
 }
 
 void TstBillPanel::screenshot()

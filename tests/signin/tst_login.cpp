@@ -394,6 +394,33 @@ private slots:
         QCOMPARE(run.state.LoginName, QString());
     }
 
+    // The login stands in the middle of the main window, and a message it
+    // shows covers it exactly, neither offset nor showing its edges.
+    void placedOnTheMainWindow()
+    {
+        TestDatabase d;
+        d.add().add(provision::Payee{QStringLiteral("张三"), QStringLiteral("123"), 63, {}});
+        TDM1 dm(d.path());
+        AppState state;
+        MainWindowStandIn main;
+        main.move(40, 30);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QRect login, message;
+        onNextModal([&](QDialog &dialog) {
+            auto &form = static_cast<TMsgForm1 &>(dialog);
+            login = form.frameGeometry();
+            choose(*form.Panel2, QStringLiteral("张三"));
+            form.Panel2->Edit2->setText(QStringLiteral("999"));
+            onNextModal([&](QDialog &box) { message = box.frameGeometry(); });
+            click(form.Panel2->BitBtn4);
+        });
+        ShowLogin(dm, state);
+        QVERIFY2(centredOver(login, main.frameGeometry()),
+                 qPrintable(QStringLiteral("login at %1,%2").arg(login.x()).arg(login.y())));
+        QCOMPARE(message, login);
+    }
+
     void leaving_data()
     {
         QTest::addColumn<QString>("how");

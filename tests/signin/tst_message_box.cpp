@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -26,6 +27,15 @@ QRect inkBounds(QWidget &label)
             if (isInk(image.pixel(x, y)))
                 bounds |= QRect(x, y, 1, 1);
     return bounds;
+}
+
+// Where the next message box stands while it is open.
+QRect nextMessagePlace()
+{
+    QRect placed;
+    onNextModal([&](QDialog &box) { placed = box.frameGeometry(); });
+    MsgInfo(QStringLiteral("已保存"));
+    return placed;
 }
 
 int ask(const QString &kind, const QString &text)
@@ -144,6 +154,45 @@ private slots:
                      qPrintable(QStringLiteral("ink %1 of %2").arg(inkBounds(*label).width()).arg(typed)));
         });
         MsgInfo(QStringLiteral("<b>A101</b>"));
+    }
+
+    // A message stands in the middle of the main window, or of the screen
+    // when no window is on show.
+    void placement_data()
+    {
+        QTest::addColumn<bool>("mainWindowShown");
+        QTest::newRow("over the main window") << true;
+        QTest::newRow("no window on show") << false;
+    }
+    void placement()
+    {
+        QFETCH(bool, mainWindowShown);
+        MainWindowStandIn main;
+        main.move(40, 30);
+        if (mainWindowShown) {
+            main.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&main));
+        }
+        const QRect placed = nextMessagePlace();
+        const QRect over = mainWindowShown ? main.frameGeometry() : main.screen()->availableGeometry();
+        QVERIFY2(centredOver(placed, over), qPrintable(QStringLiteral("box at %1,%2, middle of %3,%4 %5x%6")
+                                                           .arg(placed.x()).arg(placed.y()).arg(over.x())
+                                                           .arg(over.y()).arg(over.width()).arg(over.height())));
+    }
+
+    // Over a main window dragged half off the screen, the message stays on
+    // it, as close to the window's middle as it can.
+    void staysOnTheScreen()
+    {
+        MainWindowStandIn main;
+        const QRect room = main.screen()->availableGeometry();
+        main.move(room.right() - 300, 40);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        const QRect placed = nextMessagePlace();
+        QVERIFY(room.contains(placed));
+        QCOMPARE(placed.right(), room.right());
+        QCOMPARE(placed.center().y(), main.frameGeometry().center().y());
     }
 
     // Only the left button in the top 30 pixels moves the window; a press

@@ -1,5 +1,7 @@
 #include "modal_driver.h"
 
+#include "platform/ui/frameless_window.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
@@ -64,6 +66,17 @@ QWidget *keyTarget(QWidget &window)
 {
     QWidget *focus = window.focusWidget();
     return focus ? focus : &window;
+}
+
+MainWindowStandIn::MainWindowStandIn()
+{
+    makeFrameless(this, QSize(1015, 607), 20);
+}
+
+bool centredOver(const QRect &window, const QRect &over)
+{
+    const QPoint off = window.center() - over.center();
+    return qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1;
 }
 
 void saveScreenshot(QWidget &window, const QString &name)

@@ -32,6 +32,16 @@ private:
 // Where a keyboard event for the window would go.
 QWidget *keyTarget(QWidget &window);
 
+// A frameless window of the main window's size for dialogs to stand over.
+class MainWindowStandIn : public QWidget {
+public:
+    MainWindowStandIn();
+};
+
+// Whether `window`'s middle lies on `over`'s, to the pixel that an odd
+// difference in size leaves over.
+bool centredOver(const QRect &window, const QRect &over);
+
 // The window as the user sees it, rounded corners included; saved as
 // $SCREENSHOT_DIR/name when that variable is set.
 void saveScreenshot(QWidget &window, const QString &name);

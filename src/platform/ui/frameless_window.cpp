@@ -1,5 +1,6 @@
 #include "platform/ui/frameless_window.h"
 
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -49,4 +50,21 @@ void makeFrameless(QWidget *window, const QSize &clientSize, int ellipseSize)
     window->setWindowFlags(window->windowFlags() | Qt::FramelessWindowHint);
     window->setFixedSize(clientSize);
     applyRoundedOutline(window, ellipseSize);
+}
+
+void centreOnOwner(QWidget *window)
+{
+    const QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (owner && !owner->isVisible())
+        owner = nullptr;
+    const QScreen *screen = owner ? owner->screen() : window->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(owner ? owner->frameGeometry().center() : room.center());
+    // A window larger than the room keeps its top left corner in it.
+    frame.moveLeft(qMax(room.left(), qMin(frame.left(), room.right() + 1 - frame.width())));
+    frame.moveTop(qMax(room.top(), qMin(frame.top(), room.bottom() + 1 - frame.height())));
+    window->move(frame.topLeft());
 }

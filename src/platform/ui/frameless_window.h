@@ -5,6 +5,13 @@
 
 class QWidget;
 
+// Moves a top-level window, before it is shown, so that its middle lies on
+// the middle of the window that owns it (its parent's window, when that is
+// on show), else on the middle of the screen's free area; it is kept
+// inside that area as far as it fits. Frames count, so a frameless window
+// and a framed one are placed alike.
+void centreOnOwner(QWidget *window);
+
 // The pixels of `area` with each corner cut by a quarter of an ellipse of
 // the given size.
 QRegion roundedOutline(const QRect &area, int ellipseWidth, int ellipseHeight);

@@ -188,25 +188,40 @@ private slots:
         QCOMPARE(footer->cells().at(1).alignment, Qt::AlignRight);
     }
 
-    void footerSumOfTenths()
+    void footerSumsOfFractions_data()
     {
-        auto d = open(QStringLiteral("SELECT 0.1 AS amount UNION ALL SELECT 0.2"));
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("0.1 + 0.2") << "SELECT 0.1 AS amount UNION ALL SELECT 0.2" << "0.3";
+        // Added one by one, the error grows past the digits shown.
+        QTest::newRow("10,000 times 0.1")
+            << "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000)"
+               " SELECT 0.1 AS amount FROM n"
+            << "1000";
+    }
+
+    void footerSumsOfFractions()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QString, shown);
+        auto d = open(rows);
         DataGrid grid;
         grid.setColumns({withFooter(column(QStringLiteral("amount")), GridFooter::Kind::Sum)});
         grid.setDataset(d.get());
-        QCOMPARE(grid.footerText(0), QStringLiteral("0.3"));
-        QVERIFY(qFuzzyCompare(grid.footerValue(0).toDouble(), 0.3));
+        QCOMPARE(grid.footerText(0), shown);
+        QVERIFY(qFuzzyCompare(grid.footerValue(0).toDouble(), shown.toDouble()));
     }
 
     void footerFollowsTheRows()
     {
-        auto d = open();
+        database.db().execute(QStringLiteral("CREATE TABLE grown AS SELECT * FROM items"));
+        auto d = open(QStringLiteral("SELECT * FROM grown"));
         DataGrid grid;
         grid.setColumns(listColumns());
         grid.setDataset(d.get());
         QCOMPARE(grid.footerText(2), QStringLiteral("201"));
 
-        database.db().execute(QStringLiteral("INSERT INTO items (id, amount, qty) VALUES (202, 0.5, 1)"));
+        database.db().execute(QStringLiteral("INSERT INTO grown (id, amount, qty) VALUES (202, 0.5, 1)"));
         d->close();
         QCOMPARE(grid.footerText(2), QString());
         QCOMPARE(grid.footerText(3), QString());
@@ -230,7 +245,6 @@ private slots:
         grid.setDataset(few.get());
         QCOMPARE(grid.footerText(2), QStringLiteral("4"));
         QCOMPARE(grid.footerText(3), QStringLiteral("2.5"));
-        database.db().execute(QStringLiteral("DELETE FROM items WHERE id = 202"));
     }
 
     void footerCellsStayUnderTheirColumns()

@@ -23,6 +23,11 @@ for run in $(seq "$RUNS"); do
   "$BIN/bench_bill_page" "$WORK" 2>/dev/null
 done
 
+for run in $(seq "$RUNS"); do
+  echo "== data grid over all bills: show, sort, keys (run $run of $RUNS)"
+  QT_QPA_PLATFORM=offscreen "$BIN/bench_grid" "$WORK" 2>/dev/null
+done
+
 echo "== the program's memory after a login on the large file"
 for _ in $(seq "$RUNS"); do
   QT_QPA_PLATFORM=offscreen "$BIN/bench_login_memory" "$WORK" 2>/dev/null

@@ -39,6 +39,16 @@ void setControlTag(QWidget *control, int tag)
     control->setProperty(tagProperty, tag);
 }
 
+void markCopiedText(QWidget *control)
+{
+    control->setProperty("copiedText", true);
+}
+
+bool isCopiedText(const QWidget *control)
+{
+    return control->property("copiedText").toBool();
+}
+
 void paintSilver(QWidget *control)
 {
     QPalette palette = control->palette();

@@ -47,6 +47,12 @@ private:
 int controlTag(const QWidget *control);
 void setControlTag(QWidget *control, int tag);
 
+// A control whose text the panel copies from another record (a bill's
+// address and tenant, from the house) rather than the user typing it; the
+// bill statements write it exactly, quotes included, so it keeps matching.
+void markCopiedText(QWidget *control);
+bool isCopiedText(const QWidget *control);
+
 // Silver (RGB 192, 192, 192) marks a display-only control.
 void paintSilver(QWidget *control);
 bool isSilver(const QWidget *control);

@@ -73,12 +73,11 @@ QString dateAndTime(const QDateTimeEdit *picker)
 }
 
 // The bill panel keeps apostrophes out of what the user types by writing
-// commas in their place, and shows the user what was stored. A hidden
-// field keeps its text: the house's address and tenant come from the
-// register, and a bill must go on matching its house.
+// commas in their place, and shows the user what was stored. Texts copied
+// from the register keep their quotes: a bill must go on matching its house.
 QString billText(QLineEdit *edit)
 {
-    if (!edit->isHidden() && edit->text().contains(QLatin1Char('\'')))
+    if (!isCopiedText(edit) && edit->text().contains(QLatin1Char('\'')))
         edit->setText(edit->text().replace(QLatin1Char('\''), QLatin1Char(',')));
     return edit->text();
 }

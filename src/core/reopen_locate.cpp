@@ -3,6 +3,33 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/db_error.h"
 
+namespace {
+
+// Holds the after-scroll handler back while the dataset passes through
+// rows on its way to the target, so it runs once, on the row the list
+// lands on: a house list reopening must not load the first house's bills
+// into the bill panel on the way.
+class QuietWhileMoving {
+public:
+    explicit QuietWhileMoving(Dataset &dataset) : dataset_(dataset), handler_(dataset.afterScroll())
+    {
+        dataset_.setAfterScroll({});
+    }
+    ~QuietWhileMoving() { dataset_.setAfterScroll(handler_); }
+    void landed()
+    {
+        dataset_.setAfterScroll(handler_);
+        if (handler_ && dataset_.isOpen())
+            handler_(dataset_);
+    }
+
+private:
+    Dataset &dataset_;
+    Dataset::ScrollHandler handler_;
+};
+
+} // namespace
+
 QString keyOfNextRow(const QString &key, Dataset &dataset)
 {
     dataset.next();
@@ -15,26 +42,19 @@ void ReopenLocate(const QString &key, Dataset &dataset, int mode, const QString 
 {
     try {
         QString target = value;
-        switch (mode) {
-        case ReopenOnCurrent:
+        if (mode == ReopenOnCurrent)
             target = dataset.field(key).asString();
-            break;
-        case ReopenOnLast:
-            dataset.close();
-            dataset.open();
-            dataset.last();
-            return;
-        case ReopenOnNext:
+        else if (mode == ReopenOnNext)
             target = keyOfNextRow(key, dataset);
-            break;
-        default:
-            break;
-        }
+        QuietWhileMoving quiet(dataset);
         dataset.close();
         dataset.open();
+        if (mode == ReopenOnLast)
+            dataset.last();
         // A key is matched whole: key 12 must not land on row 120.
-        if (!target.isEmpty())
+        else if (!target.isEmpty())
             dataset.locate(key, target);
+        quiet.landed();
     } catch (const DbError &) {
     }
 }

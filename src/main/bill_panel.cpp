@@ -93,6 +93,8 @@ void BillPanel::bindFields()
     };
     for (const auto &b : bindings)
         bind(b.control, QString::fromUtf8(b.field), b.tag);
+    markCopiedText(Edit30);
+    markCopiedText(Edit31);
 }
 
 void BillPanel::connectHandlers()

@@ -9,16 +9,26 @@ CursorLink::CursorLink(Dataset *dataset, QItemSelectionModel *selection, QObject
     : QObject(parent), dataset_(dataset), selection_(selection)
 {
     connect(selection, &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (syncing_ || !current.isValid() || !dataset_->isOpen())
-                    return;
-                syncing_ = true;
-                dataset_->moveTo(current.row());
-                syncing_ = false;
-            });
+            [this](const QModelIndex &current) { followView(current.row()); });
     connect(dataset, &Dataset::currentChanged, this, &CursorLink::followDataset);
     // A model reset clears the view's current index; put it back on the record.
     connect(dataset, &Dataset::rowsChanged, this, [this] { followDataset(dataset_->recNo()); });
+    followDataset(dataset->recNo());
+}
+
+void CursorLink::followView(int row)
+{
+    if (syncing_ || row < 0 || !dataset_ || !dataset_->isOpen())
+        return;
+    syncing_ = true;
+    dataset_->moveTo(row);
+    syncing_ = false;
+    // Leaving the insert state drops the pending row and resets the view,
+    // so the record may stand on another row than the view shows. Put the
+    // view back on it once the view has finished handling the move.
+    if (selection_->currentIndex().row() != dataset_->recNo())
+        QMetaObject::invokeMethod(
+            this, [this] { if (dataset_) followDataset(dataset_->recNo()); }, Qt::QueuedConnection);
 }
 
 void CursorLink::followDataset(int row)
@@ -31,6 +41,7 @@ void CursorLink::followDataset(int row)
     syncing_ = true;
     if (row < 0 || row >= model->rowCount()) {
         selection_->clearCurrentIndex();
+        selection_->clearSelection();
     } else {
         const int column = std::max(selection_->currentIndex().column(), 0);
         selection_->setCurrentIndex(model->index(row, column),

@@ -1,12 +1,15 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
 
 class Dataset;
 class QItemSelectionModel;
 
 // Keeps a view's current row and a dataset's current record together:
 // moving in the view moves the dataset, and a move of the dataset (a
-// locate, a reopen) moves the view.
+// locate, a reopen) moves the view. Following the dataset never moves it,
+// so a reopen notifies its after-scroll handler once, not again through
+// the view.
 class CursorLink : public QObject {
     Q_OBJECT
 public:
@@ -14,8 +17,9 @@ public:
 
 private:
     void followDataset(int row);
+    void followView(int row);
 
-    Dataset *dataset_;
+    QPointer<Dataset> dataset_;
     QItemSelectionModel *selection_;
     bool syncing_ = false;
 };

@@ -10,6 +10,8 @@ struct DatasetIndex {
     QString field;
     bool descending = false;
     bool caseInsensitive = false;
+    // What the index is called; only shown, never looked up.
+    QString name = {};
 };
 
 // The stored rows of a column in the index's order: NULL first, two

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/grid/grid_column.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QString>
@@ -7,45 +9,14 @@
 #include <functional>
 #include <vector>
 
+class CursorLink;
 class Dataset;
 class DataGridModel;
 class FieldValue;
+class GridCellDelegate;
 class GridFooterBar;
-
-// What a footer cell of a column shows, always over every stored row of
-// the dataset.
-struct GridFooter {
-    enum class Kind { None, Text, Count, Sum };
-    Kind kind = Kind::None;
-    QString text;                       // for Kind::Text
-    Qt::Alignment alignment = Qt::AlignLeft;
-};
-
-// A column of the grid: the field it shows and how.
-struct GridColumn {
-    QString field;
-    QString title;     // empty: the field name
-    int width = 64;
-    Qt::Alignment alignment = Qt::AlignLeft;
-    // "000000" (a whole number padded with zeros), a date pattern such as
-    // "yy-MM-dd" or "yyyy-MM-dd", or empty (the value as the dataset gives it).
-    QString displayFormat;
-    GridFooter footer;
-};
-
-// One cell about to be drawn, for the page's colour hook.
-struct GridCell {
-    int row = -1;         // row on show
-    int column = -1;      // index into columns()
-    QString displayText;  // after the display format
-};
-
-struct CellColors {
-    QColor background;
-    QColor text;
-};
-
-enum class SortMarker { None, Up, Down };
+class GridHeader;
+class GridRowIndicator;
 
 // A read-only table of a dataset's rows on show, in declared columns, with
 // whole-row selection, a row indicator, an optional footer row, sort
@@ -67,6 +38,9 @@ public:
     // The text a cell shows (after its display format); empty for a column
     // whose field the dataset lacks.
     QString displayText(int row, int column) const;
+    // The row of the current record as the grid shows it; -1 when none.
+    // Always the dataset's recNo() while a dataset is set.
+    int currentRow() const;
 
     // The footer row shows when some column has a footer.
     bool hasFooter() const;
@@ -77,6 +51,7 @@ public:
 
     // The title row and the row indicator column.
     void setTitleColor(const QColor &color);
+    QColor titleColor() const { return titleColor_; }
     // The background of the cells (the pages' white, grey and silver).
     void setBackgroundColor(const QColor &color);
     QColor backgroundColor() const;
@@ -98,13 +73,25 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    void recomputeFooter();
+    void reserveFooterSpace();
+    void applyColumnWidths();
+    void fitVerticalScrollRange();
+
     std::vector<GridColumn> columns_;
     DataGridModel *model_ = nullptr;
+    GridHeader *header_ = nullptr;
+    GridRowIndicator *indicator_ = nullptr;
+    GridCellDelegate *delegate_ = nullptr;
     GridFooterBar *footer_ = nullptr;
+    CursorLink *link_ = nullptr;
     QPointer<Dataset> dataset_;
-    CellColorHook colorHook_;
+    QColor titleColor_;
     QColor backgroundColor_ = Qt::white;
+    bool layingOut_ = false;
 };

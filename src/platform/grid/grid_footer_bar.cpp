@@ -1,0 +1,58 @@
+#include "platform/grid/grid_footer_bar.h"
+
+#include "platform/grid/grid_header.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QTableView>
+
+GridFooterBar::GridFooterBar(QTableView *grid) : QWidget(grid), grid_(grid), color_(palette().color(QPalette::Button)) {}
+
+void GridFooterBar::setCells(std::vector<Cell> cells)
+{
+    cells_ = std::move(cells);
+    update();
+}
+
+void GridFooterBar::setColor(const QColor &color)
+{
+    color_ = color;
+    update();
+}
+
+int GridFooterBar::viewportLeft() const
+{
+    return grid_->viewport()->geometry().left() - geometry().left();
+}
+
+QRect GridFooterBar::cellRect(int column) const
+{
+    const QHeaderView *titles = grid_->horizontalHeader();
+    if (column < 0 || column >= titles->count() || titles->isSectionHidden(column))
+        return QRect();
+    return QRect(viewportLeft() + titles->sectionViewportPosition(column), 0, titles->sectionSize(column), height());
+}
+
+void GridFooterBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const int left = viewportLeft();
+    paintTitleCell(&painter, QRect(0, 0, left, height()), color_);
+    painter.setClipRect(QRect(left, 0, width() - left, height()));
+    painter.fillRect(QRect(left, 0, width() - left, height()), color_);
+    painter.setPen(palette().color(QPalette::Active, QPalette::WindowText));
+    painter.setFont(font());
+    for (int column = 0; column < int(cells_.size()); ++column) {
+        const QRect rect = cellRect(column);
+        if (rect.isEmpty() || rect.right() < left || rect.left() > width())
+            continue;
+        paintTitleCell(&painter, rect, color_);
+        const Cell &cell = cells_[size_t(column)];
+        if (cell.total.text.isEmpty())
+            continue;
+        const QRect textRect = rect.adjusted(3, 0, -3, 0);
+        painter.setPen(palette().color(QPalette::Active, QPalette::WindowText));
+        painter.drawText(textRect, int(cell.alignment | Qt::AlignVCenter),
+                         fontMetrics().elidedText(cell.total.text, Qt::ElideRight, textRect.width()));
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include "platform/grid/footer_totals.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QTableView;
+
+// The footer row below a grid's rows. It paints each column's cell where
+// the column stands at that moment (after a resize or a sideways scroll),
+// from totals worked out when the rows changed, never while painting.
+class GridFooterBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit GridFooterBar(QTableView *grid);
+
+    struct Cell {
+        FooterTotal total;
+        Qt::Alignment alignment;
+    };
+    void setCells(std::vector<Cell> cells);
+    const std::vector<Cell> &cells() const { return cells_; }
+    void setColor(const QColor &color);
+
+    // Where a column's footer cell stands, in this bar's coordinates; empty
+    // for a column out of range.
+    QRect cellRect(int column) const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // Where the grid's viewport starts, in this bar's coordinates.
+    int viewportLeft() const;
+
+    QTableView *grid_;
+    std::vector<Cell> cells_;
+    QColor color_;
+};

@@ -75,3 +75,25 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 shoot "Tenvora v1.0" main-window
+
+# The bill page as a user works it: a double-click on a house starts a new
+# bill and the typed reading replaces the one carried over; Escape gives it
+# up; a double-click on a bill modifies it.
+main=$(xdotool search --onlyvisible --name '^Tenvora v1.0$' | head -1)
+eval "$(xdotool getwindowgeometry --shell "$main")"
+at() { xdotool mousemove "$((X + 19 + $1))" "$((Y + 101 + $2))"; } # page coordinates
+snap() {
+  sleep 0.5
+  import -window root -crop "$(window_geometry "$main")" +repage "$out/$1.png"
+  echo "saved $out/$1.png"
+}
+at 60 48; xdotool click 1; sleep 0.3
+xdotool click --repeat 2 --delay 80 1; sleep 0.5
+xdotool type --delay 40 "7350"
+snap bill-add
+xdotool key Escape
+at 400 287; xdotool click 1; sleep 0.3
+xdotool click --repeat 2 --delay 80 1; sleep 0.5
+at 380 29; xdotool click 1; xdotool key ctrl+a; xdotool type --delay 40 "1850"
+snap bill-modify
+xdotool key Escape

@@ -4,6 +4,7 @@
 #include "core/data_module.h"
 #include "main/bill_panel.h"
 #include "main/due_colour.h"
+#include "main/list_grid.h"
 #include "platform/db/app_clock.h"
 #include "platform/grid/data_grid.h"
 #include "platform/ui/color_value.h"
@@ -12,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -22,7 +24,6 @@ namespace {
 
 constexpr int houseListWidth = 225;
 constexpr int panelHeight = 255;
-constexpr int titleColour = 14277045;
 
 GridColumn column(const char *field, int width, Qt::Alignment alignment = Qt::AlignLeft,
                   const char *format = "", GridFooter footer = {}, const char *title = "")
@@ -62,15 +63,6 @@ std::vector<GridColumn> billColumns()
         column("添加日期", 70, Qt::AlignLeft, "", {}, "开票日期"),
         column("备注", 80),
     };
-}
-
-DataGrid *makeGrid(const char *name, const QString &hint, QWidget *parent)
-{
-    auto *grid = new DataGrid(parent);
-    grid->setObjectName(QLatin1String(name));
-    grid->setToolTip(hint);
-    grid->setTitleColor(colorFromValue(titleColour));
-    return grid;
 }
 
 } // namespace
@@ -121,14 +113,14 @@ BillPage::~BillPage()
 
 void BillPage::createGrids()
 {
-    DBGridEh5 = makeGrid("DBGridEh5", QStringLiteral("双击添加单据"), this);
+    DBGridEh5 = makeListGrid("DBGridEh5", QStringLiteral("双击添加单据"), this);
     DBGridEh5->setColumns(houseColumns());
     DBGridEh5->setDataset(&dm.ADODS2);
     DBGridEh5->setCellColorHook([this](const GridCell &cell, CellColors &colours) {
         DBGridEh5DrawColumnCell(cell, colours);
     });
 
-    DBGridEh1 = makeGrid("DBGridEh1", QStringLiteral("双击修改"), this);
+    DBGridEh1 = makeListGrid("DBGridEh1", QStringLiteral("双击修改"), this);
     DBGridEh1->setColumns(billColumns());
     DBGridEh1->setDataset(&dm.CDS1);
     DBGridEh1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -158,6 +150,16 @@ void BillPage::connectButtons()
     };
     for (const auto &c : clicks)
         connect(c.button, &QPushButton::clicked, this, c.handler);
+}
+
+void BillPage::keyPressEvent(QKeyEvent *event)
+{
+    // Escape gives up a bill being added or modified, as "取消" does.
+    if (event->key() == Qt::Key_Escape && Panel5->isEditing()) {
+        BitBtn15Click();
+        return;
+    }
+    MainPage::keyPressEvent(event);
 }
 
 void BillPage::setDatesToToday(const QDate &today)

@@ -49,6 +49,9 @@ public:
     void DBGridEh5DrawColumnCell(const GridCell &cell, CellColors &colours);
     void DBGridEh5TitleClick(int column);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void createGrids();
     void connectButtons();

@@ -118,7 +118,9 @@ void BillPage::BitBtn12Click()
     EnablePanel(*Panel5, true);
     SetBtEna(Adding);
     Panel5->ComboBox1Change(nullptr);
+    // The new reading replaces the one carried over as soon as it is typed.
     Panel5->Edit7->setFocus();
+    Panel5->Edit7->selectAll();
 }
 
 void BillPage::carryOverPreviousBill(const QString &address)

@@ -130,6 +130,7 @@ private slots:
     void saveAndPrint();
     void failingSaveStoresNothing_data();
     void failingSaveStoresNothing();
+    void cancelKeepsTypedValues_data();
     void cancelKeepsTypedValues();
 
     void deleteLanding_data();
@@ -499,15 +500,26 @@ void TstBillPage::failingSaveStoresNothing()
     QVERIFY(desk.dm->CDS1.isPendingRow(0));
 }
 
+void TstBillPage::cancelKeepsTypedValues_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("取消") << false;
+    QTest::newRow("Escape") << true;
+}
+
 void TstBillPage::cancelKeepsTypedValues()
 {
+    QFETCH(bool, byEscape);
     BillDesk desk;
     QVERIFY(desk.selectHouse(QStringLiteral("A101")));
     const int bills = desk.bills();
     const int rows = desk.dm->CDS1.recordCount();
     desk.panel->BitBtn12->click();
     desk.panel->Edit7->setText(QStringLiteral("4321"));
-    desk.panel->BitBtn15->click();
+    if (byEscape)
+        QTest::keyClick(desk.panel->Edit7, Qt::Key_Escape);
+    else
+        desk.panel->BitBtn15->click();
 
     QCOMPARE(desk.bills(), bills);
     QCOMPARE(desk.dm->CDS1.recordCount(), rows);

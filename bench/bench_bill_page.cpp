@@ -77,11 +77,14 @@ int main(int argc, char **argv)
                                          u"水费超出单价,电费限制,水费限制,燃气本月读数,燃气超出单价,燃气限制,燃气单价,"
                                          u"租金日期,至租金日期,SRNUM FROM 单据明细 WHERE (住址=")
                                  << sqlLiteral(address0) << u") AND (单号=" << previous << u")";
-    report("add: prefill of a new bill", compare(50, [&] { page.BitBtn12Click(); }, [&] {
-               capi.readAll(utf8(previousNumber));
-               capi.readAll(utf8(previousBill));
-               capi.readAll("SELECT MAX(单号) AS DH FROM 单据明细 ");
-           }));
+    // Each add starts from view mode, as the user's does.
+    const Timings adds = measure(50, [&] { page.BitBtn12Click(); }, [&] { page.BitBtn15Click(); });
+    const Timings addBaseline = measure(50, [&] {
+        capi.readAll(utf8(previousNumber));
+        capi.readAll(utf8(previousBill));
+        capi.readAll("SELECT MAX(单号) AS DH FROM 单据明细 ");
+    });
+    report("add: prefill of a new bill", adds, &addBaseline);
     page.BitBtn15Click();
 
     // A save: INSERT and log row in one transaction, both house lists and

@@ -57,4 +57,6 @@ private:
     void connectButtons();
     void carryOverPreviousBill(const QString &address);
     bool hasUnsavedChanges() const;
+    // Back to view mode, after a save or a cancel.
+    void leaveEditing();
 };

@@ -7,6 +7,7 @@
 #include "main/limit_indicator.h"
 #include "main/limit_slider.h"
 #include "platform/dataset/field_value.h"
+#include "platform/ui/fit_text.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -61,6 +62,10 @@ BillPanel::BillPanel(QWidget *parent) : BoundPanel(QStringLiteral("单据明细"
         {Edit38, Edit39, Edit40, Edit41, Edit43, Edit42, Edit44, Panel14, QStringLiteral("立"), 3},
     }};
     layOutControls();
+    // Amounts can outgrow their boxes; a cut figure would read as another.
+    for (QLineEdit *edit : findChildren<QLineEdit *>(Qt::FindDirectChildrenOnly))
+        if (edit != Edit17 && edit->isVisibleTo(this))
+            keepTextInView(edit);
     chainTabOrder();
     bindFields();
     connectHandlers();

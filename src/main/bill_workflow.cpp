@@ -16,6 +16,7 @@
 #include "signin/message_box.h"
 #include "signin/rights.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -225,9 +226,17 @@ void BillPage::BitBtn11Click()
         MsgInfo(error.message());
         return;
     }
+    leaveEditing();
+    setControlTag(Panel5->BitBtn11, saveDone);
+}
+
+void BillPage::leaveEditing()
+{
     SetBtEna(Viewing);
     EnablePanel(*Panel5, false);
-    setControlTag(Panel5->BitBtn11, saveDone);
+    // The keys go back to the bill list, where the next step starts.
+    if (Panel5->isAncestorOf(QApplication::focusWidget()))
+        DBGridEh1->setFocus();
 }
 
 bool BillPage::hasUnsavedChanges() const
@@ -246,8 +255,7 @@ void BillPage::BitBtn10Click()
         if (controlTag(Panel5->BitBtn11) != saveDone)
             return;
     } else {
-        SetBtEna(Viewing);
-        EnablePanel(*Panel5, false);
+        leaveEditing();
     }
     const qint64 bill = dm.CDS1.isOpen() ? dm.CDS1.field(QStringLiteral("IDS")).asInteger() : 0;
     if (printReceipt)
@@ -256,8 +264,7 @@ void BillPage::BitBtn10Click()
 
 void BillPage::BitBtn15Click()
 {
-    SetBtEna(Viewing);
-    EnablePanel(*Panel5, false);
+    leaveEditing();
 }
 
 void BillPage::BitBtn22Click()

@@ -511,10 +511,15 @@ void TstBillPage::cancelKeepsTypedValues()
 {
     QFETCH(bool, byEscape);
     BillDesk desk;
+    desk.form->show();
+    desk.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(desk.form.get()));
     QVERIFY(desk.selectHouse(QStringLiteral("A101")));
     const int bills = desk.bills();
     const int rows = desk.dm->CDS1.recordCount();
     desk.panel->BitBtn12->click();
+    QCOMPARE(QApplication::focusWidget(), desk.panel->Edit7);
+    QCOMPARE(desk.panel->Edit7->selectedText(), desk.panel->Edit7->text());
     desk.panel->Edit7->setText(QStringLiteral("4321"));
     if (byEscape)
         QTest::keyClick(desk.panel->Edit7, Qt::Key_Escape);
@@ -528,6 +533,8 @@ void TstBillPage::cancelKeepsTypedValues()
     QCOMPARE(desk.panel->Edit7->text(), QStringLiteral("4321"));
     QVERIFY(desk.panel->Edit7->isReadOnly());
     QVERIFY(desk.panel->BitBtn11->isHidden());
+    // The keys go on in the bill list.
+    QCOMPARE(QApplication::focusWidget(), desk.page->DBGridEh1);
 
     // Another bill replaces what was typed.
     desk.dm->CDS1.next();

@@ -115,6 +115,7 @@ private slots:
     void lockedListsAndPickers();
     void lockedControlsReadLikeText();
     void lockedTextCanBeCopied();
+    void largeFiguresShowWhole();
     void captionsLevelWithTheirText_data();
     void captionsLevelWithTheirText();
 
@@ -869,8 +870,9 @@ void TstBillPanel::captionsLevelWithTheirText()
     EditingPanel editing; // dark text in every field
     BillPanel &panel = editing.panel;
     QWidget *control = panel.findChild<QWidget *>(field);
+    // Two characters fit every box: a wider text would be shown smaller.
     if (auto *e = qobject_cast<QLineEdit *>(control))
-        e->setText(caption);
+        e->setText(caption.left(2));
     else if (auto *combo = qobject_cast<QComboBox *>(control))
         combo->setEditText(caption);
     else if (auto *picker = qobject_cast<QDateTimeEdit *>(control)) {
@@ -891,6 +893,27 @@ void TstBillPanel::captionsLevelWithTheirText()
     QVERIFY2(qAbs(captionRows.first - textRows.first) <= 1 && qAbs(captionRows.second - textRows.second) <= 1,
              qPrintable(QStringLiteral("caption on rows %1-%2, text on %3-%4")
                             .arg(captionRows.first).arg(captionRows.second).arg(textRows.first).arg(textRows.second)));
+}
+
+void TstBillPanel::largeFiguresShowWhole()
+{
+    EditingPanel editing;
+    BillPanel &panel = editing.panel;
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    const int normalPixels = QFontInfo(panel.Edit8->font()).pixelSize();
+    fill(panel, {"Edit6=4536", "Edit7=123456789", "Edit9=0.95", "Edit11=125000.55"});
+    // Every figure is on show whole, not cut at either end.
+    for (QLineEdit *e : {panel.Edit7, panel.Edit8, panel.Edit10, panel.Edit11, panel.Edit19, panel.Edit18}) {
+        const int room = e->width() - 6; // a 1-pixel frame and 2-pixel margins each side
+        QVERIFY2(QFontMetrics(e->font()).horizontalAdvance(e->text()) <= room,
+                 qPrintable(e->objectName() + QStringLiteral(" cuts ") + e->text()));
+    }
+    QCOMPARE(panel.Edit8->text(), QStringLiteral("123452253"));
+    QVERIFY(QFontInfo(panel.Edit8->font()).pixelSize() < normalPixels);
+    // A figure that fits again gets the normal type back.
+    fill(panel, {"Edit7=5000"});
+    QCOMPARE(QFontInfo(panel.Edit8->font()).pixelSize(), normalPixels);
 }
 
 void TstBillPanel::screenshot()

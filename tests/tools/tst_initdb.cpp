@@ -1,7 +1,9 @@
 #include "billing/bill_calc.h"
 #include "billing/bill_money.h"
+#include "billing/rental_period.h"
 #include "core/data_module.h"
 #include "platform/db/connection.h"
+#include "platform/db/date_text.h"
 #include "platform/db/sql_quote.h"
 
 #include <QCryptographicHash>
@@ -127,6 +129,19 @@ private slots:
             printed += bill.at(bills.columnIndex("Prn_Count")).isNull() ? 0 : 1;
         }
         QVERIFY(printed > 0 && printed < bills.rowCount());
+
+        // Each house's periods follow one another as "添加" proposes them,
+        // and bills are issued on a day, as the program writes them.
+        const Snapshot periods = db.query(QStringLiteral(
+            "SELECT 住址, 租金日期, 至租金日期, 添加日期 FROM 单据明细 ORDER BY 住址, 租金日期"));
+        for (int row = 1; row < periods.rowCount(); ++row) {
+            QCOMPARE(periods.value(row, 3).toString().size(), qsizetype(10));
+            if (periods.value(row, 0) != periods.value(row - 1, 0))
+                continue;
+            const RentalPeriod next = nextRentalPeriod(dateText::parse(periods.value(row - 1, 2).toString()), {});
+            QCOMPARE(dateText::parse(periods.value(row, 1).toString()).date(), next.start);
+            QCOMPARE(dateText::parse(periods.value(row, 2).toString()).date(), next.end);
+        }
 
         TDM1 dm(dir.filePath(QStringLiteral("Data.dx")));
         dm.ADOF.open();

@@ -2,6 +2,7 @@
 
 #include "billing/bill_calc.h"
 #include "billing/bill_money.h"
+#include "billing/rental_period.h"
 #include "provision/provisioner.h"
 
 #include <QStringList>
@@ -48,8 +49,9 @@ Meter meterFor(const Tariff &tariff, double last, double current)
     return Meter{last, current, tariff.price, tariff.limit, tariff.overPrice, charge.amount};
 }
 
-// One month's bill of a house: the readings move on by a month's use.
-Bill monthlyBill(qint64 number, const QString &address, const QString &tenants, const QDate &start,
+// One period's bill of a house: the readings move on by a month's use. It
+// is issued, as the program issues bills, on a day and without a time.
+Bill monthlyBill(qint64 number, const QString &address, const QString &tenants, const RentalPeriod &period,
                  double rent, Readings &readings, Sequence &vary, const QString &issuer,
                  const QString &payee, const QDateTime &notAfter)
 {
@@ -57,10 +59,9 @@ Bill monthlyBill(qint64 number, const QString &address, const QString &tenants, 
     bill.number = number;
     bill.address = address;
     bill.tenants = tenants;
-    bill.periodStart = QDateTime(start, QTime(0, 0));
-    bill.periodEnd = QDateTime(start.addMonths(1).addDays(-1), QTime(0, 0));
-    bill.issued = std::min(QDateTime(start.addDays(vary.below(3)), QTime(9 + vary.below(9), vary.below(60))),
-                           notAfter);
+    bill.periodStart = period.start.startOfDay();
+    bill.periodEnd = period.end.startOfDay();
+    bill.issued = std::min(period.start.addDays(vary.below(3)), notAfter.date()).startOfDay();
 
     const Readings next{readings.water + 8 + vary.below(18), readings.electricity + 60 + vary.below(160),
                         readings.gas + 4 + vary.below(16)};
@@ -165,14 +166,22 @@ void addDemoData(Provisioner &to, const QDateTime &now)
 
         Readings readings{double(100 + vary.below(400)), double(1000 + vary.below(5000)),
                           double(50 + vary.below(300))};
-        for (int month = 12 + h.monthsBehind; month > h.monthsBehind; --month) {
-            const QDate start = thisMonth.addMonths(1 - month);
-            Bill bill = monthlyBill(0, address, tenants, start, h.rent, readings, vary,
+        // Periods from a day of the lease's first month, each one following
+        // the last as "添加" proposes it, up to the one that covers the day
+        // the house fell behind (today for a house that is paid up). The
+        // last two receipts are not printed yet.
+        RentalPeriod period = nextRentalPeriod({}, leaseStart.addDays(vary.below(27)));
+        const QDate paidUpTo = today.addMonths(-h.monthsBehind);
+        const size_t first = bills.size();
+        while (period.start <= paidUpTo) {
+            Bill bill = monthlyBill(0, address, tenants, period, h.rent, readings, vary,
                                     payees[1 + vary.below(2)].name, payees[vary.below(3)].name, now);
-            bill.printCount = month > 2 + h.monthsBehind ? std::optional<qint64>(1 + vary.below(2))
-                                                         : std::nullopt;
+            bill.printCount = 1 + vary.below(2);
             bills.push_back(bill);
+            period = nextRentalPeriod(bill.periodEnd, today);
         }
+        for (size_t i = std::max(first, bills.size() - 2); i < bills.size(); ++i)
+            bills[i].printCount = std::nullopt;
     }
     insertNumbered(to, bills);
 }
@@ -193,9 +202,11 @@ void addScaleData(Provisioner &to, const QDateTime &now, int houses, int billsPe
         to.add(House{address, tenant, thisMonth.addMonths(-billsPerHouse - behind),
                      thisMonth.addMonths(12), 2000, QString()});
         Readings readings;
+        RentalPeriod period = nextRentalPeriod({}, thisMonth.addMonths(-billsPerHouse - behind));
         for (int month = billsPerHouse + behind; month > behind; --month) {
-            Bill bill = monthlyBill(0, address, tenant, thisMonth.addMonths(1 - month), 1000 + (h % 10) * 100,
+            Bill bill = monthlyBill(0, address, tenant, period, 1000 + (h % 10) * 100,
                                     readings, vary, firstAccount.name, firstAccount.name, now);
+            period = nextRentalPeriod(bill.periodEnd, today);
             bill.printCount = month > 1 ? std::optional<qint64>(1) : std::nullopt;
             bills.push_back(std::move(bill));
         }

@@ -1,5 +1,7 @@
 #include "platform/grid/grid_cell_delegate.h"
 
+#include "platform/ui/fit_text.h"
+
 #include <QPainter>
 
 namespace {
@@ -39,6 +41,5 @@ void GridCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QRect textRect = rect.adjusted(padding, 0, -padding, 0);
     const int alignment = index.data(Qt::TextAlignmentRole).toInt();
     painter->setPen(textColor);
-    painter->setFont(option.font);
-    painter->drawText(textRect, alignment, option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width()));
+    drawFittedText(*painter, textRect, alignment, text, option.font);
 }

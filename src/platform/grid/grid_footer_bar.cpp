@@ -1,6 +1,7 @@
 #include "platform/grid/grid_footer_bar.h"
 
 #include "platform/grid/grid_header.h"
+#include "platform/ui/fit_text.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -52,7 +53,6 @@ void GridFooterBar::paintEvent(QPaintEvent *)
             continue;
         const QRect textRect = rect.adjusted(3, 0, -3, 0);
         painter.setPen(palette().color(QPalette::Active, QPalette::WindowText));
-        painter.drawText(textRect, int(cell.alignment | Qt::AlignVCenter),
-                         fontMetrics().elidedText(cell.total.text, Qt::ElideRight, textRect.width()));
+        drawFittedText(painter, textRect, int(cell.alignment | Qt::AlignVCenter), cell.total.text, font());
     }
 }

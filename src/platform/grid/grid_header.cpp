@@ -1,5 +1,7 @@
 #include "platform/grid/grid_header.h"
 
+#include "platform/ui/fit_text.h"
+
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QPolygon>
@@ -88,10 +90,9 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
                       marker == SortMarker::Up ? Pointing::Up : Pointing::Down, textColor(this));
     }
     const QString title = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    // A narrow column keeps its whole title, in smaller type, beside the marker.
     painter->setPen(textColor(this));
-    painter->setFont(font());
-    painter->drawText(textRect, Qt::AlignCenter,
-                      fontMetrics().elidedText(title, Qt::ElideRight, textRect.width()));
+    drawFittedText(*painter, textRect, Qt::AlignCenter, title, font());
 }
 
 GridRowIndicator::GridRowIndicator(QAbstractItemView *view)

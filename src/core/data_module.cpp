@@ -152,11 +152,13 @@ void TDM1::AddLog(const QString &table, const QString &linkId, const QString &me
     }
 }
 
-int TDM1::runLogged(const QString &statement, const LogEntry &log)
+int TDM1::runLogged(const QString &statement, const LogEntry &log, qint64 *insertedKey)
 {
     Transaction unit(ADOConnection1);
     ADOCmd1.setCommandText(statement);
     const int changed = ADOCmd1.execute();
+    if (insertedKey)
+        *insertedKey = ADOConnection1.lastInsertId();
     ADOCmd1.setCommandText(logStatement(log));
     ADOCmd1.execute();
     unit.commit();

@@ -54,8 +54,9 @@ public:
                 const QString &operation);
     // Runs a write and appends its log row as one unit: both land or
     // neither. A refusal of either throws DbError and changes nothing.
-    // Gives the number of rows the write changed.
-    int runLogged(const QString &statement, const LogEntry &log);
+    // Gives the number of rows the write changed, and the key of the row it
+    // inserted where asked.
+    int runLogged(const QString &statement, const LogEntry &log, qint64 *insertedKey = nullptr);
     // Replaces the combo box's items with one field over every record.
     void FillCombo(const QString &fieldName, Dataset &dataset, QComboBox *combo);
 

@@ -41,12 +41,12 @@ QString keyOfNextRow(const QString &key, Dataset &dataset)
 void ReopenLocate(const QString &key, Dataset &dataset, int mode, const QString &value)
 {
     try {
+        QuietWhileMoving quiet(dataset);
         QString target = value;
         if (mode == ReopenOnCurrent)
             target = dataset.field(key).asString();
         else if (mode == ReopenOnNext)
             target = keyOfNextRow(key, dataset);
-        QuietWhileMoving quiet(dataset);
         dataset.close();
         dataset.open();
         if (mode == ReopenOnLast)

@@ -59,4 +59,6 @@ private:
     bool hasUnsavedChanges() const;
     // Back to view mode, after a save or a cancel.
     void leaveEditing();
+
+    qint64 savedBill_ = 0; // key of the bill the last save stored
 };

@@ -11,6 +11,7 @@
 #include "platform/db/date_text.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_text.h"
+#include "platform/db/transaction.h"
 #include "platform/grid/data_grid.h"
 #include "platform/ui/color_value.h"
 #include "signin/message_box.h"
@@ -205,6 +206,7 @@ void BillPage::BitBtn11Click()
     setControlTag(Panel5->BitBtn11, saveFailed);
     AppState &state = *dm.state();
     const bool adding = state.BillIDS <= 0;
+    qint64 saved = adding ? 0 : state.BillIDS;
     try {
         // A figure that could not be computed leaves an old total on show;
         // such a bill is not stored.
@@ -214,18 +216,25 @@ void BillPage::BitBtn11Click()
         }
         const BillStatement statement = adding ? BillInsertSQL(*Panel5) : BillUpdateSQL(*Panel5, state.BillIDS);
         if (statement.anyControl) {
-            dm.runLogged(statement.sql, {billTable, QString::number(state.BillIDS),
-                                         adding ? insertedValues(statement.sql) : statement.sql,
-                                         adding ? QStringLiteral("添加") : QStringLiteral("修改")});
-            const QString number = Panel5->Edit28->text();
+            Transaction unit(dm.ADOConnection1);
+            const int changed = dm.runLogged(statement.sql,
+                                             {billTable, QString::number(state.BillIDS),
+                                              adding ? insertedValues(statement.sql) : statement.sql,
+                                              adding ? QStringLiteral("添加") : QStringLiteral("修改")},
+                                             adding ? &saved : nullptr);
+            // Another program may have deleted the bill meanwhile.
+            if (changed != 1)
+                throw DbError(QStringLiteral("这张单据已不在数据文件中（可能已被删除），没有保存。"));
+            unit.commit();
             ReopenLocate(QStringLiteral("IDS"), dm.ADODS2, ReopenOnCurrent);
             ReopenLocate(QStringLiteral("IDS"), dm.ADOF, ReopenOnCurrent);
-            ReopenLocate(QStringLiteral("单号"), dm.CDS1, ReopenOnValue, number);
+            ReopenLocate(QStringLiteral("IDS"), dm.CDS1, ReopenOnValue, QString::number(saved));
         }
     } catch (const DbError &error) {
         MsgInfo(error.message());
         return;
     }
+    savedBill_ = saved;
     leaveEditing();
     setControlTag(Panel5->BitBtn11, saveDone);
 }
@@ -255,11 +264,12 @@ void BillPage::BitBtn10Click()
         if (controlTag(Panel5->BitBtn11) != saveDone)
             return;
     } else {
+        savedBill_ = dm.state()->BillIDS;
         leaveEditing();
     }
-    const qint64 bill = dm.CDS1.isOpen() ? dm.CDS1.field(QStringLiteral("IDS")).asInteger() : 0;
-    if (printReceipt)
-        printReceipt(QStringLiteral(" WHERE (IDS=") + QString::number(bill) + QStringLiteral(")"));
+    // The receipt is the bill just saved, found by its key.
+    if (savedBill_ > 0 && printReceipt)
+        printReceipt(QStringLiteral(" WHERE (IDS=") + QString::number(savedBill_) + QStringLiteral(")"));
 }
 
 void BillPage::BitBtn15Click()

@@ -128,14 +128,18 @@ private slots:
     void modifyWritesChangedFieldsOnly();
     void saveAndPrint_data();
     void saveAndPrint();
+    void saveAndPrintStoresCorrectedTotal();
     void failingSaveStoresNothing_data();
     void failingSaveStoresNothing();
+    void modifyOfBillDeletedMeanwhile();
+    void addFailingPartWay();
     void cancelKeepsTypedValues_data();
     void cancelKeepsTypedValues();
 
     void deleteLanding_data();
     void deleteLanding();
     void deleteDeclined();
+    void deleteRefused();
 
     void paidUntilColour_data();
     void paidUntilColour();
@@ -356,6 +360,12 @@ void TstBillPage::saveNewBill()
     QCOMPARE(desk.dm->ADODS2.field(QStringLiteral("地址")).asString(), QStringLiteral("B202"));
     QCOMPARE(desk.dm->ADODS2.field(QStringLiteral("已交")).asString(), QStringLiteral("是"));
     QVERIFY(desk.dm->ADODS2.field(QStringLiteral("租金交至")).asString().startsWith(QStringLiteral("2011-05-01")));
+    // The house page's list too.
+    Dataset &housePage = desk.dm->ADOF;
+    const int b202 = 1; // A101, B202, C303, D404
+    QCOMPARE(housePage.fieldAt(b202, housePage.fieldIndex(QStringLiteral("地址"))).asString(), QStringLiteral("B202"));
+    QVERIFY(housePage.fieldAt(b202, housePage.fieldIndex(QStringLiteral("租金交至"))).asString().startsWith(
+        QStringLiteral("2011-05-01")));
     QCOMPARE(desk.dm->CDS1.recNo(), 0);
     QCOMPARE(desk.bill(QStringLiteral("单号")), QStringLiteral("22"));
     QCOMPARE(desk.page->DBGridEh1->currentIndex().row(), 0);
@@ -440,10 +450,14 @@ void TstBillPage::saveAndPrint()
     BillDesk desk;
     QVERIFY(desk.selectHouse(QStringLiteral("A101")));
     const int logs = desk.logs();
-    if (adding)
+    QString key;
+    if (adding) {
         desk.panel->BitBtn12->click();
-    else
+    } else {
+        desk.dm->CDS1.moveTo(2); // bill 2, not the newest
+        key = desk.bill(QStringLiteral("IDS"));
         desk.page->DBGridEh1DblClick();
+    }
     if (change)
         desk.panel->Edit16->setText(QStringLiteral("12"));
     desk.panel->BitBtn10->click();
@@ -451,10 +465,34 @@ void TstBillPage::saveAndPrint()
     QCOMPARE(desk.logs(), logs + newLogs);
     QVERIFY(!desk.editing());
     QVERIFY(desk.page->DBGridEh1->isEnabled());
-    // The receipt is the bill now current: the one just saved.
-    const QString number = adding ? QStringLiteral("22") : QStringLiteral("4");
-    QCOMPARE(desk.bill(QStringLiteral("单号")), number);
-    QCOMPARE(desk.printed, QStringList{QStringLiteral(" WHERE (IDS=") + desk.bill(QStringLiteral("IDS")) + u')'});
+    if (adding)
+        key = desk.stored(QStringLiteral("SELECT IDS FROM 单据明细 WHERE 单号=22"));
+    // The receipt is the bill just saved, and the list stands on it.
+    QCOMPARE(desk.printed, QStringList{QStringLiteral(" WHERE (IDS=") + key + u')'});
+    QCOMPARE(desk.bill(QStringLiteral("IDS")), key);
+    if (change)
+        QCOMPARE(desk.stored(QStringLiteral("SELECT 其他费用 FROM 单据明细 WHERE IDS=") + key), QStringLiteral("12"));
+}
+
+void TstBillPage::saveAndPrintStoresCorrectedTotal()
+{
+    BillDesk desk(everyRight, [](TestDatabase &d) {
+        SmallLandlord::fill(d);
+        d.add().add(provision::House{QStringLiteral("F606"), {}, {}, {}, 0, {}});
+        provision::Bill wrong = SmallLandlord::bill(40, QStringLiteral("F606"), QDate(2011, 4, 1));
+        wrong.total = 700; // the rent alone is 800
+        wrong.totalInWords = QStringLiteral(" 柒 佰 元 整");
+        d.add().add(wrong);
+    });
+    QVERIFY(desk.selectHouse(QStringLiteral("F606")));
+    QCOMPARE(desk.panel->Edit19->text(), QStringLiteral("700"));
+    desk.page->DBGridEh1DblClick();
+    QCOMPARE(desk.panel->Edit19->text(), QStringLiteral("800.00"));
+    desk.panel->BitBtn10->click(); // nothing typed
+
+    QCOMPARE(desk.stored(QStringLiteral("SELECT 合计金额||'|'||合计大写 FROM 单据明细 WHERE 单号=40")),
+             QStringLiteral("800.0|") + MoneyToDX(800));
+    QCOMPARE(desk.printed.size(), 1);
 }
 
 void TstBillPage::failingSaveStoresNothing_data()
@@ -498,6 +536,43 @@ void TstBillPage::failingSaveStoresNothing()
     QCOMPARE(edit->text(), typed);
     QVERIFY(!edit->isReadOnly());
     QVERIFY(desk.dm->CDS1.isPendingRow(0));
+}
+
+void TstBillPage::modifyOfBillDeletedMeanwhile()
+{
+    BillDesk desk;
+    QVERIFY(desk.selectHouse(QStringLiteral("A101")));
+    desk.page->DBGridEh1DblClick();
+    const QString key = desk.bill(QStringLiteral("IDS"));
+    // Another program on the same file deletes the bill.
+    desk.database.db().execute(QStringLiteral("DELETE FROM 单据明细 WHERE IDS=") + key);
+    const int logs = desk.logs();
+    desk.panel->Edit11->setText(QStringLiteral("900"));
+    MessageScript messages;
+    desk.panel->BitBtn10->click();
+
+    QCOMPARE(messages.texts, QStringList{QStringLiteral("这张单据已不在数据文件中（可能已被删除），没有保存。")});
+    QCOMPARE(desk.logs(), logs);
+    QVERIFY(desk.printed.isEmpty());
+    QVERIFY(desk.editing());
+    QCOMPARE(controlTag(desk.panel->BitBtn11), 0);
+}
+
+void TstBillPage::addFailingPartWay()
+{
+    BillDesk desk;
+    QVERIFY(desk.selectHouse(QStringLiteral("A101")));
+    // The bill table is gone from under the page: the previous bill cannot be read.
+    desk.database.db().execute(QStringLiteral("ALTER TABLE 单据明细 RENAME TO 旧单据"));
+    MessageScript messages;
+    desk.panel->BitBtn12->click();
+
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts.first().contains(QStringLiteral("单据明细")), qPrintable(messages.texts.first()));
+    QVERIFY(!desk.editing());
+    QCOMPARE(desk.dm->CDS1.state(), Dataset::State::Browse);
+    QVERIFY(!desk.dm->CDS1.isPendingRow(0));
+    QVERIFY(desk.page->DBGridEh1->isEnabled());
 }
 
 void TstBillPage::cancelKeepsTypedValues_data()
@@ -598,6 +673,26 @@ void TstBillPage::deleteDeclined()
     desk.page->BitBtn22Click();
     QCOMPARE(desk.bills(), bills);
     QCOMPARE(desk.panel->Edit28->text(), shown);
+}
+
+void TstBillPage::deleteRefused()
+{
+    BillDesk desk;
+    QVERIFY(desk.selectHouse(QStringLiteral("A101")));
+    desk.database.db().execute(QStringLiteral(
+        "CREATE TRIGGER keep_bills BEFORE DELETE ON 单据明细 BEGIN SELECT RAISE(ABORT, '单据已结账，不能删除'); END"));
+    desk.dm->CDS1.moveTo(1);
+    const QString shown = desk.panel->Edit28->text();
+    const int bills = desk.bills(), logs = desk.logs();
+    MessageScript messages({6});
+    desk.page->BitBtn22Click();
+
+    QCOMPARE(messages.texts.size(), 2);
+    QVERIFY2(messages.texts.at(1).contains(QStringLiteral("单据已结账，不能删除")), qPrintable(messages.texts.at(1)));
+    QCOMPARE(desk.bills(), bills);
+    QCOMPARE(desk.logs(), logs);
+    QCOMPARE(desk.panel->Edit28->text(), shown);
+    QCOMPARE(desk.dm->CDS1.recNo(), 1);
 }
 
 void TstBillPage::paidUntilColour_data()

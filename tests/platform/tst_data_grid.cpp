@@ -245,6 +245,11 @@ private slots:
         grid.setDataset(few.get());
         QCOMPARE(grid.footerText(2), QStringLiteral("4"));
         QCOMPARE(grid.footerText(3), QStringLiteral("2.5"));
+
+        // A dataset that goes away takes its rows and its sums with it.
+        few.reset();
+        QTRY_COMPARE(grid.footerText(2), QString());
+        QCOMPARE(grid.model()->rowCount(), 0);
     }
 
     void footerCellsStayUnderTheirColumns()

@@ -65,6 +65,8 @@ void DataGrid::setDataset(Dataset *dataset)
     if (dataset) {
         link_ = new CursorLink(dataset, selectionModel(), this);
         connect(dataset, &Dataset::rowsChanged, this, &DataGrid::recomputeFooter);
+        // Queued: by then the guarded pointer has let go of the dataset.
+        connect(dataset, &QObject::destroyed, this, &DataGrid::recomputeFooter, Qt::QueuedConnection);
     }
     recomputeFooter();
 }

@@ -1,0 +1,54 @@
+#pragma once
+#include "platform/report/report_template.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <vector>
+
+class QPainter;
+
+// A prepared report: pages of simple drawing primitives in millimetres.
+// One routine paints them for the preview at any zoom, the printer and the
+// PDF, so what is previewed is what prints.
+namespace report {
+
+struct DrawnText {
+    QRectF rect;
+    QString text;
+    QString fontFamily;
+    double fontSize = 10; // points
+    bool bold = false;
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    bool wordWrap = false;
+    FrameLines frame;
+};
+
+struct DrawnLine {
+    QPointF from, to;
+    double width = 0.3;
+};
+
+struct DrawnRectangle {
+    QRectF rect;
+    double width = 0.3;
+};
+
+struct PreparedPage {
+    QSizeF size; // mm
+    std::vector<DrawnText> texts;
+    std::vector<DrawnLine> lines;
+    std::vector<DrawnRectangle> rectangles;
+};
+
+struct PreparedReport {
+    std::vector<PreparedPage> pages;
+};
+
+// Paints one page with its top left at the painter's origin, `scale`
+// device pixels to the millimetre.
+void paintPage(QPainter &painter, const PreparedPage &page, double scale);
+
+} // namespace report

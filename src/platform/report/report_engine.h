@@ -1,0 +1,81 @@
+#pragma once
+#include "platform/report/prepared_report.h"
+#include "platform/report/report_template.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <map>
+
+class Dataset;
+class ReportPreview;
+
+// A band report: a template, the data links it reads (datasets under a
+// name), the prepared pages, and printing. Knows fields and data links,
+// nothing of what they hold.
+class ReportEngine : public QObject {
+    Q_OBJECT
+public:
+    explicit ReportEngine(QObject *parent = nullptr);
+    ~ReportEngine() override;
+
+    // Loads a template file. A missing file keeps the built-in layout and
+    // is no error; a file that cannot be read as a template keeps the
+    // built-in layout too, and the result is a message naming the file.
+    // Empty when all went well.
+    QString loadFromFile(const QString &path);
+    // Writes the template; a message naming the file when that fails.
+    QString saveToFile(const QString &path) const;
+    const QString &fileName() const { return fileName_; }
+
+    report::ReportTemplate &layout() { return template_; }
+    const report::ReportTemplate &layout() const { return template_; }
+
+    // Look-up by name in the template's tree; nullptr when there is none.
+    report::ReportPage *findPage(const QString &name);
+    report::Band *findBand(const QString &name);
+    report::ReportObject *findObject(const QString &name);
+
+    // A dataset the template reads under a name ("DB1"). The engine reads
+    // its rows without moving its cursor.
+    void setDataLink(const QString &name, Dataset *dataset);
+    // A function templates may call on one value: [大写(<DB1."押金">)].
+    using Function = std::function<QString(const QVariant &value)>;
+    void registerFunction(const QString &name, Function function);
+
+    // Runs the data through the layout into pages, replacing any earlier
+    // result, and shows them in the assigned preview.
+    void prepare();
+    const report::PreparedReport &prepared() const { return prepared_; }
+    int pageCount() const { return int(prepared_.pages.size()); }
+
+    // The embedded preview that shows prepared pages; none: showReport()
+    // opens a preview window.
+    void setPreview(ReportPreview *preview);
+    ReportPreview *preview() const;
+    // Shows the prepared report: in the assigned preview, or in a modal
+    // preview window (returns when it closes).
+    void showReport();
+
+    // Prints the prepared report on the system's default printer. Without
+    // a printer the user is offered to save a PDF instead. afterPrint is
+    // emitted when the report went to paper or to a PDF, not when the user
+    // declined. True when it did.
+    bool print();
+    // Writes the prepared report to a PDF file; a message when that fails.
+    QString exportPdf(const QString &path) const;
+
+signals:
+    void afterPrint();
+    void reportPrepared();
+
+private:
+    report::ReportTemplate template_;
+    QString fileName_;
+    std::map<QString, Dataset *> links_;
+    std::map<QString, Function> functions_;
+    report::PreparedReport prepared_;
+    ReportPreview *preview_ = nullptr;
+};

@@ -28,8 +28,8 @@ public:
     DataGrid *DBGridEh1; // bills of the selected house
     QMenu *PopupMenu1;   // of the bill list
 
-    // Prints the receipt of the bills a condition selects (" WHERE (IDS=7)").
-    std::function<void(const QString &condition)> printReceipt;
+    // Prints the receipt of one bill, by its key.
+    std::function<void(qint64 billKey)> printReceipt;
     // Opens the report window.
     std::function<void()> openReports;
 

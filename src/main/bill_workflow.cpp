@@ -269,7 +269,7 @@ void BillPage::BitBtn10Click()
     }
     // The receipt is the bill just saved, found by its key.
     if (savedBill_ > 0 && printReceipt)
-        printReceipt(QStringLiteral(" WHERE (IDS=") + QString::number(savedBill_) + QStringLiteral(")"));
+        printReceipt(savedBill_);
 }
 
 void BillPage::BitBtn15Click()

@@ -69,7 +69,7 @@ struct BillDesk {
     std::unique_ptr<TMFormX12> form;
     BillPage *page = nullptr;
     BillPanel *panel = nullptr;
-    QStringList printed;
+    QList<qint64> printed;
     int reportsOpened = 0;
 
     explicit BillDesk(int userRights = everyRight,
@@ -85,7 +85,7 @@ struct BillDesk {
         form->EnterSession();
         page = form->TabSheet1;
         panel = page->Panel5;
-        page->printReceipt = [this](const QString &condition) { printed << condition; };
+        page->printReceipt = [this](qint64 billKey) { printed << billKey; };
         page->openReports = [this] { ++reportsOpened; };
     }
 
@@ -468,7 +468,7 @@ void TstBillPage::saveAndPrint()
     if (adding)
         key = desk.stored(QStringLiteral("SELECT IDS FROM 单据明细 WHERE 单号=22"));
     // The receipt is the bill just saved, and the list stands on it.
-    QCOMPARE(desk.printed, QStringList{QStringLiteral(" WHERE (IDS=") + key + u')'});
+    QCOMPARE(desk.printed, QList<qint64>{key.toLongLong()});
     QCOMPARE(desk.bill(QStringLiteral("IDS")), key);
     if (change)
         QCOMPARE(desk.stored(QStringLiteral("SELECT 其他费用 FROM 单据明细 WHERE IDS=") + key), QStringLiteral("12"));

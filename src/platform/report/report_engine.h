@@ -3,13 +3,16 @@
 #include "platform/report/report_template.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
 #include <map>
+#include <memory>
 
 class Dataset;
+class QPrinter;
 class ReportPreview;
 
 // A band report: a template, the data links it reads (datasets under a
@@ -67,6 +70,20 @@ public:
     // Writes the prepared report to a PDF file; a message when that fails.
     QString exportPdf(const QString &path) const;
 
+    // The name offered for a PDF of this report: the template's, or 报表.pdf.
+    QString suggestedPdfName() const;
+
+    // Where print() prints, for every engine: a printer made ready to
+    // print on, or none when there is no printer. Empty (the start): the
+    // system's default printer. Tests hand a QPrinter that writes a PDF.
+    using PrinterSource = std::function<std::unique_ptr<QPrinter>()>;
+    static void setPrinterSource(PrinterSource source);
+    // What print() does when there is no printer: the path of a PDF file to
+    // write instead, or empty when the user declines. Empty (the start):
+    // the user is asked, then chooses the file in a save dialog.
+    using NoPrinterFallback = std::function<QString()>;
+    static void setNoPrinterFallback(NoPrinterFallback fallback);
+
 signals:
     void afterPrint();
     void reportPrepared();
@@ -77,5 +94,5 @@ private:
     std::map<QString, Dataset *> links_;
     std::map<QString, Function> functions_;
     report::PreparedReport prepared_;
-    ReportPreview *preview_ = nullptr;
+    QPointer<ReportPreview> preview_;
 };

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
@@ -120,8 +121,10 @@ void ReportPreview::setReport(ReportEngine *report)
         if (report_)
             disconnect(report_, nullptr, this, nullptr);
         report_ = report;
-        if (report)
+        if (report) {
             connect(report, &ReportEngine::reportPrepared, this, &ReportPreview::takePages);
+            connect(report, &QObject::destroyed, this, &ReportPreview::updateControls);
+        }
     }
     takePages();
 }
@@ -136,10 +139,6 @@ void ReportPreview::takePages()
     pages_ = report_ ? report_->prepared() : report::PreparedReport();
     current_ = 0;
     applyZoom();
-    navigating_ = true;
-    scroll_->verticalScrollBar()->setValue(0);
-    navigating_ = false;
-    updateControls();
     emit currentPageChanged(current_);
 }
 
@@ -188,9 +187,10 @@ void ReportPreview::setCurrentPage(int page)
     page = std::clamp(page, 0, pageCount() - 1);
     const bool changed = page != current_;
     current_ = page;
-    navigating_ = true;
-    scroll_->verticalScrollBar()->setValue(canvas_->pageRect(page).top() - PageCanvas::gap);
-    navigating_ = false;
+    {
+        const QScopedValueRollback<bool> moving(navigating_, true);
+        scroll_->verticalScrollBar()->setValue(canvas_->pageRect(page).top() - PageCanvas::gap);
+    }
     updateControls();
     if (changed)
         emit currentPageChanged(current_);
@@ -218,8 +218,12 @@ void ReportPreview::applyZoom()
     } else {
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     }
-    canvas_->setPages(&pages_, scale);
-    fitCanvas();
+    {
+        // The scroll bar follows the new size; the current page stays.
+        const QScopedValueRollback<bool> moving(navigating_, true);
+        canvas_->setPages(&pages_, scale);
+        fitCanvas();
+    }
     if (!pages_.pages.empty())
         setCurrentPage(current_);
     updateControls();

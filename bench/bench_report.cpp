@@ -2,13 +2,15 @@
 // Data.dx: 50 receipts of about 40 texts each, three to an A4 page.
 //   QT_QPA_PLATFORM=offscreen bench_report [folder]
 // Each figure is the median of repeated runs after one warm-up run. With a
-// second argument, the receipts are also written there as receipts.pdf.
+// second argument, the receipts are also left there as receipts.pdf, and
+// the preview showing them as preview.png.
 
 #include "bench_support.h"
 #include "core/data_module.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/connection.h"
 #include "platform/report/report_engine.h"
+#include "platform/report/report_preview.h"
 
 #include <QApplication>
 #include <QDir>
@@ -165,5 +167,15 @@ int main(int argc, char **argv)
                QPainter painter(&image);
                report::paintPage(painter, engine.prepared().pages.front(), 96 / 25.4);
            }));
+
+    if (argc > 2) {
+        ReportPreview preview;
+        preview.resize(1000, 760);
+        engine.setPreview(&preview);
+        preview.show();
+        QApplication::processEvents();
+        preview.setCurrentPage(1);
+        preview.grab().save(QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("preview.png")));
+    }
     return 0;
 }

@@ -41,8 +41,10 @@ public:
     report::Band *findBand(const QString &name);
     report::ReportObject *findObject(const QString &name);
 
-    // A dataset the template reads under a name ("DB1"). The engine reads
-    // its rows without moving its cursor.
+    // A dataset the template reads under a name ("DB1"); none removes the
+    // link. The engine reads its rows without moving its cursor. Texts find
+    // links, fields and functions without regard to case; an expression
+    // naming one that does not exist prints as written, brackets included.
     void setDataLink(const QString &name, Dataset *dataset);
     // A function templates may call on one value: [大写(<DB1."押金">)].
     using Function = std::function<QString(const QVariant &value)>;
@@ -65,7 +67,7 @@ public:
     // Prints the prepared report on the system's default printer. Without
     // a printer the user is offered to save a PDF instead. afterPrint is
     // emitted when the report went to paper or to a PDF, not when the user
-    // declined. True when it did.
+    // declined. True when it did; false also when nothing is prepared.
     bool print();
     // Writes the prepared report to a PDF file; a message when that fails.
     QString exportPdf(const QString &path) const;

@@ -206,7 +206,7 @@ void ReportPreview::applyZoom()
         // The fitting modes never need a horizontal scroll bar; without it
         // the viewport keeps its full height.
         scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        double widest = 0, highest = 0;
+        double widest = 1, highest = 1; // mm; never divide by an empty page
         for (const report::PreparedPage &page : pages_.pages) {
             widest = std::max(widest, page.size.width());
             highest = std::max(highest, page.size.height());

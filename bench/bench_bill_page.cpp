@@ -63,7 +63,7 @@ int main(int argc, char **argv)
     const QString address0 = dm.ADODS2.fieldAt(0, dm.ADODS2.fieldIndex(QStringLiteral("地址"))).asString();
     const QString address1 = dm.ADODS2.fieldAt(1, dm.ADODS2.fieldIndex(QStringLiteral("地址"))).asString();
     int turn = 0;
-    report("switch house (bill list reopened, panel loaded)", compare(50, [&] {
+    printTimings("switch house (bill list reopened, panel loaded)", compare(50, [&] {
                dm.ADODS2.moveTo(dm.ADODS2.recNo() == 0 ? 1 : 0);
            }, [&] { capi.readAll(utf8(TDM1::billsOfHouseQuery(++turn % 2 ? address1 : address0))); }));
 
@@ -84,7 +84,7 @@ int main(int argc, char **argv)
         capi.readAll(utf8(previousBill));
         capi.readAll("SELECT MAX(单号) AS DH FROM 单据明细 ");
     });
-    report("add: prefill of a new bill", adds, &addBaseline);
+    printTimings("add: prefill of a new bill", adds, &addBaseline);
     page.BitBtn15Click();
 
     // A save: INSERT and log row in one transaction, both house lists and
@@ -109,6 +109,6 @@ int main(int argc, char **argv)
         capi.readAll(utf8(TDM1::houseListQuery(true)));
         capi.readAll(utf8(TDM1::billsOfHouseQuery(address0)));
     });
-    report("save a new bill (write, log, three lists)", saves, &baseline);
+    printTimings("save a new bill (write, log, three lists)", saves, &baseline);
     return 0;
 }

@@ -55,7 +55,7 @@ void localSorts(Dataset &bills)
                  {"local sort of all bills by 单号 (integer)", "单号"}};
     for (const auto &sort : sorts) {
         const QString field = QString::fromUtf8(sort.field);
-        report(sort.what, measure(7, [&] { bills.setLocalIndex({field, false, false}); },
+        printTimings(sort.what, measure(7, [&] { bills.setLocalIndex({field, false, false}); },
                                   [&] { bills.clearLocalIndex(); }));
     }
     bills.clearLocalIndex();
@@ -82,7 +82,7 @@ void locates(Dataset &bills)
     };
     for (const auto &c : cases) {
         const QString field = QString::fromUtf8(c.field);
-        report(c.what, measure(9, [&] { bills.locate(field, c.value, c.options); }, [&] { bills.first(); }));
+        printTimings(c.what, measure(9, [&] { bills.locate(field, c.value, c.options); }, [&] { bills.first(); }));
     }
 }
 
@@ -118,25 +118,25 @@ int main(int argc, char **argv)
 
     // Reopening ADODS2 also moves to its first house, which loads that
     // house's bills (CDS1); the baseline reads both statements.
-    report("reopen ADODS2 (house list + first house's bills)", compare(20, [&] { reopen(dm.ADODS2); }, [&] {
+    printTimings("reopen ADODS2 (house list + first house's bills)", compare(20, [&] { reopen(dm.ADODS2); }, [&] {
                capi.readAll(houses);
                capi.readAll(billsOfHouse);
            }));
     std::printf("  %d houses\n", dm.ADODS2.recordCount());
-    report("reopen ADOF (house list, house page)",
+    printTimings("reopen ADOF (house list, house page)",
            compare(20, [&] { reopen(dm.ADOF); }, [&] { capi.readAll(housesWithDeposit); }));
-    report("CreateDH", measure(200, [&] { dm.CreateDH(); }));
-    report("one house's bill list (CDS1)", compare(100, [&] {
+    printTimings("CreateDH", measure(200, [&] { dm.CreateDH(); }));
+    printTimings("one house's bill list (CDS1)", compare(100, [&] {
                dm.CDS1.close();
                dm.CDS1.setCommandText(TDM1::billsOfHouseQuery(address));
                dm.CDS1.open();
            }, [&] { capi.readAll(billsOfHouse); }));
     std::printf("  %d bills of %s\n", dm.CDS1.recordCount(), address.toUtf8().constData());
-    report("choose a house (ADODS2 move + CDS1)", measure(100, [&] {
+    printTimings("choose a house (ADODS2 move + CDS1)", measure(100, [&] {
                dm.ADODS2.moveTo(dm.ADODS2.recNo() == 0 ? 1 : 0);
            }));
 
-    report("all bills into a dataset (SELECT * FROM 单据明细)",
+    printTimings("all bills into a dataset (SELECT * FROM 单据明细)",
            compare(11, [&] { reopen(bills); }, [&] { capi.readAll(allBills.toUtf8()); }));
     localSorts(bills);
     locates(bills);

@@ -101,10 +101,10 @@ int main(int argc, char **argv)
         grid = newGrid(counter);
     };
 
-    report("all bills into a dataset (for reference)", measure(7, [&] { bills.open(); }, [&] { bills.close(); }));
+    printTimings("all bills into a dataset (for reference)", measure(7, [&] { bills.open(); }, [&] { bills.close(); }));
 
     counter.paints = 0;
-    report("grid shown: open + setDataset + show + paint", measure(7, [&] {
+    printTimings("grid shown: open + setDataset + show + paint", measure(7, [&] {
                bills.open();
                grid->setDataset(&bills);
                showAndPaint(*grid);
@@ -115,7 +115,7 @@ int main(int argc, char **argv)
                 grid->model()->rowCount(), qPrintable(grid->footerText(2)), qPrintable(grid->footerText(10)),
                 qPrintable(FieldValue::formatNumber(engineSum)), counter.paints);
 
-    report("the grid's part: setDataset + show + paint", measure(7, [&] {
+    printTimings("the grid's part: setDataset + show + paint", measure(7, [&] {
                grid->setDataset(&bills);
                showAndPaint(*grid);
            }, [&] {
@@ -128,7 +128,7 @@ int main(int argc, char **argv)
         int column;
     } sorts[] = {{"title-click sort by 住址 (text) + paint", 12}, {"title-click sort by 合计金额 (number) + paint", 10}};
     for (const auto &sort : sorts)
-        report(sort.what, measure(7, [&] {
+        printTimings(sort.what, measure(7, [&] {
                    TitleClickSort(*grid, bills, sort.column);
                    QApplication::processEvents();
                }));
@@ -138,7 +138,7 @@ int main(int argc, char **argv)
         Qt::Key key;
     } keys[] = {{"End key + paint", Qt::Key_End}, {"Page Down key + paint", Qt::Key_PageDown}};
     for (const auto &k : keys)
-        report(k.what, measure(7, [&] {
+        printTimings(k.what, measure(7, [&] {
                    QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier);
                    QApplication::sendEvent(grid.get(), &press);
                    QApplication::processEvents();

@@ -47,7 +47,7 @@ Comparison compare(int runs, const std::function<void()> &ours, const std::funct
     return c;
 }
 
-void report(const char *what, const Timings &ours, const Timings *baseline)
+void printTimings(const char *what, const Timings &ours, const Timings *baseline)
 {
     std::printf("%-46s median %9.3f ms [%9.3f – %9.3f]", what, ours.median(), ours.min(), ours.max());
     if (baseline)
@@ -57,9 +57,9 @@ void report(const char *what, const Timings &ours, const Timings *baseline)
     std::fflush(stdout);
 }
 
-void report(const char *what, const Comparison &comparison)
+void printTimings(const char *what, const Comparison &comparison)
 {
-    report(what, comparison.ours, &comparison.baseline);
+    printTimings(what, comparison.ours, &comparison.baseline);
 }
 
 double residentMb()

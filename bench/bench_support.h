@@ -25,8 +25,8 @@ Comparison compare(int runs, const std::function<void()> &ours, const std::funct
 
 // "name   median x ms [min – max]", with the C API's median and the ratio
 // when a baseline is given.
-void report(const char *what, const Timings &ours, const Timings *baseline = nullptr);
-void report(const char *what, const Comparison &comparison);
+void printTimings(const char *what, const Timings &ours, const Timings *baseline = nullptr);
+void printTimings(const char *what, const Comparison &comparison);
 
 // The process's resident memory (VmRSS), in MB.
 double residentMb();

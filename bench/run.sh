@@ -28,6 +28,11 @@ for run in $(seq "$RUNS"); do
   QT_QPA_PLATFORM=offscreen "$BIN/bench_grid" "$WORK" 2>/dev/null
 done
 
+for run in $(seq "$RUNS"); do
+  echo "== report engine: 50 receipts prepared, exported to PDF (run $run of $RUNS)"
+  QT_QPA_PLATFORM=offscreen "$BIN/bench_report" "$WORK" 2>/dev/null
+done
+
 echo "== the program's memory after a login on the large file"
 for _ in $(seq "$RUNS"); do
   QT_QPA_PLATFORM=offscreen "$BIN/bench_login_memory" "$WORK" 2>/dev/null

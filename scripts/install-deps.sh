@@ -7,7 +7,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libsqlcipher-dev sqlcipher
-  fonts-noto-cjk
+  fonts-noto-cjk fonts-wqy-microhei
+  poppler-utils
   xvfb xauth
 )
 missing=()

@@ -3,13 +3,16 @@
 #include "platform/report/report_template.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
 #include <map>
+#include <memory>
 
 class Dataset;
+class QPrinter;
 class ReportPreview;
 
 // A band report: a template, the data links it reads (datasets under a
@@ -38,8 +41,10 @@ public:
     report::Band *findBand(const QString &name);
     report::ReportObject *findObject(const QString &name);
 
-    // A dataset the template reads under a name ("DB1"). The engine reads
-    // its rows without moving its cursor.
+    // A dataset the template reads under a name ("DB1"); none removes the
+    // link. The engine reads its rows without moving its cursor. Texts find
+    // links, fields and functions without regard to case; an expression
+    // naming one that does not exist prints as written, brackets included.
     void setDataLink(const QString &name, Dataset *dataset);
     // A function templates may call on one value: [大写(<DB1."押金">)].
     using Function = std::function<QString(const QVariant &value)>;
@@ -62,10 +67,24 @@ public:
     // Prints the prepared report on the system's default printer. Without
     // a printer the user is offered to save a PDF instead. afterPrint is
     // emitted when the report went to paper or to a PDF, not when the user
-    // declined. True when it did.
+    // declined. True when it did; false also when nothing is prepared.
     bool print();
     // Writes the prepared report to a PDF file; a message when that fails.
     QString exportPdf(const QString &path) const;
+
+    // The name offered for a PDF of this report: the template's, or 报表.pdf.
+    QString suggestedPdfName() const;
+
+    // Where print() prints, for every engine: a printer made ready to
+    // print on, or none when there is no printer. Empty (the start): the
+    // system's default printer. Tests hand a QPrinter that writes a PDF.
+    using PrinterSource = std::function<std::unique_ptr<QPrinter>()>;
+    static void setPrinterSource(PrinterSource source);
+    // What print() does when there is no printer: the path of a PDF file to
+    // write instead, or empty when the user declines. Empty (the start):
+    // the user is asked, then chooses the file in a save dialog.
+    using NoPrinterFallback = std::function<QString()>;
+    static void setNoPrinterFallback(NoPrinterFallback fallback);
 
 signals:
     void afterPrint();
@@ -77,5 +96,5 @@ private:
     std::map<QString, Dataset *> links_;
     std::map<QString, Function> functions_;
     report::PreparedReport prepared_;
-    ReportPreview *preview_ = nullptr;
+    QPointer<ReportPreview> preview_;
 };

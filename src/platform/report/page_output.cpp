@@ -1,0 +1,70 @@
+#include "platform/report/page_output.h"
+
+#include <QDir>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace report {
+
+namespace {
+
+// Paper of the page's size, landscape when it is wider than high, so that
+// printers that only know portrait sizes still find theirs.
+QPageLayout paperFor(const QSizeF &mm)
+{
+    const bool landscape = mm.width() > mm.height();
+    const QPageSize size(landscape ? mm.transposed() : mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
+                       QPageLayout::Millimeter);
+}
+
+} // namespace
+
+QString paintPages(QPagedPaintDevice &device, const PreparedReport &report)
+{
+    if (report.pages.empty())
+        return QString();
+    // A page's layout is taken up by the next page begun.
+    device.setPageLayout(paperFor(report.pages.front().size));
+    QPainter painter;
+    if (!painter.begin(&device))
+        return QStringLiteral("无法开始输出");
+    const double pixelsPerMm = device.logicalDpiX() / 25.4;
+    for (size_t i = 0; i < report.pages.size(); ++i) {
+        if (i > 0) {
+            device.setPageLayout(paperFor(report.pages[i].size));
+            if (!device.newPage())
+                return QStringLiteral("无法开始第%1页").arg(i + 1);
+        }
+        paintPage(painter, report.pages[i], pixelsPerMm);
+    }
+    if (!painter.end())
+        return QStringLiteral("输出没有完成");
+    return QString();
+}
+
+QString writePdf(const PreparedReport &report, const QString &path, const QString &title)
+{
+    const QString shownPath = QDir::toNativeSeparators(path);
+    if (report.pages.empty())
+        return QStringLiteral("无法写入PDF文件“%1”：报表没有页面").arg(shownPath);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("无法写入PDF文件“%1”：%2").arg(shownPath, file.errorString());
+    QString problem;
+    {
+        QPdfWriter pdf(&file);
+        pdf.setTitle(title);
+        pdf.setCreator(QStringLiteral("Tenvora"));
+        problem = paintPages(pdf, report);
+    }
+    if (problem.isEmpty() && !file.commit())
+        problem = file.errorString();
+    if (!problem.isEmpty())
+        return QStringLiteral("无法写入PDF文件“%1”：%2").arg(shownPath, problem);
+    return QString();
+}
+
+} // namespace report

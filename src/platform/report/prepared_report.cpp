@@ -1,0 +1,88 @@
+#include "platform/report/prepared_report.h"
+
+#include "platform/report/report_font.h"
+
+#include <QPainter>
+#include <QPen>
+
+namespace report {
+
+namespace {
+
+// Room between a text box's frame and its text, in mm.
+constexpr double textGapX = 0.5, textGapY = 0.25;
+
+QPen linePen(double widthMm, double scale)
+{
+    QPen pen(Qt::black, widthMm * scale);
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+QRectF scaled(const QRectF &rect, double scale)
+{
+    return QRectF(rect.x() * scale, rect.y() * scale, rect.width() * scale, rect.height() * scale);
+}
+
+void paintFrame(QPainter &painter, const QRectF &box, const FrameLines &frame, double scale)
+{
+    if (!(frame.left || frame.top || frame.right || frame.bottom))
+        return;
+    painter.setPen(linePen(frame.width, scale));
+    if (frame.left)
+        painter.drawLine(box.topLeft(), box.bottomLeft());
+    if (frame.top)
+        painter.drawLine(box.topLeft(), box.topRight());
+    if (frame.right)
+        painter.drawLine(box.topRight(), box.bottomRight());
+    if (frame.bottom)
+        painter.drawLine(box.bottomLeft(), box.bottomRight());
+}
+
+} // namespace
+
+void paintPage(QPainter &painter, const PreparedPage &page, double scale)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setBrush(Qt::NoBrush);
+
+    for (const DrawnRectangle &rectangle : page.rectangles) {
+        painter.setPen(linePen(rectangle.width, scale));
+        painter.drawRect(scaled(rectangle.rect, scale));
+    }
+    for (const DrawnLine &line : page.lines) {
+        painter.setPen(linePen(line.width, scale));
+        painter.drawLine(line.from * scale, line.to * scale);
+    }
+
+    const QPaintDevice &device = *painter.device();
+    QString family;
+    double size = -1;
+    bool bold = false;
+    for (const DrawnText &text : page.texts) {
+        const QRectF box = scaled(text.rect, scale);
+        paintFrame(painter, box, text.frame, scale);
+        if (text.text.isEmpty())
+            continue;
+        if (text.fontFamily != family || text.fontSize != size || text.bold != bold || size < 0) {
+            family = text.fontFamily;
+            size = text.fontSize;
+            bold = text.bold;
+            painter.setFont(reportFont(family, size, bold, device, scale));
+        }
+        painter.setPen(Qt::black);
+        const QRectF inside = box.adjusted(textGapX * scale, textGapY * scale, -textGapX * scale, -textGapY * scale);
+        int flags = int(text.alignment);
+        if (text.wordWrap)
+            flags |= Qt::TextWordWrap;
+        // Not clipped: a figure too long for its box shows whole rather
+        // than as another number.
+        painter.drawText(inside.isValid() ? inside : box, flags, text.text);
+    }
+    painter.restore();
+}
+
+} // namespace report

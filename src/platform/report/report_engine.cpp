@@ -1,0 +1,199 @@
+#include "platform/report/report_engine.h"
+
+#include "platform/report/data_sources.h"
+#include "platform/report/page_layout.h"
+#include "platform/report/page_output.h"
+#include "platform/report/pdf_dialog.h"
+#include "platform/report/report_preview.h"
+#include "platform/report/report_preview_window.h"
+#include "platform/report/template_xml.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
+namespace {
+
+ReportEngine::PrinterSource &printerSource()
+{
+    static ReportEngine::PrinterSource source;
+    return source;
+}
+
+ReportEngine::NoPrinterFallback &noPrinterFallback()
+{
+    static ReportEngine::NoPrinterFallback fallback;
+    return fallback;
+}
+
+// The system's default printer; none when there is none. A bare QPrinter
+// would quietly turn into a PDF writer without a file.
+std::unique_ptr<QPrinter> defaultPrinter()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return nullptr;
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    if (!printer->isValid())
+        return nullptr;
+    return printer;
+}
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+ReportEngine::ReportEngine(QObject *parent) : QObject(parent), template_(report::ReportTemplate::builtIn()) {}
+
+ReportEngine::~ReportEngine() = default;
+
+QString ReportEngine::loadFromFile(const QString &path)
+{
+    fileName_ = path;
+    template_ = report::ReportTemplate::builtIn();
+    QFile file(path);
+    if (!QFileInfo::exists(path))
+        return QString();
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return QStringLiteral("报表格式文件“%1”无法打开（%2）。将使用内置格式。")
+            .arg(shown(path), QFileInfo(path).isDir() ? QStringLiteral("这是一个文件夹") : file.errorString());
+    QString problem;
+    std::optional<report::ReportTemplate> read = report::readTemplate(file.readAll(), &problem);
+    if (!read)
+        return QStringLiteral("报表格式文件“%1”已损坏，无法读取（%2）。将使用内置格式。").arg(shown(path), problem);
+    template_ = std::move(*read);
+    return QString();
+}
+
+QString ReportEngine::saveToFile(const QString &path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(report::writeTemplate(template_)) < 0 || !file.commit())
+        return QStringLiteral("报表格式文件“%1”无法保存：%2").arg(shown(path), file.errorString());
+    return QString();
+}
+
+report::ReportPage *ReportEngine::findPage(const QString &name)
+{
+    for (report::ReportPage &page : template_.pages)
+        if (page.name == name)
+            return &page;
+    return nullptr;
+}
+
+report::Band *ReportEngine::findBand(const QString &name)
+{
+    for (report::ReportPage &page : template_.pages)
+        for (report::Band &band : page.bands)
+            if (band.name == name)
+                return &band;
+    return nullptr;
+}
+
+report::ReportObject *ReportEngine::findObject(const QString &name)
+{
+    for (report::ReportPage &page : template_.pages)
+        for (report::Band &band : page.bands)
+            for (report::ReportObject &object : band.objects)
+                if (object.name == name)
+                    return &object;
+    return nullptr;
+}
+
+void ReportEngine::setDataLink(const QString &name, Dataset *dataset)
+{
+    if (dataset)
+        links_[name] = dataset;
+    else
+        links_.erase(name);
+}
+
+void ReportEngine::registerFunction(const QString &name, Function function)
+{
+    functions_[name] = std::move(function);
+}
+
+void ReportEngine::prepare()
+{
+    prepared_ = report::layOut(template_, report::DataSources(links_, functions_));
+    emit reportPrepared();
+}
+
+void ReportEngine::setPreview(ReportPreview *preview)
+{
+    preview_ = preview;
+    if (preview)
+        preview->setReport(this);
+}
+
+ReportPreview *ReportEngine::preview() const
+{
+    return preview_;
+}
+
+void ReportEngine::showReport()
+{
+    if (preview_) {
+        preview_->setReport(this);
+        return;
+    }
+    ReportPreviewWindow window(this, QApplication::activeWindow());
+    window.exec();
+}
+
+QString ReportEngine::suggestedPdfName() const
+{
+    const QString base = QFileInfo(fileName_).completeBaseName();
+    return (base.isEmpty() ? QStringLiteral("报表") : base) + QStringLiteral(".pdf");
+}
+
+bool ReportEngine::print()
+{
+    if (prepared_.pages.empty())
+        return false;
+    QWidget *parent = QApplication::activeWindow();
+    std::unique_ptr<QPrinter> printer = printerSource() ? printerSource()() : defaultPrinter();
+    QString problem;
+    if (printer) {
+        printer->setFullPage(true);
+        printer->setDocName(QFileInfo(fileName_).completeBaseName());
+        problem = report::paintPages(*printer, prepared_);
+        if (!problem.isEmpty())
+            problem = QStringLiteral("无法在打印机“%1”上打印：%2").arg(printer->printerName(), problem);
+    } else {
+        const QString path =
+            noPrinterFallback() ? noPrinterFallback()() : report::askPdfInsteadOfPrinter(parent, suggestedPdfName());
+        if (path.isEmpty())
+            return false;
+        problem = exportPdf(path);
+    }
+    if (!problem.isEmpty()) {
+        QMessageBox::warning(parent, QStringLiteral("打印"), problem);
+        return false;
+    }
+    emit afterPrint();
+    return true;
+}
+
+QString ReportEngine::exportPdf(const QString &path) const
+{
+    return report::writePdf(prepared_, path, QFileInfo(fileName_).completeBaseName());
+}
+
+void ReportEngine::setPrinterSource(PrinterSource source)
+{
+    printerSource() = std::move(source);
+}
+
+void ReportEngine::setNoPrinterFallback(NoPrinterFallback fallback)
+{
+    noPrinterFallback() = std::move(fallback);
+}

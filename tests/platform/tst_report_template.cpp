@@ -1,0 +1,309 @@
+#include "platform/report/report_engine.h"
+#include "platform/report/template_xml.h"
+#include "report_builders.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using report::Band;
+using report::ReportObject;
+
+namespace {
+
+QString exact(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+
+// Every field of a template, one line each, so that a comparison shows
+// which one differs.
+QStringList described(const report::ReportTemplate &layout)
+{
+    QStringList lines;
+    for (const report::ReportPage &p : layout.pages) {
+        const QMarginsF &m = p.margins;
+        lines << QStringLiteral("page %1 %2x%3 margins %4 %5 %6 %7 grows %8")
+                     .arg(p.name, exact(p.width), exact(p.height), exact(m.left()), exact(m.top()), exact(m.right()),
+                          exact(m.bottom()))
+                     .arg(p.growsWithContent);
+        for (const Band &b : p.bands) {
+            lines << QStringLiteral("band %1 kind %2 height %3 visible %4 link %5")
+                         .arg(b.name)
+                         .arg(int(b.kind))
+                         .arg(exact(b.height))
+                         .arg(b.visible)
+                         .arg(b.dataLink);
+            for (const ReportObject &o : b.objects) {
+                const QRectF &r = o.geometry;
+                lines << QStringLiteral("object %1 kind %2 rect %3 %4 %5 %6 line %7")
+                             .arg(o.name)
+                             .arg(int(o.kind))
+                             .arg(exact(r.x()), exact(r.y()), exact(r.width()), exact(r.height()), exact(o.lineWidth));
+                if (o.kind == ReportObject::Kind::Text)
+                    lines << QStringLiteral("  text «%1» format «%2» family «%3» size %4 bold %5 align %6 wrap %7"
+                                            " frame %8%9%10%11 %12")
+                                 .arg(o.text, o.displayFormat, o.fontFamily, exact(o.fontSize))
+                                 .arg(o.bold)
+                                 .arg(int(o.alignment))
+                                 .arg(o.wordWrap)
+                                 .arg(o.frame.left)
+                                 .arg(o.frame.top)
+                                 .arg(o.frame.right)
+                                 .arg(o.frame.bottom)
+                                 .arg(exact(o.frame.width));
+            }
+        }
+    }
+    return lines;
+}
+
+// A receipt-like template that sets every attribute away from its default.
+report::ReportTemplate everything()
+{
+    ReportObject amount = build::text(QStringLiteral("Memo1"), QRectF(0.5, 1.25, 60, 8), QStringLiteral("[DB1.\"合计金额\"]"),
+                                      QStringLiteral("#,##0.00"));
+    amount.fontFamily = QStringLiteral("DejaVu Sans");
+    amount.fontSize = 10.5;
+    amount.bold = true;
+    amount.alignment = Qt::AlignRight | Qt::AlignBottom;
+    amount.wordWrap = true;
+    amount.frame = {true, false, true, true, 0.5};
+    ReportObject odd = build::text(QStringLiteral("Memo2"), QRectF(0, 10, 190, 20),
+                                   QStringLiteral("  \"引号\" <角> & 'it's' ]]>\r\n第二行\t[COUNT()]  "));
+    odd.alignment = Qt::AlignHCenter | Qt::AlignTop;
+    ReportObject empty = build::text(QStringLiteral("Memo3"), QRectF(0, 0, 10, 5), QString());
+    ReportObject rising = build::shape(ReportObject::Kind::Line, QStringLiteral("Line1"), QRectF(0, 39, 190, -0.1));
+    rising.lineWidth = 0.1;
+    ReportObject box = build::shape(ReportObject::Kind::Rectangle, QStringLiteral("Shape1"), QRectF(0, 0, 190, 40));
+
+    report::ReportPage receipts = build::page(
+        QStringLiteral("Page1"), 210, 480,
+        {build::band(Band::Kind::ReportTitle, QStringLiteral("ReportTitle1"), 12.7, {odd}),
+         build::band(Band::Kind::MasterData, QStringLiteral("MasterData1"), 40, {amount, rising, box},
+                     QStringLiteral("DB1")),
+         build::band(Band::Kind::ReportSummary, QStringLiteral("ReportSummary1"), 0.1),
+         build::band(Band::Kind::PageFooter, QStringLiteral("PageFooter1"), 6, {empty})},
+        QMarginsF(0, 7.5, 2.54, 0));
+    receipts.bands[2].visible = false;
+    receipts.growsWithContent = true;
+    report::ReportPage second = build::page(QStringLiteral("Page2"), 297, 210, {});
+    report::ReportTemplate t;
+    t.pages = {receipts, second};
+    return t;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TstReportTemplate : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+private slots:
+    void builtInLayout()
+    {
+        const report::ReportTemplate t = report::ReportTemplate::builtIn();
+        QCOMPARE(t.pages.size(), size_t(1));
+        const report::ReportPage &p = t.pages[0];
+        QCOMPARE(p.width, 210.0);
+        QCOMPARE(p.height, 120.0);
+        QCOMPARE(p.margins, QMarginsF(10, 10, 10, 10));
+        QCOMPARE(p.bands.size(), size_t(2));
+        const Band &title = p.bands[0];
+        QCOMPARE(title.kind, Band::Kind::ReportTitle);
+        QCOMPARE(title.objects.size(), size_t(1));
+        QVERIFY(title.objects[0].text.isEmpty());
+        QVERIFY(title.objects[0].bold);
+        QCOMPARE(title.objects[0].alignment & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QVERIFY(title.objects[0].frame.bottom);
+        const Band &footer = p.bands[1];
+        QCOMPARE(footer.kind, Band::Kind::PageFooter);
+        QCOMPARE(footer.objects.size(), size_t(1));
+        QVERIFY(footer.objects[0].text.isEmpty());
+        QCOMPARE(footer.objects[0].alignment & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        // A new engine starts with it.
+        ReportEngine engine;
+        QCOMPARE(described(engine.layout()), described(t));
+    }
+
+    void namedObjects_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("found"); // page, band, object or none
+        QTest::newRow("page") << "Page1" << "page";
+        QTest::newRow("second page") << "Page2" << "page";
+        QTest::newRow("master band") << "MasterData1" << "band";
+        QTest::newRow("summary") << "ReportSummary1" << "band";
+        QTest::newRow("text") << "Memo1" << "object";
+        QTest::newRow("line") << "Line1" << "object";
+        QTest::newRow("unknown") << "MasterData2" << "none";
+        QTest::newRow("other case") << "memo1" << "none";
+    }
+
+    void namedObjects()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, found);
+        ReportEngine engine;
+        engine.layout() = everything();
+        QCOMPARE(engine.findPage(name) != nullptr, found == QLatin1String("page"));
+        QCOMPARE(engine.findBand(name) != nullptr, found == QLatin1String("band"));
+        QCOMPARE(engine.findObject(name) != nullptr, found == QLatin1String("object"));
+        if (found == QLatin1String("band")) {
+            // What is found is the template itself: a change shows in it.
+            engine.findBand(name)->visible = !engine.findBand(name)->visible;
+            QCOMPARE(described(engine.layout()) == described(everything()), false);
+        }
+    }
+
+    void roundTripKeepsEveryField()
+    {
+        ReportEngine engine;
+        engine.layout() = everything();
+        const QString path = dir.filePath(QStringLiteral("收据.fr3"));
+        QCOMPARE(engine.saveToFile(path), QString());
+        ReportEngine loaded;
+        QCOMPARE(loaded.loadFromFile(path), QString());
+        QCOMPARE(loaded.fileName(), path);
+        QCOMPARE(described(loaded.layout()), described(everything()));
+        // The heights the number of receipts per page is worked out from.
+        QCOMPARE(loaded.findPage(QStringLiteral("Page1"))->height, 480.0);
+        QCOMPARE(loaded.findBand(QStringLiteral("MasterData1"))->height, 40.0);
+        // Saving what was loaded writes the same bytes.
+        const QString again = dir.filePath(QStringLiteral("again.fr3"));
+        QCOMPARE(loaded.saveToFile(again), QString());
+        QCOMPARE(bytesOf(again), bytesOf(path));
+    }
+
+    void fileIsReadableXml()
+    {
+        const QString xml = QString::fromUtf8(report::writeTemplate(everything()));
+        QVERIFY(xml.contains(
+            QStringLiteral("<band kind=\"MasterData\" name=\"MasterData1\" height=\"40\" link=\"DB1\">\n")));
+        QVERIFY(xml.contains(QStringLiteral("<page name=\"Page1\" width=\"210\" height=\"480\"")));
+        QVERIFY(xml.contains(QStringLiteral("<line name=\"Line1\" rect=\"0 39 190 -0.1\" line-width=\"0.1\"/>")));
+        QVERIFY2(xml.contains(QStringLiteral(">[DB1.\"合计金额\"]</text>")), qPrintable(xml));
+        // One element a line: a change to one object is a change to its line.
+        QCOMPARE(xml.count(QStringLiteral("\n  <page ")), 2);
+        QCOMPARE(xml.count(QStringLiteral("\n      <text ")), 3);
+    }
+
+    void missingFileKeepsBuiltInLayout()
+    {
+        ReportEngine engine;
+        engine.layout() = everything();
+        const QString path = dir.filePath(QStringLiteral("无此文件.fr3"));
+        QCOMPARE(engine.loadFromFile(path), QString());
+        QCOMPARE(engine.fileName(), path);
+        QCOMPARE(described(engine.layout()), described(report::ReportTemplate::builtIn()));
+    }
+
+    void damagedFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("told"); // part of the message
+        const QByteArray head = "<?xml version=\"1.0\"?>\n<report>\n<page name=\"Page1\" width=\"210\" height=\"297\">\n";
+        const QByteArray tail = "</page>\n</report>\n";
+        QTest::newRow("empty file") << QByteArray() << "第1行：不是有效的XML";
+        QTest::newRow("not XML") << QByteArray("收据\x01\x02") << "第1行：不是有效的XML";
+        QTest::newRow("cut short") << QByteArray(head + "<band kind=\"MasterData\" name=\"B\" height=\"4\">")
+                                   << "不是有效的XML";
+        QTest::newRow("tags crossed") << QByteArray("<report>\n<page name=\"P\" width=\"1\" height=\"1\">\n</report>")
+                                      << "第3行：不是有效的XML";
+        QTest::newRow("other program's format") << QByteArray("<?xml version=\"1.0\"?>\n<TfrxReport Version=\"4\"/>")
+                                                << "第2行：根元素应为<report>，却是<TfrxReport>";
+        QTest::newRow("unknown element") << QByteArray(head + "<picture/>\n" + tail) << "第4行：<page>中不能有<picture>";
+        QTest::newRow("object outside a band") << QByteArray(head + "<text name=\"M\" rect=\"0 0 1 1\"/>\n" + tail)
+                                               << "<page>中不能有<text>";
+        QTest::newRow("unknown band kind")
+            << QByteArray(head + "<band kind=\"Header\" name=\"B\" height=\"4\"/>\n" + tail)
+            << "第4行：属性“kind”的值“Header”无效";
+        QTest::newRow("missing height") << QByteArray(head + "<band kind=\"MasterData\" name=\"B\"/>\n" + tail)
+                                        << "<band>缺少属性“height”";
+        QTest::newRow("misspelt attribute")
+            << QByteArray(head + "<band kind=\"MasterData\" name=\"B\" heigth=\"4\" height=\"4\"/>\n" + tail)
+            << "<band>没有属性“heigth”";
+        QTest::newRow("height not a number")
+            << QByteArray(head + "<band kind=\"MasterData\" name=\"B\" height=\"4mm\"/>\n" + tail)
+            << "属性“height”的值“4mm”无效";
+        QTest::newRow("negative height")
+            << QByteArray(head + "<band kind=\"MasterData\" name=\"B\" height=\"-4\"/>\n" + tail)
+            << "属性“height”的值“-4”无效";
+        QTest::newRow("rect of three numbers")
+            << QByteArray(head + "<band kind=\"MasterData\" name=\"B\" height=\"4\">\n<text name=\"M\" rect=\"0 0 1\"/>\n"
+                          "</band>\n" + tail)
+            << "第5行：属性“rect”的值“0 0 1”无效";
+        QTest::newRow("unknown alignment")
+            << QByteArray(head + "<band kind=\"MasterData\" name=\"B\" height=\"4\">\n"
+                          "<text name=\"M\" rect=\"0 0 1 1\" align=\"middle\"/>\n</band>\n" + tail)
+            << "属性“align”的值“middle”无效";
+        QTest::newRow("bold is yes")
+            << QByteArray(head + "<band kind=\"MasterData\" name=\"B\" height=\"4\">\n"
+                          "<text name=\"M\" rect=\"0 0 1 1\" bold=\"yes\"/>\n</band>\n" + tail)
+            << "属性“bold”的值“yes”无效";
+        QTest::newRow("name used twice")
+            << QByteArray(head + "<band kind=\"MasterData\" name=\"Page1\" height=\"4\"/>\n" + tail)
+            << "第4行：名称“Page1”重复";
+        QTest::newRow("markup in a text")
+            << QByteArray(head + "<band kind=\"MasterData\" name=\"B\" height=\"4\">\n"
+                          "<text name=\"M\" rect=\"0 0 1 1\">a<b>b</b></text>\n</band>\n" + tail)
+            << "文字中不能有<b>";
+        QTest::newRow("page without size") << QByteArray("<report>\n<page name=\"P\" height=\"1\"/>\n</report>")
+                                           << "第2行：<page>缺少属性“width”";
+        QTest::newRow("text after the end") << QByteArray("<report/>\n<report/>") << "不是有效的XML";
+    }
+
+    void damagedFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, told);
+        const QString path = dir.filePath(QStringLiteral("收据.fr3"));
+        write(path, content);
+        ReportEngine engine;
+        engine.layout() = everything();
+        const QString message = engine.loadFromFile(path);
+        QVERIFY2(message.startsWith(QStringLiteral("报表格式文件“%1”已损坏，无法读取（").arg(QDir::toNativeSeparators(path))),
+                 qPrintable(message));
+        QVERIFY2(message.contains(told), qPrintable(message));
+        QVERIFY2(message.endsWith(QStringLiteral("）。将使用内置格式。")), qPrintable(message));
+        QCOMPARE(engine.fileName(), path);
+        QCOMPARE(described(engine.layout()), described(report::ReportTemplate::builtIn()));
+    }
+
+    void folderInsteadOfFile()
+    {
+        const QString path = dir.filePath(QStringLiteral("押金.fr3"));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("押金.fr3")));
+        ReportEngine engine;
+        const QString message = engine.loadFromFile(path);
+        QVERIFY2(message.contains(QStringLiteral("“%1”").arg(QDir::toNativeSeparators(path))), qPrintable(message));
+        QVERIFY2(message.endsWith(QStringLiteral("将使用内置格式。")), qPrintable(message));
+        QCOMPARE(described(engine.layout()), described(report::ReportTemplate::builtIn()));
+    }
+
+    void failedSaveNamesTheFile()
+    {
+        ReportEngine engine;
+        const QString path = dir.filePath(QStringLiteral("无此文件夹/收据.fr3"));
+        const QString message = engine.saveToFile(path);
+        QVERIFY2(message.startsWith(QStringLiteral("报表格式文件“%1”无法保存").arg(QDir::toNativeSeparators(path))),
+                 qPrintable(message));
+        QVERIFY(!QFileInfo::exists(path));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstReportTemplate)
+#include "tst_report_template.moc"

@@ -5,6 +5,7 @@
 #include "platform/db/db_error.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_preview.h"
+#include "platform/ui/skin.h"
 #include "signin/message_box.h"
 
 #include <QActionGroup>
@@ -82,6 +83,8 @@ void TBatPrnFrame1::buildList()
     FListView1 = new QTreeWidget(this);
     FListView1->setObjectName(QStringLiteral("FListView1"));
     FListView1->setToolTip(QStringLiteral("批量打印，显示更多请点击鼠标右键!"));
+    // The small type of the other lists, in which a date fits its column.
+    FListView1->setFont(skin::font(11));
     FListView1->setRootIsDecorated(false);
     FListView1->setUniformRowHeights(true);
     FListView1->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -257,6 +257,9 @@ void TstBatchPrint::layout()
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     QCOMPARE(list->geometry(), frame.rect());
+    desk.frame.N101Click(desk.frame.N101);
+    QVERIFY(desk.tick(12));
+    saveScreenshot(frame, QStringLiteral("batch-print.png"));
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20), list->viewport()->mapToGlobal(QPoint(20, 20)));
     QCoreApplication::sendEvent(list->viewport(), &click);
     QTRY_VERIFY(frame.PopupMenu1->isVisible());

@@ -95,15 +95,27 @@ QString TDM1::houseListQuery(bool withDeposit)
               u"from 房屋资料 order by 地址";
 }
 
-QString TDM1::billsOfHouseQuery(const QString &address)
+namespace {
+// Every field of a bill a receipt or the bill page reads.
+SqlText billFields()
 {
     return SqlText(u"SELECT IDS, SRNUM, 备注, 单号, 电费本月读数, 电费单价, 电费上月读数, 电视费, 房租, 管理费, "
                    u"合计金额, 合计大写, 开票人, 其他费用, 身份证号, 收款人, 水费本月读数, 水费单价, 水费上月读数, "
                    u"添加日期, 网费, 卫生费, 至租金日期, 住址, 租户姓名, 租金日期, "
                    u"(电费本月读数-电费上月读数) AS 电费实用, (水费本月读数-水费上月读数) AS 水费实用,"
                    u"水费限制,电费限制,水费超出单价,电费超出单价,水费金额,电费金额,燃气上月读数,燃气本月读数,"
-                   u"燃气单价,燃气金额,燃气限制,燃气超出单价 from 单据明细 WHERE (住址=")
-           << sqlLiteral(address) << u") ORDER BY 单号 DESC";
+                   u"燃气单价,燃气金额,燃气限制,燃气超出单价 from 单据明细 ");
+}
+} // namespace
+
+QString TDM1::billsOfHouseQuery(const QString &address)
+{
+    return billFields() << u"WHERE (住址=" << sqlLiteral(address) << u") ORDER BY 单号 DESC";
+}
+
+QString TDM1::receiptQuery(const SqlText &condition)
+{
+    return billFields() << condition;
 }
 
 QString TDM1::payeeRightsQuery()

@@ -4,6 +4,7 @@
 #include "platform/dataset/dataset_model.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
 
 #include <QObject>
 #include <QString>
@@ -70,6 +71,9 @@ public:
     // Query texts.
     static QString houseListQuery(bool withDeposit);
     static QString billsOfHouseQuery(const QString &address);
+    // The bills a receipt prints, under a condition (" WHERE ..."), with
+    // every field the receipt template reads.
+    static QString receiptQuery(const SqlText &condition);
     static QString payeeRightsQuery();
     static constexpr int logMessageBytes = 250;
 

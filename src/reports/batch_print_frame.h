@@ -1,0 +1,109 @@
+#pragma once
+#include "platform/db/sql_text.h"
+
+#include <QFrame>
+#include <QList>
+#include <QMetaObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class Dataset;
+class QAction;
+class QMenu;
+class QTreeWidget;
+class QTreeWidgetItem;
+class ReportEngine;
+class TDM1;
+
+// The batch-print list on the page "单据格式": stored bills with check
+// boxes. The ticked bills are prepared as receipts into the report's
+// preview; with none ticked the preview shows one bill. After every print
+// of the report the printed bills count one print more and the list is
+// read again.
+//
+// Failures of what the main window calls (RefreshList, UpdateDJ, ShowBill,
+// PrintOneBill) reach the caller as DbError; failures of what the list and
+// its menu start are shown here in a message box, as nothing above the
+// frame would catch them.
+class TBatPrnFrame1 : public QFrame {
+    Q_OBJECT
+public:
+    explicit TBatPrnFrame1(TDM1 &dataModule, QWidget *parent = nullptr);
+
+    QTreeWidget *FListView1;
+    QMenu *PopupMenu1;
+    QAction *N1; // 全选
+    QAction *N2; // 全不选
+    QAction *N3; // 反选
+    QAction *N5; // separator
+    QMenu *N4; // 显示
+    QAction *N401; // 未打印的
+    QAction *N101; // 最近10天
+    QAction *N201; // 最近20天
+    QAction *N301; // 最近30天
+
+    // The receipt report and the dataset its data link "DB1" reads, the
+    // print dataset ADOZJ1 unless the main window says otherwise.
+    ReportEngine *Report = nullptr;
+    Dataset *ReportDataset;
+
+    // The condition of the list; empty until the list is first read, then
+    // the one of the display item last chosen.
+    SqlText ListFilter;
+
+    // The keys of the ticked bills the report was last prepared for, in
+    // list order, "12,15"; empty when it shows a single bill. A print
+    // counts these bills. Reading the list again keeps them, as the preview
+    // still shows them.
+    QString SelectedIDs() const;
+    // The bill the report was last prepared for alone (ShowBill), counted
+    // by a print when nothing ticked is on show. None after a preparation
+    // of any other condition; a print then counts the current bill of the
+    // bill list.
+    std::optional<qint64> PreparedBill() const { return preparedBill_; }
+
+    // Reads the list again, every row unticked. Neither the preview nor
+    // SelectedIDs change.
+    void RefreshList();
+    // Loads the bills of the condition (" WHERE ...") into the print
+    // dataset and prepares the report into its preview.
+    void UpdateDJ(const SqlText &condition);
+    // Prepares one bill alone; a print then counts that bill, whatever is
+    // ticked or current elsewhere. The main window calls it with the bill
+    // of the bill list when the page "单据格式" is selected (key 0 when
+    // there is none: an empty preview).
+    void ShowBill(qint64 billKey);
+    // Save and print: prints the bill's receipt and prepares it again for
+    // the preview. True when it went to paper or to a PDF.
+    bool PrintOneBill(qint64 billKey);
+
+    // The check-state handler: prepares the ticked bills, or the current
+    // bill of the bill list when none is ticked; nothing when the ticked
+    // bills are those already prepared.
+    void FListView1Change();
+    void N1Click(); // tick all
+    void N2Click(); // untick all
+    void N3Click(); // invert
+    // The display items: which bills the list offers.
+    void N101Click(QAction *item);
+    // After every print of the report: the printed bills count one more.
+    void frxReport1AfterPrintReport();
+
+    // The key of a row of the list.
+    static qint64 rowKey(const QTreeWidgetItem *row);
+
+private:
+    void buildList();
+    void buildMenu();
+    void attachChangeHandler();
+    void setEveryCheck(const std::function<Qt::CheckState(Qt::CheckState)> &state);
+    void showFailure(const std::function<void()> &action);
+    qint64 currentBill() const;
+
+    TDM1 &dm_;
+    QList<qint64> selected_;
+    std::optional<qint64> preparedBill_;
+    QMetaObject::Connection changeHandler_;
+};

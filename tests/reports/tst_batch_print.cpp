@@ -8,6 +8,9 @@
 
 #include <QtTest>
 
+#include <QPrinter>
+#include <QTemporaryDir>
+
 #include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -495,8 +498,21 @@ void TstBatchPrint::printOneBill()
     desk.prepared.clear();
     const std::map<qint64, qint64> before = desk.counts();
 
+    // A printer that writes a file: no dialog, no paper.
+    QTemporaryDir out;
+    const QString paper = out.filePath(QStringLiteral("receipt.pdf"));
+    ReportEngine::setPrinterSource([&] {
+        auto printer = std::make_unique<QPrinter>();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(paper);
+        return printer;
+    });
     ModalWatch noDialog;
-    QVERIFY(desk.frame.PrintOneBill(9));
+    const bool printed = desk.frame.PrintOneBill(9);
+    ReportEngine::setPrinterSource({});
+    QVERIFY(printed);
+    QVERIFY(QFileInfo(paper).size() > 0);
+    QCOMPARE(noDialog.seen(), 0);
 
     QCOMPARE(desk.storedCount(9).toInt(), 1);
     std::map<qint64, qint64> after = desk.counts();
@@ -627,7 +643,7 @@ void TstBatchPrint::zoom()
     QFETCH(int, bills);
     QFETCH(bool, wholePage);
     Desk desk;
-    desk.report.layout() = receiptLayout(100, 80); // one receipt a page
+    desk.report.layout() = receiptLayout(100, 70); // one receipt a page, the summary after the last
     desk.preview.setZoomMode(ReportPreview::ZoomMode::PageWidth);
     desk.preview.setZoom(2.0);
 

@@ -1,8 +1,20 @@
 #include "main/format_page.h"
 
 #include "core/data_module.h"
+#include "platform/db/db_error.h"
+#include "platform/report/report_engine.h"
+#include "platform/report/report_preview.h"
+#include "platform/ui/skin.h"
+#include "reports/batch_print_frame.h"
+#include "signin/message_box.h"
 
 #include <QFrame>
+#include <QPushButton>
+
+namespace {
+constexpr int listWidth = 352;
+constexpr int buttonRow = 36;
+} // namespace
 
 FormatPage::FormatPage(TDM1 &dataModule, QWidget *parent) : MainPage(dataModule, parent)
 {
@@ -10,12 +22,61 @@ FormatPage::FormatPage(TDM1 &dataModule, QWidget *parent) : MainPage(dataModule,
     Panel7 = new QFrame(this);
     Panel7->setObjectName(QStringLiteral("Panel7"));
     Panel7->setGeometry(0, 0, 976, 485);
+
+    frxPreview1 = new ReportPreview(Panel7);
+    frxPreview1->setObjectName(QStringLiteral("frxPreview1"));
+    BitBtn27 = skin::makeButton(QStringLiteral("打印预览"), QRect(), Panel7, "BitBtn27");
+    BitBtn13 = skin::makeButton(QStringLiteral("修改格式"), QRect(), Panel7, "BitBtn13");
+    connect(BitBtn27, &QPushButton::clicked, this, &FormatPage::BitBtn27Click);
+    connect(BitBtn13, &QPushButton::clicked, this, &FormatPage::BitBtn13Click);
+}
+
+void FormatPage::resizeEvent(QResizeEvent *event)
+{
+    MainPage::resizeEvent(event);
+    Panel7->setGeometry(rect());
+    // The batch-print list sits at (1, 0) down the left; the preview and
+    // its two buttons take the rest.
+    const int left = 1 + listWidth + 4;
+    BitBtn27->setGeometry(left, 4, 96, 28);
+    BitBtn13->setGeometry(left + 104, 4, 96, 28);
+    frxPreview1->setGeometry(left, buttonRow, width() - left, height() - buttonRow);
+    if (BatPrnFrame)
+        BatPrnFrame->setGeometry(1, 0, listWidth, height());
 }
 
 void FormatPage::pageSelected()
 {
-    // The bill list is opened only once a house is selected; before that,
-    // and on a new bill not yet saved, there is no bill to show.
-    const qint64 billKey = dm.CDS1.isOpen() ? dm.CDS1.field(QStringLiteral("IDS")).asInteger() : 0;
-    previewCondition_ = QStringLiteral(" WHERE (IDS=") + QString::number(billKey) + QStringLiteral(")");
+    if (!BatPrnFrame)
+        return;
+    // The bill list is opened once a house is selected; before that there
+    // is no bill to show.
+    const qint64 bill = dm.CDS1.isOpen() ? dm.CDS1.field(QStringLiteral("IDS")).asInteger() : 0;
+    try {
+        BatPrnFrame->RefreshList();
+        BatPrnFrame->ShowBill(bill);
+    } catch (const DbError &error) {
+        MsgInfo(error.message());
+    }
+}
+
+void FormatPage::BitBtn27Click()
+{
+    if (!Report)
+        return;
+    Report->setPreview(nullptr);
+    Report->prepare();
+    Report->showReport();
+    Report->setPreview(frxPreview1);
+    Report->prepare();
+}
+
+void FormatPage::BitBtn13Click()
+{
+    if (!Report || (CheckXGQX && !CheckXGQX()))
+        return;
+    if (openDesigner)
+        openDesigner(*Report);
+    // The embedded preview shows the layout as it is now.
+    Report->prepare();
 }

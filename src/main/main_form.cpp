@@ -1,5 +1,6 @@
 #include "main/main_form.h"
 
+#include "billing/bill_money.h"
 #include "core/data_module.h"
 #include "main/bill_page.h"
 #include "main/format_page.h"
@@ -10,10 +11,12 @@
 #include "main/tenant_page.h"
 #include "platform/db/app_clock.h"
 #include "platform/db/db_error.h"
+#include "platform/report/report_engine.h"
 #include "platform/ui/close_area.h"
 #include "platform/ui/drag_strip.h"
 #include "platform/ui/frameless_window.h"
 #include "platform/ui/skin.h"
+#include "reports/batch_print_frame.h"
 #include "signin/login.h"
 #include "signin/message_box.h"
 #include "signin/rights.h"
@@ -57,6 +60,7 @@ TMFormX12::TMFormX12(TDM1 &dataModule, QWidget *parent)
     strip->addHandle(Label44);
 
     createPages();
+    createReports();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -100,6 +104,61 @@ void TMFormX12::createPages()
     for (MainPage *page : pages_)
         PageControl1->addWidget(page);
     PageControl1->setCurrentIndex(0);
+}
+
+void TMFormX12::createReports()
+{
+    frxReport1 = new ReportEngine(this);
+    frxReport1->setObjectName(QStringLiteral("frxReport1"));
+    frxReport1->setDataLink(QStringLiteral("DB1"), &dm_.ADOZJ1);
+    frxReport2 = new ReportEngine(this);
+    frxReport2->setObjectName(QStringLiteral("frxReport2"));
+    frxReport2->setDataLink(QStringLiteral("YJ1"), &dm_.ADOF);
+    // Templates write an amount in capitals with [大写(<YJ1."押金">)].
+    for (ReportEngine *report : {frxReport1, frxReport2})
+        report->registerFunction(QStringLiteral("大写"), [](const QVariant &amount) {
+            try {
+                return MoneyToDX(amount.toDouble());
+            } catch (const MoneyError &error) {
+                return error.message();
+            }
+        });
+
+    BatPrnFrame = new TBatPrnFrame1(dm_, TabSheet5->Panel7);
+    BatPrnFrame->Report = frxReport1;
+    BatPrnFrame->move(1, 0);
+    frxReport1->setPreview(TabSheet5->frxPreview1);
+
+    TabSheet5->BatPrnFrame = BatPrnFrame;
+    TabSheet5->Report = frxReport1;
+    TabSheet5->CheckXGQX = [this] { return CheckXGQX(); };
+    TabSheet3->frxReport2 = frxReport2;
+    const auto design = [this](ReportEngine &report) {
+        if (openDesigner)
+            openDesigner(report);
+    };
+    TabSheet5->openDesigner = design;
+    TabSheet3->openDesigner = design;
+    TabSheet1->printReceipt = [this](qint64 billKey) {
+        try {
+            BatPrnFrame->PrintOneBill(billKey);
+        } catch (const DbError &error) {
+            MsgInfo(error.message());
+        }
+    };
+}
+
+void TMFormX12::loadTemplates()
+{
+    // A missing file keeps the built-in layout silently; a damaged one is
+    // named in a message and the built-in layout is used.
+    const struct {
+        ReportEngine *report;
+        const char *file;
+    } templates[] = {{frxReport1, "收据.fr3"}, {frxReport2, "押金.fr3"}};
+    for (const auto &t : templates)
+        if (const QString problem = t.report->loadFromFile(QString::fromUtf8(t.file)); !problem.isEmpty())
+            MsgInfo(problem);
 }
 
 void TMFormX12::Timer2Timer()
@@ -155,6 +214,7 @@ void TMFormX12::Init()
     for (MainPage *page : pages_)
         page->lockPanels();
     Timer1Timer();
+    loadTemplates();
 }
 
 void TMFormX12::SetLVButton(int index)

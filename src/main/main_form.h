@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class BillPage;
 class CloseArea;
@@ -17,6 +18,8 @@ class QFrame;
 class QLabel;
 class QStackedWidget;
 class QTimer;
+class ReportEngine;
+class TBatPrnFrame1;
 class TDM1;
 class TenantPage;
 
@@ -46,6 +49,11 @@ public:
     TenantPage *TabSheet2;
     PayeePage *TabSheet4;
     FormatPage *TabSheet5;
+    ReportEngine *frxReport1; // receipts of bills, data link "DB1"
+    ReportEngine *frxReport2; // deposit receipts, data link "YJ1"
+    TBatPrnFrame1 *BatPrnFrame; // on page 4
+    // Opens the report designer on a report and returns when it closes.
+    std::function<void(ReportEngine &)> openDesigner;
     QTimer *Timer1;  // the clock, every minute
     QTimer *Timer2;  // start-up: login, once
 
@@ -76,6 +84,8 @@ protected:
 
 private:
     void createPages();
+    void createReports();
+    void loadTemplates();
 
     TDM1 &dm_;
     AppState state_;

@@ -5,6 +5,7 @@
 #include "main/house_page.h"
 #include "main/main_backdrop.h"
 #include "main/main_form.h"
+#include "platform/report/report_engine.h"
 #include "main/payee_page.h"
 #include "main/tenant_page.h"
 #include "modal_driver.h"
@@ -284,29 +285,33 @@ void TstMainWindow::formatPagePreviewsSelectedBill()
 {
     MainWindow w;
     w.logIn(rights::Login);
-    FormatPage *format = w.form->TabSheet5;
-    const auto selectedBill = [&] {
-        return QStringLiteral(" WHERE (IDS=%1)").arg(w.dm->CDS1.field(QStringLiteral("IDS")).asInteger());
+    const auto selectedBill = [&] { return w.dm->CDS1.field(QStringLiteral("IDS")).asInteger(); };
+    // The receipt on show: the bills of the print dataset.
+    const auto onShow = [&] {
+        QList<qint64> keys;
+        for (int row = 0; row < w.dm->ADOZJ1.recordCount(); ++row)
+            keys << w.dm->ADOZJ1.fieldAt(row, w.dm->ADOZJ1.fieldIndex(QStringLiteral("IDS"))).asInteger();
+        return keys;
     };
     QVERIFY(!w.dm->CDS1.isEmpty());
     w.form->FormMouseDown(Qt::LeftButton, QPoint(700, 60));
     QCOMPARE(w.form->CurPage, 4);
-    QCOMPARE(format->previewCondition(), selectedBill());
+    QCOMPARE(onShow(), QList<qint64>{selectedBill()});
+    QCOMPARE(w.form->frxReport1->pageCount(), 1);
 
     // Another bill chosen meanwhile: a press beside the buttons keeps the
     // page but still shows the bill now selected.
-    w.dm->CDS1.last();
-    const QString other = selectedBill();
-    QVERIFY(other != format->previewCondition());
+    w.dm->CDS1.moveTo(w.dm->CDS1.recordCount() - 1);
+    QVERIFY(onShow() != QList<qint64>{selectedBill()});
     w.form->FormMouseDown(Qt::LeftButton, QPoint(800, 60));
     QCOMPARE(w.form->CurPage, 4);
-    QCOMPARE(format->previewCondition(), other);
+    QCOMPARE(onShow(), QList<qint64>{selectedBill()});
 
     // A house without bills leaves nothing to preview.
     QVERIFY(w.dm->ADODS2.locate(QStringLiteral("地址"), QStringLiteral("C303")));
     QVERIFY(w.dm->CDS1.isEmpty());
     w.form->SetLVButton(4);
-    QCOMPARE(format->previewCondition(), QStringLiteral(" WHERE (IDS=0)"));
+    QVERIFY(onShow().isEmpty());
 }
 
 void TstMainWindow::buttonBarsFollowRights_data()

@@ -4,6 +4,8 @@
 //   tenvora-initdb --demo          the same with a dozen houses and a year of bills
 //   tenvora-initdb --houses N --bills-per-house M
 //                                  a large file for measuring speed
+// Beside it go the receipt templates 收据.fr3 and 押金.fr3, unless they are
+// there already.
 
 #include "core/data_module.h"
 #include "core/schema.h"
@@ -81,5 +83,16 @@ int main(int argc, char **argv)
         return fail(error.message());
     }
     std::printf("%s created\n", file.toUtf8().constData());
+    // The receipt templates the program prints with; a file already here
+    // is someone's own layout and stays.
+    for (const char *name : {"收据.fr3", "押金.fr3"}) {
+        const QString templateFile = QString::fromUtf8(name);
+        if (QFileInfo::exists(templateFile))
+            continue;
+        if (!QFile::copy(QStringLiteral(":/templates/") + templateFile, templateFile))
+            return fail(QStringLiteral("cannot write %1 here").arg(templateFile));
+        QFile::setPermissions(templateFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        std::printf("%s written\n", templateFile.toUtf8().constData());
+    }
     return 0;
 }

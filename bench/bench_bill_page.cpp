@@ -10,7 +10,11 @@
 #include "core/data_module.h"
 #include "main/bill_page.h"
 #include "main/bill_panel.h"
+#include "main/format_page.h"
 #include "main/main_form.h"
+#include "platform/report/report_engine.h"
+#include "platform/report/report_preview.h"
+#include "reports/batch_print_frame.h"
 #include "platform/db/sql_text.h"
 #include "signin/rights.h"
 
@@ -21,6 +25,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <cstdio>
 
@@ -44,6 +49,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot copy %s\n", qPrintable(source));
         return 1;
     }
+    for (const char *name : {"收据.fr3", "押金.fr3"})
+        QFile::copy(QStringLiteral(ASSETS_DIR "/") + QString::fromUtf8(name), work.filePath(QString::fromUtf8(name)));
     QDir::setCurrent(work.path());
 
     TDM1 dm;
@@ -110,5 +117,20 @@ int main(int argc, char **argv)
         capi.readAll(utf8(TDM1::billsOfHouseQuery(address0)));
     });
     printTimings("save a new bill (write, log, three lists)", saves, &baseline);
+
+    // "全选" on a list of 500 unprinted bills: the ticks, one preparation of
+    // all 500 receipts and the preview painted.
+    TBatPrnFrame1 &batch = *form.BatPrnFrame;
+    form.show();
+    form.SetLVButton(4);
+    batch.ListFilter = SqlText(u" WHERE (IDS IN (SELECT IDS FROM 单据明细 WHERE IFNULL(Prn_Count,0)<=0 LIMIT 500))");
+    batch.RefreshList();
+    std::printf("%d bills in the list\n", batch.FListView1->topLevelItemCount());
+    const Timings selectAll = measure(5, [&] {
+        batch.N1Click();
+        form.TabSheet5->frxPreview1->repaint();
+    }, [&] { batch.N2Click(); });
+    printTimings("全选 of 500 unprinted bills (ticks, preparation, preview)", selectAll);
+    std::printf("  %d pages prepared, %d bills ticked, %d in the print dataset\n", form.frxReport1->pageCount(), int(batch.SelectedIDs().count(u',')) + 1, dm.ADOZJ1.recordCount());
     return 0;
 }

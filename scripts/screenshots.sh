@@ -97,3 +97,9 @@ xdotool click --repeat 2 --delay 80 1; sleep 0.5
 at 380 29; xdotool click 1; xdotool key ctrl+a; xdotool type --delay 40 "1850"
 snap bill-modify
 xdotool key Escape
+
+# The page "单据格式": the unprinted bills on the left, the selected bill's
+# receipt in the preview.
+xdotool mousemove "$((X + 700))" "$((Y + 75))"; xdotool click 1
+sleep 1
+snap format-page

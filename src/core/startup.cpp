@@ -4,6 +4,9 @@
 #include "core/wd_run_once.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QWidget>
 
 #include <memory>
@@ -16,6 +19,11 @@ int runTenvora(int &argc, char **argv, const MainWindowFactory &makeMainWindow)
         return 0;
 
     QApplication::setApplicationName(QStringLiteral("Tenvora v1.0"));
+    // Qt's own dialogs (saving a PDF) speak Chinese like the rest.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     QObject::connect(&guard, &RunOnceGuard::raiseRequested, &app, &bringApplicationForward);
 
     auto dataModule = std::make_unique<TDM1>();

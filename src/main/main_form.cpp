@@ -134,8 +134,13 @@ void TMFormX12::createReports()
     TabSheet5->CheckXGQX = [this] { return CheckXGQX(); };
     TabSheet3->frxReport2 = frxReport2;
     const auto design = [this](ReportEngine &report) {
-        if (openDesigner)
+        if (openDesigner) {
             openDesigner(report);
+            return;
+        }
+        // Until the designer comes, say where the layout can be changed.
+        MsgInfo(QStringLiteral("这一版还没有格式设计器。\r格式在数据文件旁的“") + report.fileName()
+                + QStringLiteral("”中（文本文件），\r改好后重新启动程序即可。"));
     };
     TabSheet5->openDesigner = design;
     TabSheet3->openDesigner = design;

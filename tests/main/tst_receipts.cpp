@@ -7,6 +7,7 @@
 #include "main/main_form.h"
 #include "message_script.h"
 #include "modal_driver.h"
+#include "platform/db/sql_text.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_preview.h"
 #include "reports/batch_print_frame.h"
@@ -98,6 +99,8 @@ private slots:
 
     void shippedTemplatesLoad();
     void damagedTemplateIsNamed();
+    void receiptsPerSheet_data();
+    void receiptsPerSheet();
     void saveAndPrintPrintsTheNewBill();
     void previewWindowShowsTheSameBills();
     void editingTheFormat_data();
@@ -136,6 +139,41 @@ void TstReceipts::damagedTemplateIsNamed()
     QVERIFY2(messages.texts.first().contains(QStringLiteral("收据.fr3")), qPrintable(messages.texts.first()));
     // The built-in layout stands in.
     QVERIFY(!office.form->frxReport1->findBand(QStringLiteral("MasterData1")));
+}
+
+void TstReceipts::receiptsPerSheet_data()
+{
+    QTest::addColumn<int>("bills");
+    QTest::addColumn<int>("sheets");
+    QTest::addColumn<double>("firstSheetHeight");
+    // Fewer than a sheet holds: one sheet as high as its receipts.
+    QTest::newRow("one") << 1 << 1 << 108.0;
+    // Three and their sum on one A4 sheet; a fourth starts another.
+    QTest::newRow("three") << 3 << 1 << 297.0;
+    QTest::newRow("four") << 4 << 2 << 297.0;
+}
+
+void TstReceipts::receiptsPerSheet()
+{
+    QFETCH(int, bills);
+    QFETCH(int, sheets);
+    QFETCH(double, firstSheetHeight);
+    Office office;
+    office.logIn();
+    // A remark of two lines keeps to its receipt.
+    office.database.db().execute(QStringLiteral(
+        "UPDATE 单据明细 SET 备注='本月起房租按合同调整，水电按表计收，请于每月五日前交清，"
+        "逾期按日加收滞纳金，谢谢合作配合，如有疑问请与房东联系' WHERE IDS=1"));
+    SqlText firstBills(u" WHERE (IDS <= ");
+    firstBills << bills << u")";
+    office.form->BatPrnFrame->UpdateDJ(firstBills);
+    const report::PreparedReport &prepared = office.form->frxReport1->prepared();
+    QCOMPARE(int(prepared.pages.size()), sheets);
+    if (bills == 3) {
+        QCOMPARE(office.form->frxReport1->exportPdf(office.paper), QString());
+        keepPdf(office.paper, QStringLiteral("three-receipts.pdf"));
+    }
+    QCOMPARE(qRound(prepared.pages.front().size.height()), qRound(firstSheetHeight));
 }
 
 void TstReceipts::saveAndPrintPrintsTheNewBill()

@@ -10,7 +10,7 @@ namespace report {
 namespace {
 
 // Room between a text box's frame and its text, in mm.
-constexpr double textGapX = 0.5, textGapY = 0.25;
+constexpr double textGapX = 1.0, textGapY = 0.25;
 
 QPen linePen(double widthMm, double scale)
 {

@@ -27,7 +27,9 @@ ReportPreview::ReportPreview(QWidget *parent) : QWidget(parent)
 {
     auto *tools = new QToolBar(this);
     tools->setObjectName(QStringLiteral("previewToolBar"));
-    tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Words where there is no picture, pictures alone for the page arrows:
+    // the whole bar fits the narrow preview of a page.
+    tools->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
     print_ = addAction(QStringLiteral("printAction"), QStringLiteral("打印"), QStringLiteral("在默认打印机上打印"));
     savePdf_ = addAction(QStringLiteral("savePdfAction"), QStringLiteral("保存为PDF"), QStringLiteral("把报表保存为PDF文件"));
@@ -37,7 +39,7 @@ ReportPreview::ReportPreview(QWidget *parent) : QWidget(parent)
 
     wholePage_ = addAction(QStringLiteral("wholePageAction"), QStringLiteral("整页"), QStringLiteral("显示整页"));
     pageWidth_ = addAction(QStringLiteral("pageWidthAction"), QStringLiteral("页宽"), QStringLiteral("页面宽度适合窗口"));
-    realSize_ = addAction(QStringLiteral("realSizeAction"), QStringLiteral("100%"), QStringLiteral("实际大小"));
+    realSize_ = addAction(QStringLiteral("realSizeAction"), QStringLiteral("100%"), QStringLiteral("实际大小（100%）"));
     zoomOut_ = addAction(QStringLiteral("zoomOutAction"), QStringLiteral("缩小"), QStringLiteral("缩小"));
     zoomIn_ = addAction(QStringLiteral("zoomInAction"), QStringLiteral("放大"), QStringLiteral("放大"));
     for (QAction *mode : {wholePage_, pageWidth_, realSize_})
@@ -257,6 +259,8 @@ void ReportPreview::updateControls()
     wholePage_->setChecked(mode_ == ZoomMode::WholePage);
     pageWidth_->setChecked(mode_ == ZoomMode::PageWidth);
     realSize_->setChecked(mode_ == ZoomMode::Default && qFuzzyCompare(zoom_, 1.0));
+    // The zoom in effect, whatever chose it; a click goes back to 100%.
+    realSize_->setText(QString::number(qRound(displayZoom() * 100)) + u'%');
     print_->setEnabled(report_ && count > 0);
     savePdf_->setEnabled(report_ && count > 0);
 }

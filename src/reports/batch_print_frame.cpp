@@ -204,11 +204,13 @@ void TBatPrnFrame1::RefreshList()
 
 void TBatPrnFrame1::UpdateDJ(const SqlText &condition)
 {
-    preparedBill_.reset();
     Dataset &bills = *ReportDataset;
     bills.close();
     bills.setCommandText(TDM1::receiptQuery(condition));
+    // A failure here leaves the receipts on show, and what a print of them
+    // counts, as they were.
     bills.open();
+    preparedBill_.reset();
     if (!Report)
         return;
     const int count = bills.recordCount();

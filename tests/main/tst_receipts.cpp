@@ -16,6 +16,7 @@
 
 #include <QtTest>
 
+#include <QAction>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
@@ -196,8 +197,16 @@ void TstReceipts::saveAndPrintPrintsTheNewBill()
         QVERIFY2(text.contains(QString(expected).remove(u' ')), qPrintable(expected + QStringLiteral(" not in: ") + text));
     keepPdf(office.paper, QStringLiteral("receipt.pdf"));
 
-    // Printed again from the preview: counted again.
-    QVERIFY(office.form->frxReport1->print());
+    // Printed again from the preview's own button: counted again.
+    office.form->SetLVButton(4);
+    office.form->TabSheet5->frxPreview1->findChild<QAction *>(QStringLiteral("printAction"))->trigger();
+    QCOMPARE(office.printCount(bill), QStringLiteral("2"));
+
+    // No printer, and the offer of a PDF declined: nothing counts.
+    ReportEngine::setPrinterSource([] { return std::unique_ptr<QPrinter>(); });
+    ReportEngine::setNoPrinterFallback([] { return QString(); });
+    office.form->TabSheet5->frxPreview1->findChild<QAction *>(QStringLiteral("printAction"))->trigger();
+    ReportEngine::setNoPrinterFallback({});
     QCOMPARE(office.printCount(bill), QStringLiteral("2"));
 }
 

@@ -1,6 +1,7 @@
 #include "core/data_module.h"
 #include "message_script.h"
 #include "modal_driver.h"
+#include "platform/db/db_error.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_preview.h"
 #include "reports/batch_print_frame.h"
@@ -184,6 +185,8 @@ struct Desk {
                 frame.ShowBill(key);
             else if (words[0] == u"where")
                 frame.UpdateDJ(keysUpTo(int(key)));
+            else if (words[0] == u"fail")
+                QVERIFY_THROWS_EXCEPTION(DbError, frame.UpdateDJ(SqlText(u" WHERE (没有的字段=1)")));
             else
                 QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
         }
@@ -445,6 +448,9 @@ void TstBatchPrint::printCountsWhatIsOnShow_data()
     QTest::newRow("ticked, then a bill shown alone") << "reload; tick 12; tick 15; reload; show 9" << "9";
     QTest::newRow("last one unticked: the bill page's bill") << "reload; tick 12; untick 12" << "16";
     QTest::newRow("another condition: the bill page's bill") << "where 2" << "16";
+    // A preparation that failed left the receipts on show as they were.
+    QTest::newRow("a bill shown alone, then a failed preparation") << "show 9; fail" << "9";
+    QTest::newRow("ticked, then a failed preparation") << "reload; tick 12; fail" << "12";
 }
 
 // One print raises the counter by one of exactly the bills on show.

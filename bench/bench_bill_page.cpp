@@ -77,13 +77,9 @@ int main(int argc, char **argv)
     // Add's prefill: the newest bill, the previous bill's two statements,
     // the next number and every cascade of the panel.
     dm.ADODS2.moveTo(0);
-    const SqlText previousNumber = SqlText(u"SELECT MAX(单号) AS DH FROM 单据明细 WHERE (住址=")
-                                   << sqlLiteral(address0) << u")";
+    const QString previousNumber = TDM1::newestBillNumberQuery(address0);
     const qint64 previous = dm.ADOConnection1.query(previousNumber).value(0, 0).toLongLong();
-    const SqlText previousBill = SqlText(u"SELECT 水费本月读数,电费本月读数,水费单价,电费单价,电费超出单价,"
-                                         u"水费超出单价,电费限制,水费限制,燃气本月读数,燃气超出单价,燃气限制,燃气单价,"
-                                         u"租金日期,至租金日期,SRNUM FROM 单据明细 WHERE (住址=")
-                                 << sqlLiteral(address0) << u") AND (单号=" << previous << u")";
+    const QString previousBill = TDM1::carriedOverQuery(address0, previous);
     // Each add starts from view mode, as the user's does.
     const Timings adds = measure(50, [&] { page.BitBtn12Click(); }, [&] { page.BitBtn15Click(); });
     const Timings addBaseline = measure(50, [&] {

@@ -298,7 +298,7 @@ BillStatement BillInsertSQL(BoundPanel &panel)
                 lists.add(field, dateValue(picker, dateAndTime));
         },
         [](QCheckBox *, const QString &) {});
-    return {lists.statement(SqlText(u"INSERT INTO 单据明细 ")), lists.any};
+    return {lists.statement(SqlText(u"INSERT INTO 单据明细 ")), lists.any, lists.values};
 }
 
 BillStatement BillUpdateSQL(BoundPanel &panel, qint64 billKey)

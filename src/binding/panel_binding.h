@@ -43,6 +43,7 @@ QString updateStatement(BoundPanel &panel);
 struct BillStatement {
     QString sql;
     bool anyControl = false; // false: nothing qualified, nothing to run
+    QString values; // an INSERT's list of values, as the log keeps it
 };
 
 // The bill panel's INSERT of every bound control, and UPDATE of the

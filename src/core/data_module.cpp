@@ -28,7 +28,6 @@ TDM1::TDM1(const QString &databasePath, QObject *parent)
     : QObject(parent),
       ADOConnection1(databasePath, QByteArray(databaseKey)),
       CDS1(QStringLiteral("CDS1"), this),
-      DataSource1(&CDS1, this),
       ADOCmd1(ADOConnection1),
       ADODS2_M(QStringLiteral("ADODS2_M"), this),
       ADODS10(QStringLiteral("ADODS10"), this),
@@ -38,11 +37,7 @@ TDM1::TDM1(const QString &databasePath, QObject *parent)
       ADOZJ1(QStringLiteral("ADOZJ1"), this),
       ADOF(QStringLiteral("ADOF"), this),
       ADOZH(QStringLiteral("ADOZH"), this),
-      ADODS2(QStringLiteral("ADODS2"), this),
-      DataSource2(&ADODS2, this),
-      DataSource3(&ADOZH, this),
-      DataSource4(&ADOF, this),
-      DataSource5(&ADOSKR, this)
+      ADODS2(QStringLiteral("ADODS2"), this)
 {
     setObjectName(QStringLiteral("DM1"));
     prepare(CDS1, ADOConnection1);
@@ -116,6 +111,19 @@ QString TDM1::billsOfHouseQuery(const QString &address)
 QString TDM1::receiptQuery(const SqlText &condition)
 {
     return billFields() << condition;
+}
+
+QString TDM1::newestBillNumberQuery(const QString &address)
+{
+    return SqlText(u"SELECT MAX(单号) AS DH FROM 单据明细 WHERE (住址=") << sqlLiteral(address) << u")";
+}
+
+QString TDM1::carriedOverQuery(const QString &address, qint64 number)
+{
+    return SqlText(u"SELECT 水费本月读数,电费本月读数,水费单价,电费单价,电费超出单价,水费超出单价,"
+                   u"电费限制,水费限制,燃气本月读数,燃气超出单价,燃气限制,燃气单价,租金日期,至租金日期,"
+                   u"SRNUM FROM 单据明细 WHERE (住址=")
+           << sqlLiteral(address) << u") AND (单号=" << number << u")";
 }
 
 QString TDM1::payeeRightsQuery()

@@ -1,7 +1,6 @@
 #pragma once
 #include "core/app_state.h"
 #include "platform/dataset/dataset.h"
-#include "platform/dataset/dataset_model.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/sql_text.h"
@@ -75,11 +74,14 @@ public:
     // every field the receipt template reads.
     static QString receiptQuery(const SqlText &condition);
     static QString payeeRightsQuery();
+    // The number of a house's newest bill (DH), and what a new bill of the
+    // house carries over from the bill with that number.
+    static QString newestBillNumberQuery(const QString &address);
+    static QString carriedOverQuery(const QString &address, qint64 number);
     static constexpr int logMessageBytes = 250;
 
     Connection ADOConnection1;
     Dataset CDS1;
-    DatasetModel DataSource1;
     Command ADOCmd1;
     Dataset ADODS2_M;
     Dataset ADODS10;
@@ -90,10 +92,6 @@ public:
     Dataset ADOF;
     Dataset ADOZH;
     Dataset ADODS2;
-    DatasetModel DataSource2;
-    DatasetModel DataSource3;
-    DatasetModel DataSource4;
-    DatasetModel DataSource5;
 
 private:
     QString logStatement(const LogEntry &log) const;

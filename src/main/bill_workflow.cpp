@@ -33,18 +33,6 @@ constexpr int saveFailed = 0, saveDone = 99;
 
 const QString billTable = QStringLiteral("单据明细");
 
-// The log keeps of an INSERT only its values: the text inside the
-// parentheses after VALUES.
-QString insertedValues(const QString &insert)
-{
-    const QString marker = QStringLiteral(") VALUES (");
-    const int from = insert.indexOf(marker);
-    if (from < 0)
-        return insert;
-    const int start = from + marker.size();
-    return insert.mid(start, insert.lastIndexOf(QLatin1Char(')')) - start);
-}
-
 void setWindowColour(QWidget *widget, int value)
 {
     QPalette palette = widget->palette();
@@ -129,15 +117,11 @@ void BillPage::carryOverPreviousBill(const QString &address)
 {
     Dataset &scratch = dm.ADODS10;
     scratch.close();
-    scratch.setCommandText(SqlText(u"SELECT MAX(单号) AS DH FROM 单据明细 WHERE (住址=") << sqlLiteral(address)
-                           << u")");
+    scratch.setCommandText(TDM1::newestBillNumberQuery(address));
     scratch.open();
     const qint64 previous = scratch.field(QStringLiteral("DH")).asInteger();
     scratch.close();
-    scratch.setCommandText(SqlText(u"SELECT 水费本月读数,电费本月读数,水费单价,电费单价,电费超出单价,水费超出单价,"
-                                   u"电费限制,水费限制,燃气本月读数,燃气超出单价,燃气限制,燃气单价,租金日期,至租金日期,"
-                                   u"SRNUM FROM 单据明细 WHERE (住址=")
-                           << sqlLiteral(address) << u") AND (单号=" << previous << u")");
+    scratch.setCommandText(TDM1::carriedOverQuery(address, previous));
     scratch.open();
     // No previous bill: every field reads as 0.
     const auto number = [&](const char *field) {
@@ -219,7 +203,7 @@ void BillPage::BitBtn11Click()
             Transaction unit(dm.ADOConnection1);
             const int changed = dm.runLogged(statement.sql,
                                              {billTable, QString::number(state.BillIDS),
-                                              adding ? insertedValues(statement.sql) : statement.sql,
+                                              adding ? statement.values : statement.sql,
                                               adding ? QStringLiteral("添加") : QStringLiteral("修改")},
                                              adding ? &saved : nullptr);
             // Another program may have deleted the bill meanwhile.

@@ -49,12 +49,9 @@ void FormatPage::pageSelected()
 {
     if (!BatPrnFrame)
         return;
-    // The bill list is opened once a house is selected; before that there
-    // is no bill to show.
-    const qint64 bill = dm.CDS1.isOpen() ? dm.CDS1.field(QStringLiteral("IDS")).asInteger() : 0;
     try {
         BatPrnFrame->RefreshList();
-        BatPrnFrame->ShowBill(bill);
+        BatPrnFrame->ShowBill(BatPrnFrame->currentBill());
     } catch (const DbError &error) {
         MsgInfo(error.message());
     }

@@ -93,6 +93,8 @@ public:
 
     // The key of a row of the list.
     static qint64 rowKey(const QTreeWidgetItem *row);
+    // The key of the bill list's current bill; 0 when it has none.
+    qint64 currentBill() const;
 
 private:
     void buildList();
@@ -100,7 +102,6 @@ private:
     void attachChangeHandler();
     void setEveryCheck(const std::function<Qt::CheckState(Qt::CheckState)> &state);
     void showFailure(const std::function<void()> &action);
-    qint64 currentBill() const;
 
     TDM1 &dm_;
     QList<qint64> selected_;

@@ -102,11 +102,6 @@ struct BillDesk {
     QColor panelColour() const { return panel->palette().color(QPalette::Window); }
 };
 
-QDate pickerDate(const QDateTimeEdit *picker)
-{
-    return picker->date();
-}
-
 } // namespace
 
 class TstBillPage : public QObject {
@@ -213,8 +208,8 @@ void TstBillPage::addCarriesOverNewestBill()
     for (const auto &e : expected)
         QVERIFY2(e.edit->text() == QString::fromUtf8(e.text),
                  qPrintable(e.edit->objectName() + QStringLiteral(": ") + e.edit->text()));
-    QCOMPARE(pickerDate(desk.panel->DateTimePicker1), QDate(2011, 4, 15));
-    QCOMPARE(pickerDate(desk.panel->DateTimePicker2), QDate(2011, 5, 14));
+    QCOMPARE(desk.panel->DateTimePicker1->date(), QDate(2011, 4, 15));
+    QCOMPARE(desk.panel->DateTimePicker2->date(), QDate(2011, 5, 14));
     QCOMPARE(desk.panel->DateTimePicker1->time(), QTime(0, 0));
     QCOMPARE(desk.panel->ComboBox5->currentIndex(), 2);
     QCOMPARE(desk.panel->ComboBox1->currentText(), QStringLiteral("张三"));
@@ -260,8 +255,8 @@ void TstBillPage::addForHouseWithoutBills()
                          desk.panel->Edit37, desk.panel->Edit44})
         QCOMPARE(e->text(), QStringLiteral("0"));
     QCOMPARE(desk.panel->ComboBox5->currentIndex(), 0);
-    QCOMPARE(pickerDate(desk.panel->DateTimePicker1), QDate(2011, 4, 15));
-    QCOMPARE(pickerDate(desk.panel->DateTimePicker2), QDate(2011, 5, 16));
+    QCOMPARE(desk.panel->DateTimePicker1->date(), QDate(2011, 4, 15));
+    QCOMPARE(desk.panel->DateTimePicker2->date(), QDate(2011, 5, 16));
     // Rent, fees and remark keep what the panel showed.
     QCOMPARE(desk.panel->Edit11->text(), QStringLiteral("800"));
     QCOMPARE(desk.panel->Edit17->text(), QStringLiteral("前一张的备注"));
@@ -386,7 +381,7 @@ void TstBillPage::saveWithQuotes()
     QCOMPARE(desk.dm->CDS1.recordCount(), 2);
     desk.panel->BitBtn12->click();
     QCOMPARE(desk.panel->Edit7->text(), QStringLiteral("1520.5"));
-    QCOMPARE(pickerDate(desk.panel->DateTimePicker1), QDate(2011, 4, 15));
+    QCOMPARE(desk.panel->DateTimePicker1->date(), QDate(2011, 4, 15));
 
     // Typed quotes become commas, in the panel too; the address stays as
     // the house has it, so the bill stays with its house.

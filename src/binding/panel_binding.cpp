@@ -7,6 +7,7 @@
 #include "platform/db/date_text.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_text.h"
+#include "platform/db/transaction.h"
 #include "platform/ui/input_lock.h"
 
 #include <QCheckBox>
@@ -260,16 +261,21 @@ QString updateStatement(BoundPanel &panel)
     return sql;
 }
 
-void InsertFromPanel(BoundPanel &panel, TDM1 &dm)
+qint64 InsertFromPanel(BoundPanel &panel, TDM1 &dm)
 {
     const QString sql = insertStatement(panel);
-    dm.runLogged(sql, {panel.helpKeyword, QString(), sql, QStringLiteral("插入")});
+    qint64 key = 0;
+    dm.runLogged(sql, {panel.helpKeyword, QString(), sql, QStringLiteral("插入")}, &key);
+    return key;
 }
 
 void UpdateFromPanel(BoundPanel &panel, TDM1 &dm)
 {
     const QString sql = updateStatement(panel);
-    dm.runLogged(sql, {panel.helpKeyword, QString::number(panel.tag), sql, QStringLiteral("修改")});
+    Transaction unit(dm.ADOConnection1);
+    if (dm.runLogged(sql, {panel.helpKeyword, QString::number(panel.tag), sql, QStringLiteral("修改")}) != 1)
+        throw DbError(QStringLiteral("这条资料已不在数据文件中（可能已被删除），没有保存。"));
+    unit.commit();
 }
 
 void DeleteFromPanel(BoundPanel &panel, TDM1 &dm)

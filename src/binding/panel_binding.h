@@ -23,12 +23,15 @@ void ClearPanel(BoundPanel &panel, bool editable);
 // (setInputLocked); a locked check box is disabled.
 void EnablePanel(BoundPanel &panel, bool editable);
 
-// Builds the INSERT of a keyword-bound panel, runs it and logs it. A
-// refusal of the engine throws DbError and logs nothing.
-void InsertFromPanel(BoundPanel &panel, TDM1 &dm);
+// Builds the INSERT of a keyword-bound panel, runs it and logs it, and
+// gives the new record's key. A refusal of the engine throws DbError and
+// logs nothing.
+qint64 InsertFromPanel(BoundPanel &panel, TDM1 &dm);
 
 // Builds the UPDATE of the record whose key is the panel's tag, runs it
-// and logs it. A refusal throws DbError and logs nothing.
+// and logs it. A refusal throws DbError and logs nothing; so does a record
+// that is no longer there (deleted meanwhile by another copy of the
+// program), rather than report a save that changed nothing.
 void UpdateFromPanel(BoundPanel &panel, TDM1 &dm);
 
 // Deletes the record whose key is the panel's tag and logs it. A refusal

@@ -5,9 +5,7 @@
 #include "main/bill_panel.h"
 #include "main/due_colour.h"
 #include "main/list_grid.h"
-#include "platform/db/app_clock.h"
 #include "platform/grid/data_grid.h"
-#include "platform/ui/color_value.h"
 #include "reports/grid_sort.h"
 #include "signin/message_box.h"
 
@@ -25,13 +23,6 @@ namespace {
 constexpr int houseListWidth = 225;
 constexpr int panelHeight = 255;
 
-GridColumn column(const char *field, int width, Qt::Alignment alignment = Qt::AlignLeft,
-                  const char *format = "", GridFooter footer = {}, const char *title = "")
-{
-    return {QString::fromUtf8(field), QString::fromUtf8(title), width, alignment,
-            QString::fromUtf8(format), footer};
-}
-
 GridFooter sum()
 {
     return {GridFooter::Kind::Sum, {}, Qt::AlignRight};
@@ -39,29 +30,29 @@ GridFooter sum()
 
 std::vector<GridColumn> houseColumns()
 {
-    return {column("地址", 120), column("已交", 27), column("租金交至", 55, Qt::AlignLeft, "yy-MM-dd"),
-            column("目前租户", 70)};
+    return {listColumn("地址", 120), listColumn("已交", 27), listColumn("租金交至", 55, Qt::AlignLeft, "yy-MM-dd"),
+            listColumn("目前租户", 70)};
 }
 
 std::vector<GridColumn> billColumns()
 {
     const Qt::Alignment number = Qt::AlignRight;
     return {
-        column("单号", 70, Qt::AlignLeft, "000000", {GridFooter::Kind::Text, QStringLiteral("汇总")}),
-        column("租金日期", 70, Qt::AlignLeft, "", {GridFooter::Kind::Text, QStringLiteral("单据数量:"), Qt::AlignRight}),
-        column("租户姓名", 60, Qt::AlignLeft, "", {GridFooter::Kind::Count, {}, Qt::AlignRight}),
-        column("电费金额", 55, number, "", sum()),
-        column("水费金额", 55, number, "", sum()),
-        column("燃气金额", 55, number, "", sum()),
-        column("房租", 55, number, "", sum()),
-        column("管理费", 55, number, "", sum()),
-        column("卫生费", 55, number, "", sum()),
-        column("其他费用", 55, number, "", sum()),
-        column("合计金额", 55, number, "", sum()),
-        column("开票人", 60),
-        column("住址", 120),
-        column("添加日期", 70, Qt::AlignLeft, "", {}, "开票日期"),
-        column("备注", 80),
+        listColumn("单号", 70, Qt::AlignLeft, "000000", {GridFooter::Kind::Text, QStringLiteral("汇总")}),
+        listColumn("租金日期", 70, Qt::AlignLeft, "", {GridFooter::Kind::Text, QStringLiteral("单据数量:"), Qt::AlignRight}),
+        listColumn("租户姓名", 60, Qt::AlignLeft, "", {GridFooter::Kind::Count, {}, Qt::AlignRight}),
+        listColumn("电费金额", 55, number, "", sum()),
+        listColumn("水费金额", 55, number, "", sum()),
+        listColumn("燃气金额", 55, number, "", sum()),
+        listColumn("房租", 55, number, "", sum()),
+        listColumn("管理费", 55, number, "", sum()),
+        listColumn("卫生费", 55, number, "", sum()),
+        listColumn("其他费用", 55, number, "", sum()),
+        listColumn("合计金额", 55, number, "", sum()),
+        listColumn("开票人", 60),
+        listColumn("住址", 120),
+        listColumn("添加日期", 70, Qt::AlignLeft, "", {}, "开票日期"),
+        listColumn("备注", 80),
     };
 }
 
@@ -183,15 +174,8 @@ void BillPage::lockPanels()
 
 void BillPage::DBGridEh5DrawColumnCell(const GridCell &cell, CellColors &colours)
 {
-    if (cell.column != 2)
-        return;
-    const Dataset &houses = dm.ADODS2;
-    const int paidUntil = houses.fieldIndex(QStringLiteral("租金交至"));
-    if (paidUntil < 0)
-        return;
-    const QDateTime due = houses.fieldAt(cell.row, paidUntil).asDateTime();
-    colours.background = colorFromValue(dueDateColour(due, AppClock::now(), 30));
-    colours.text = Qt::black;
+    if (cell.column == 2)
+        colourDueDate(dm.ADODS2, cell.row, QStringLiteral("租金交至"), 30, colours);
 }
 
 void BillPage::DBGridEh5TitleClick(int column)

@@ -6,7 +6,7 @@
 #include "main/header_strip.h"
 #include "main/limit_indicator.h"
 #include "main/limit_slider.h"
-#include "platform/db/app_clock.h"
+#include "main/panel_controls.h"
 #include "platform/ui/field_caption.h"
 
 #include <QComboBox>
@@ -147,25 +147,11 @@ void BillPanel::createControls()
                          QStringLiteral("小数全入")});
     ComboBox5->setCurrentIndex(0);
 
-    const auto personList = [this](const char *name) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QLatin1String(name));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        return c;
-    };
-    ComboBox1 = personList("ComboBox1");
-    ComboBox2 = personList("ComboBox2");
+    ComboBox1 = makeTextList("ComboBox1", this);
+    ComboBox2 = makeTextList("ComboBox2", this);
 
-    const auto datePicker = [this](const char *name) {
-        auto *d = new QDateTimeEdit(AppClock::now(), this);
-        d->setObjectName(QLatin1String(name));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd")); // the time of day is kept, not shown
-        return d;
-    };
-    DateTimePicker1 = datePicker("DateTimePicker1");
-    DateTimePicker2 = datePicker("DateTimePicker2");
+    DateTimePicker1 = makeDatePicker("DateTimePicker1", this);
+    DateTimePicker2 = makeDatePicker("DateTimePicker2", this);
 
     HeaderControl1 = new HeaderStrip(this);
     HeaderControl1->setObjectName(QStringLiteral("HeaderControl1"));

@@ -1,12 +1,261 @@
 #include "main/house_page.h"
 
+#include "binding/bound_panel.h"
+#include "binding/panel_binding.h"
+#include "core/data_module.h"
+#include "core/reopen_locate.h"
 #include "main/button_bar.h"
+#include "main/due_colour.h"
+#include "main/list_grid.h"
+#include "main/nav_icons.h"
+#include "main/panel_controls.h"
+#include "platform/db/db_error.h"
+#include "platform/grid/data_grid.h"
 #include "platform/report/report_engine.h"
+#include "reports/grid_sort.h"
+#include "signin/message_box.h"
 
-HousePage::HousePage(TDM1 &dataModule, QWidget *parent) : MainPage(dataModule, parent)
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace {
+
+const QString listTitle = QStringLiteral("房屋资料");
+constexpr int panelHeight = 62;
+constexpr int contractEndColumn = 6, paidUntilColumn = 3;
+constexpr int contractWarningDays = 15, paidWarningDays = 30;
+
+std::vector<GridColumn> houseColumns()
 {
-    setObjectName(QStringLiteral("TabSheet3"));
+    return {listColumn("地址", 200),
+            listColumn("目前租户", 80),
+            listColumn("已交", 65, Qt::AlignLeft, "", {}, "本月已交租"),
+            listColumn("租金交至", 70, Qt::AlignLeft, "yyyy-MM-dd"),
+            listColumn("押金", 60, Qt::AlignRight),
+            listColumn("起租日期", 80, Qt::AlignLeft, "yyyy-MM-dd"),
+            listColumn("结束日期", 80, Qt::AlignLeft, "yyyy-MM-dd", {}, "合同结束日期"),
+            listColumn("备注", 300)};
+}
+
+// A deposit is a whole number of yuan, with an optional sign, that fits a
+// 32-bit integer.
+bool isWholeDeposit(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    bool fits = false;
+    text.toInt(&fits);
+    return fits && digits.match(text).hasMatch();
+}
+
+QIcon layoutIcon()
+{
+    QPixmap picture(18, 18);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    nav::paintIcon(painter, 4, QRectF(1, 1, 16, 16), QColor(40, 80, 140), QColor(250, 200, 60));
+    return QIcon(picture);
+}
+
+} // namespace
+
+HousePage::HousePage(TDM1 &dataModule, QWidget *parent) : RegisterPage(dataModule, "TabSheet3", parent)
+{
+    DBGridEh2 = makeListGrid("DBGridEh2", QStringLiteral("双击列表修改资料"), this);
+    DBGridEh2->setColumns(houseColumns());
+    DBGridEh2->setDataset(&dm.ADOF);
+    DBGridEh2->setCellColorHook([this](const GridCell &cell, CellColors &colours) {
+        DBGridEh2DrawColumnCell(cell, colours);
+    });
+    connect(DBGridEh2, &DataGrid::rowActivated, this, &HousePage::DBGridEh2DblClick);
+    connect(DBGridEh2, &DataGrid::titleClicked, this, &HousePage::DBGridEh2TitleClick);
+
+    createPanel();
+    createBar();
+    arrange(DBGridEh2, Panel10, panelHeight, Panel2);
+    revealOnChange(*Panel10, BitBtn3);
+}
+
+void HousePage::createPanel()
+{
+    Panel10 = new BoundPanel(QStringLiteral("房屋资料"), this);
+    Panel10->setObjectName(QStringLiteral("Panel10"));
+    Edit22 = makeEdit("Edit22", Panel10);
+    Edit23 = makeEdit("Edit23", Panel10);
+    ComboBox4 = makeTextList("ComboBox4", Panel10);
+    ComboBox4->setCompleter(nullptr);
+    DateTimePicker3 = makeDatePicker("DateTimePicker3", Panel10);
+    DateTimePicker4 = makeDatePicker("DateTimePicker4", Panel10);
+    Edit46 = makeEdit("Edit46", Panel10);
+    Edit46->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+    Edit46->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    const struct {
+        QWidget *control;
+        const char *field;
+    } bindings[] = {{Edit22, "地址"}, {Edit23, "备注"}, {ComboBox4, "目前租户"},
+                    {DateTimePicker3, "起租日期"}, {DateTimePicker4, "结束日期"}, {Edit46, "押金"}};
+    for (const auto &b : bindings)
+        Panel10->bind(b.control, QString::fromUtf8(b.field), 3);
+
+    constexpr int top = 5, second = 33;
+    placeFields(Panel10, {{"地址/房号：", Edit22, 84, top, 175},
+                          {"备注：", Edit23, 316, top, 472},
+                          {"目前租户：", ComboBox4, 84, second, 175},
+                          {"起租日期：", DateTimePicker3, 336, second, 110},
+                          {"合同结束日期：", DateTimePicker4, 548, second, 110},
+                          {"押金：", Edit46, 712, second, 76}});
+}
+
+void HousePage::createBar()
+{
     Panel2 = makeButtonBar(this, "Panel2");
+    addButtons(Panel2, {{BitBtn3, "BitBtn3", "保存", 75, 100, [this] { BitBtn3Click(); }},
+                        {BitBtn1, "BitBtn1", "添加", 185, 100, [this] { BitBtn1Click(); }},
+                        {BitBtn14, "BitBtn14", "取消", 187, 100, [this] { BitBtn14Click(); }},
+                        {BitBtn2, "BitBtn2", "删除", 295, 100, [this] { BitBtn2Click(); }},
+                        {BitBtn17, "BitBtn17", "修改", 405, 100, [this] { DBGridEh2DblClick(); }},
+                        {BitBtn25, "BitBtn25", "打印押金收据", 664, 100, [this] { BitBtn25Click(); }},
+                        {BitBtn26, "BitBtn26", "", 769, 20, [this] { BitBtn26Click(); }},
+                        {BitBtn24, "BitBtn24", "打印...", 800, 80, [this] { BitBtn24Click(); }},
+                        {BitBtn23, "BitBtn23", "导出Excel", 884, 85, [this] { BitBtn23Click(); }}});
+    BitBtn26->setIcon(layoutIcon());
+    BitBtn26->setToolTip(QStringLiteral("修改押金单据格式"));
+    BitBtn3->hide();
+    BitBtn14->hide();
+}
+
+void HousePage::setDatesToToday(const QDate &today)
+{
+    DateTimePicker3->setDate(today);
+    DateTimePicker4->setDate(today);
+}
+
+void HousePage::fillChoices()
+{
+    fillTenantChoices();
+}
+
+void HousePage::fillTenantChoices()
+{
+    dm.FillCombo(QStringLiteral("租户名称"), dm.ADOZH, ComboBox4);
+}
+
+void HousePage::lockPanels()
+{
+    ClearPanel(*Panel10, false);
+    SetCZWGLBtn(0);
+}
+
+void HousePage::SetCZWGLBtn(int state)
+{
+    if (state < 0 || state > 2)
+        return;
+    state_ = state;
+    showState(state, {DBGridEh2, BitBtn3, BitBtn14, {BitBtn1, BitBtn2, BitBtn17, BitBtn23, BitBtn24, BitBtn25, BitBtn26}});
+}
+
+void HousePage::BitBtn1Click()
+{
+    ClearPanel(*Panel10, true);
+    dm.ADOF.insert();
+    dm.state()->HouseKey = -1;
+    SetCZWGLBtn(2);
+    Edit22->setFocus();
+}
+
+void HousePage::DBGridEh2DblClick()
+{
+    if (CheckXGQX && !CheckXGQX())
+        return;
+    AppState &state = *dm.state();
+    try {
+        if (dm.ADOF.isEmpty() || state.HouseKey == -1)
+            return;
+        ClearPanel(*Panel10, true);
+        dm.ADOF.edit();
+        state.HouseKey = int(dm.ADOF.field(QStringLiteral("IDS")).asInteger());
+        LoadPanel(*Panel10, dm.ADOF);
+        SetCZWGLBtn(1);
+        Edit22->setFocus();
+    } catch (const DbError &error) {
+        MsgInfo(error.message());
+        dm.ADOF.close();
+        try {
+            dm.ADOF.open();
+        } catch (const DbError &) {
+        }
+    }
+}
+
+void HousePage::BitBtn3Click()
+{
+    if (!isWholeDeposit(Edit46->text())) {
+        MsgInfo(QStringLiteral("押金填写有误!"));
+        Edit46->setFocus();
+        return;
+    }
+    AppState &state = *dm.state();
+    try {
+        if (state.HouseKey == -1) {
+            // The list lands on the new house itself, not on an older one
+            // whose address begins the same way.
+            const qint64 saved = InsertFromPanel(*Panel10, dm);
+            dm.ADOF.cancel();
+            ReopenLocate(QStringLiteral("IDS"), dm.ADOF, ReopenOnValue, QString::number(saved));
+        } else if (state.HouseKey > 0) {
+            Panel10->tag = state.HouseKey;
+            UpdateFromPanel(*Panel10, dm);
+            dm.ADOF.cancel();
+            ReopenLocate(QStringLiteral("IDS"), dm.ADOF, ReopenOnCurrent);
+        }
+        endEditing();
+        emit housesSaved();
+        ReopenLocate(QStringLiteral("IDS"), dm.ADODS2, ReopenOnCurrent);
+    } catch (const DbError &error) {
+        MsgInfo(QStringLiteral("错误信息:\r") + error.message());
+    }
+}
+
+void HousePage::BitBtn14Click()
+{
+    dm.ADOF.cancel();
+    endEditing();
+}
+
+void HousePage::endEditing()
+{
+    ClearPanel(*Panel10, false);
+    dm.state()->HouseKey = 0;
+    SetCZWGLBtn(0);
+    DBGridEh2->setFocus();
+}
+
+void HousePage::BitBtn2Click()
+{
+    if (MsgConfirm(QStringLiteral("是否删除?")) != 6)
+        return;
+    AppState &state = *dm.state();
+    try {
+        if (dm.ADOF.isEmpty())
+            return;
+        state.HouseKey = int(dm.ADOF.field(QStringLiteral("IDS")).asInteger());
+        Panel10->tag = state.HouseKey;
+        DeleteFromPanel(*Panel10, dm);
+    } catch (const DbError &error) {
+        // The engine refused: nothing changed, and the user learns why.
+        MsgInfo(error.message());
+        return;
+    }
+    ClearPanel(*Panel10, false);
+    SetCZWGLBtn(0);
+    ReopenLocate(QStringLiteral("IDS"), dm.ADOF, ReopenOnNext);
+    ReopenLocate(QStringLiteral("IDS"), dm.ADODS2, ReopenOnCurrent);
+    state.HouseKey = 0;
 }
 
 void HousePage::BitBtn25Click()
@@ -24,4 +273,29 @@ void HousePage::BitBtn26Click()
     if (openDesigner)
         openDesigner(*frxReport2);
     frxReport2->prepare();
+}
+
+void HousePage::BitBtn24Click()
+{
+    if (printList)
+        printList(*DBGridEh2, listTitle);
+}
+
+void HousePage::BitBtn23Click()
+{
+    if (exportList)
+        exportList(*DBGridEh2, listTitle);
+}
+
+void HousePage::DBGridEh2DrawColumnCell(const GridCell &cell, CellColors &colours)
+{
+    if (cell.column == contractEndColumn)
+        colourDueDate(dm.ADOF, cell.row, QStringLiteral("结束日期"), contractWarningDays, colours);
+    else if (cell.column == paidUntilColumn)
+        colourDueDate(dm.ADOF, cell.row, QStringLiteral("租金交至"), paidWarningDays, colours);
+}
+
+void HousePage::DBGridEh2TitleClick(int column)
+{
+    TitleClickSort(*DBGridEh2, dm.ADOF, column);
 }

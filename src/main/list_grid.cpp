@@ -18,3 +18,10 @@ DataGrid *makeListGrid(const char *name, const QString &hint, QWidget *parent)
     grid->setTitleColor(colorFromValue(titleColour));
     return grid;
 }
+
+GridColumn listColumn(const char *field, int width, Qt::Alignment alignment, const char *format,
+                      GridFooter footer, const char *title)
+{
+    return {QString::fromUtf8(field), QString::fromUtf8(title), width, alignment, QString::fromUtf8(format),
+            footer};
+}

@@ -101,6 +101,10 @@ void TMFormX12::createPages()
     TabSheet4 = new PayeePage(dm_);
     TabSheet5 = new FormatPage(dm_);
     pages_ = {TabSheet1, TabSheet3, TabSheet2, TabSheet4, TabSheet5};
+    // A save on one register changes the choices another page offers.
+    connect(TabSheet3, &HousePage::housesSaved, this, [this] { TabSheet2->fillHouseChoices(dm_.ADOF); });
+    connect(TabSheet2, &TenantPage::tenantsSaved, TabSheet3, &HousePage::fillTenantChoices);
+    connect(TabSheet4, &PayeePage::payeesChanged, TabSheet1, &BillPage::fillChoices);
     for (MainPage *page : pages_)
         PageControl1->addWidget(page);
     PageControl1->setCurrentIndex(0);
@@ -131,8 +135,20 @@ void TMFormX12::createReports()
 
     TabSheet5->BatPrnFrame = BatPrnFrame;
     TabSheet5->Report = frxReport1;
-    TabSheet5->CheckXGQX = [this] { return CheckXGQX(); };
     TabSheet3->frxReport2 = frxReport2;
+    const auto mayChange = [this] { return CheckXGQX(); };
+    TabSheet3->CheckXGQX = mayChange;
+    TabSheet2->CheckXGQX = mayChange;
+    TabSheet4->CheckXGQX = mayChange;
+    TabSheet5->CheckXGQX = mayChange;
+    // Until list printing and export come, the buttons say so.
+    const RegisterPage::ListOutput notYet = [](DataGrid &, const QString &title) {
+        MsgInfo(QStringLiteral("这一版还不能打印或导出“") + title + QStringLiteral("”列表，\r下一版提供。"));
+    };
+    for (RegisterPage *page : std::initializer_list<RegisterPage *>{TabSheet3, TabSheet2}) {
+        page->printList = notYet;
+        page->exportList = notYet;
+    }
     const auto design = [this](ReportEngine &report) {
         if (openDesigner) {
             openDesigner(report);

@@ -1,9 +1,243 @@
 #include "main/tenant_page.h"
 
+#include "binding/bound_panel.h"
+#include "binding/panel_binding.h"
+#include "core/data_module.h"
+#include "core/reopen_locate.h"
 #include "main/button_bar.h"
+#include "main/current_tenants.h"
+#include "main/list_grid.h"
+#include "main/panel_controls.h"
+#include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
+#include "platform/grid/data_grid.h"
+#include "reports/grid_sort.h"
+#include "signin/message_box.h"
 
-TenantPage::TenantPage(TDM1 &dataModule, QWidget *parent) : MainPage(dataModule, parent)
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString listTitle = QStringLiteral("租户资料");
+const QString rentedHouse = QStringLiteral("已租房号");
+constexpr int panelHeight = 60;
+
+std::vector<GridColumn> tenantColumns()
 {
-    setObjectName(QStringLiteral("TabSheet2"));
+    return {listColumn("租户名称", 80), listColumn("身份证号", 138), listColumn("籍贯", 50),
+            listColumn("电话", 128),    listColumn("QQEmail", 145),  listColumn("工作单位", 140),
+            listColumn("已租房号", 132), listColumn("备注", 123)};
+}
+
+} // namespace
+
+TenantPage::TenantPage(TDM1 &dataModule, QWidget *parent) : RegisterPage(dataModule, "TabSheet2", parent)
+{
+    DBGridEh3 = makeListGrid("DBGridEh3", QStringLiteral("双击列表修改资料"), this);
+    DBGridEh3->setColumns(tenantColumns());
+    DBGridEh3->setDataset(&dm.ADOZH);
+    connect(DBGridEh3, &DataGrid::rowActivated, this, &TenantPage::DBGridEh3DblClick);
+    connect(DBGridEh3, &DataGrid::titleClicked, this, &TenantPage::DBGridEh3TitleClick);
+
+    createPanel();
+    createBar();
+    arrange(DBGridEh3, Panel8, panelHeight, Panel3);
+    revealOnChange(*Panel8, BitBtn6);
+}
+
+void TenantPage::createPanel()
+{
+    Panel8 = new BoundPanel(QStringLiteral("租户资料"), this);
+    Panel8->setObjectName(QStringLiteral("Panel8"));
+    Edit20 = makeEdit("Edit20", Panel8);
+    Edit24 = makeEdit("Edit24", Panel8);
+    Edit25 = makeEdit("Edit25", Panel8);
+    Edit26 = makeEdit("Edit26", Panel8);
+    Edit27 = makeEdit("Edit27", Panel8);
+    ComboBox3 = makeTextList("ComboBox3", Panel8);
+    ComboBox3->setCompleter(nullptr);
+    Edit29 = makeEdit("Edit29", Panel8);
+    Edit45 = makeEdit("Edit45", Panel8);
+
+    const struct {
+        QWidget *control;
+        const char *field;
+    } bindings[] = {{Edit20, "租户名称"}, {Edit24, "身份证号"}, {Edit25, "电话"},   {Edit26, "QQEmail"},
+                    {Edit27, "工作单位"}, {ComboBox3, "已租房号"}, {Edit29, "备注"}, {Edit45, "籍贯"}};
+    for (const auto &b : bindings)
+        Panel8->bind(b.control, QString::fromUtf8(b.field), 3);
+
+    constexpr int top = 4, second = 32;
+    placeFields(Panel8, {{"租户姓名", Edit20, 60, top, 111},
+                         {"身份证号", Edit24, 235, top, 145},
+                         {"电话", Edit25, 420, top, 111},
+                         {"QQ/Email", Edit26, 599, top, 150},
+                         {"工作单位", Edit27, 813, top, 155},
+                         {"现租房号", ComboBox3, 60, second, 195},
+                         {"备注", Edit29, 295, second, 425},
+                         {"籍贯", Edit45, 760, second, 162}});
+}
+
+void TenantPage::createBar()
+{
     Panel3 = makeButtonBar(this, "Panel3");
+    addButtons(Panel3, {{BitBtn6, "BitBtn6", "保存", 74, 100, [this] { BitBtn6Click(); }},
+                        {BitBtn4, "BitBtn4", "添加", 184, 100, [this] { BitBtn4Click(); }},
+                        {BitBtn21, "BitBtn21", "取消", 186, 100, [this] { BitBtn21Click(); }},
+                        {BitBtn5, "BitBtn5", "删除", 294, 100, [this] { BitBtn5Click(); }},
+                        {BitBtn19, "BitBtn19", "修改", 405, 100, [this] { DBGridEh3DblClick(); }},
+                        {B_BitBtn1, "B_BitBtn1", "打印...", 793, 85, [this] { B_BitBtn1Click(); }},
+                        {B_BitBtn3, "B_BitBtn3", "导出Excel", 884, 85, [this] { B_BitBtn3Click(); }}});
+    BitBtn6->hide();
+    BitBtn21->hide();
+}
+
+void TenantPage::fillChoices()
+{
+    // At start-up from the bill page's house list, which is open first.
+    fillHouseChoices(dm.ADODS2);
+}
+
+void TenantPage::fillHouseChoices(Dataset &houses)
+{
+    dm.FillCombo(QStringLiteral("地址"), houses, ComboBox3);
+}
+
+void TenantPage::lockPanels()
+{
+    ClearPanel(*Panel8, false);
+    SetZHGLBtn(0);
+}
+
+void TenantPage::SetZHGLBtn(int state)
+{
+    if (state < 0 || state > 2)
+        return;
+    state_ = state;
+    showState(state, {DBGridEh3, BitBtn6, BitBtn21, {BitBtn4, BitBtn5, BitBtn19, B_BitBtn1, B_BitBtn3}});
+}
+
+void TenantPage::BitBtn4Click()
+{
+    SetZHGLBtn(2);
+    ClearPanel(*Panel8, true);
+    dm.ADOZH.insert();
+    dm.state()->TenantKey = -1;
+    Edit20->setFocus();
+}
+
+void TenantPage::DBGridEh3DblClick()
+{
+    if (CheckXGQX && !CheckXGQX())
+        return;
+    AppState &state = *dm.state();
+    try {
+        if (dm.ADOZH.isEmpty() || state.TenantKey == -1)
+            return;
+        ClearPanel(*Panel8, true);
+        state.TenantKey = int(dm.ADOZH.field(QStringLiteral("IDS")).asInteger());
+        OldRentedHouse = dm.ADOZH.field(rentedHouse).asString();
+        LoadPanel(*Panel8, dm.ADOZH);
+        dm.ADOZH.edit();
+        SetZHGLBtn(2);
+        Edit20->setFocus();
+    } catch (const DbError &error) {
+        MsgInfo(error.message());
+    }
+}
+
+void TenantPage::BitBtn6Click()
+{
+    AppState &state = *dm.state();
+    qint64 saved = state.TenantKey;
+    try {
+        // The tenant and the current-tenant texts of the houses he left
+        // and now rents change together or not at all.
+        Transaction unit(dm.ADOConnection1);
+        if (state.TenantKey == -1) {
+            saved = InsertFromPanel(*Panel8, dm);
+        } else if (state.TenantKey > 0) {
+            Panel8->tag = state.TenantKey;
+            UpdateFromPanel(*Panel8, dm);
+        }
+        UpdateFWZL_ZHName(dm, int(saved), OldRentedHouse, ComboBox3->currentText());
+        unit.commit();
+    } catch (const DbError &error) {
+        MsgInfo(error.message());
+        return;
+    }
+    // The list lands on the saved tenant himself, also when another
+    // tenant's name begins with the same text.
+    dm.ADOZH.cancel();
+    ReopenLocate(QStringLiteral("IDS"), dm.ADOZH, ReopenOnValue, QString::number(saved));
+    endEditing();
+    emit tenantsSaved();
+    refreshHouseLists();
+}
+
+void TenantPage::BitBtn21Click()
+{
+    dm.ADOZH.cancel();
+    endEditing();
+}
+
+void TenantPage::endEditing()
+{
+    ClearPanel(*Panel8, false);
+    dm.state()->TenantKey = 0;
+    SetZHGLBtn(0);
+    DBGridEh3->setFocus();
+}
+
+void TenantPage::BitBtn5Click()
+{
+    if (MsgConfirm(QStringLiteral("是否删除?")) != 6)
+        return;
+    AppState &state = *dm.state();
+    if (!dm.ADOZH.isEmpty()) {
+        try {
+            state.TenantKey = int(dm.ADOZH.field(QStringLiteral("IDS")).asInteger());
+            OldRentedHouse = dm.ADOZH.field(rentedHouse).asString();
+            Panel8->tag = state.TenantKey;
+            Transaction unit(dm.ADOConnection1);
+            DeleteFromPanel(*Panel8, dm);
+            UpdateFWZL_ZHName(dm, -1, QString(), OldRentedHouse);
+            unit.commit();
+        } catch (const DbError &error) {
+            // The engine refused: nothing changed, and the user learns why.
+            MsgInfo(error.message());
+            return;
+        }
+    }
+    ClearPanel(*Panel8, false);
+    SetZHGLBtn(0);
+    ReopenLocate(QStringLiteral("IDS"), dm.ADOZH, ReopenOnNext);
+    refreshHouseLists();
+    state.TenantKey = 0;
+}
+
+void TenantPage::refreshHouseLists()
+{
+    ReopenLocate(QStringLiteral("IDS"), dm.ADOF, ReopenOnCurrent);
+    // The bill page's house list shows the current tenants too.
+    ReopenLocate(QStringLiteral("IDS"), dm.ADODS2, ReopenOnCurrent);
+}
+
+void TenantPage::B_BitBtn1Click()
+{
+    if (printList)
+        printList(*DBGridEh3, listTitle);
+}
+
+void TenantPage::B_BitBtn3Click()
+{
+    if (exportList)
+        exportList(*DBGridEh3, listTitle);
+}
+
+void TenantPage::DBGridEh3TitleClick(int column)
+{
+    TitleClickSort(*DBGridEh3, dm.ADOZH, column);
 }

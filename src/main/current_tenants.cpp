@@ -1,0 +1,29 @@
+#include "main/current_tenants.h"
+
+#include "core/data_module.h"
+#include "platform/db/sql_text.h"
+
+#include <QStringList>
+
+void UpdateFWZL_ZHName(TDM1 &dm, int tenantKey, const QString &oldHouse, const QString &newHouse)
+{
+    if (tenantKey > 0 && !oldHouse.isEmpty() && oldHouse != newHouse)
+        UpdateFWZL_ZHName(dm, -1, QString(), oldHouse);
+    if (newHouse.isEmpty())
+        return;
+
+    Dataset &tenants = dm.ADODS10;
+    tenants.close();
+    tenants.setCommandText(SqlText(u"SELECT IDS,租户名称 FROM 租户资料 WHERE (已租房号=") << sqlLiteral(newHouse)
+                           << u")");
+    tenants.open();
+    QStringList names;
+    const int name = tenants.fieldIndex(QStringLiteral("租户名称"));
+    for (int row = 0; row < tenants.recordCount(); ++row)
+        names << tenants.fieldAt(row, name).asString();
+    tenants.close();
+
+    dm.ADOCmd1.setCommandText(SqlText(u"UPDATE 房屋资料 SET 目前租户=") << sqlLiteral(names.join(u','))
+                              << u" WHERE (地址=" << sqlLiteral(newHouse) << u")");
+    dm.ADOCmd1.execute();
+}

@@ -103,3 +103,20 @@ xdotool key Escape
 xdotool mousemove "$((X + 700))" "$((Y + 75))"; xdotool click 1
 sleep 1
 snap format-page
+
+# The registers: houses (with a new one being added), tenants, and the
+# payees with an account open for changing its rights.
+page() { xdotool mousemove "$((X + $1))" "$((Y + 75))"; xdotool click 1; sleep 0.8; }
+page 255
+snap houses
+at 235 464; xdotool click 1; sleep 0.3
+xdotool type --delay 40 "幸福里3栋101"
+snap house-add
+xdotool key Escape
+page 405
+snap tenants
+page 555
+at 60 30; xdotool click 1; sleep 0.3
+xdotool click --repeat 2 --delay 80 1; sleep 0.5
+snap payee-modify
+xdotool key Escape

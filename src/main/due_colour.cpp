@@ -19,7 +19,8 @@ int dueDateColour(const QDateTime &due, const QDateTime &now, int warningDays)
 void colourDueDate(const Dataset &rows, int row, const QString &field, int warningDays, CellColors &colours)
 {
     const int column = rows.fieldIndex(field);
-    if (column < 0)
+    // A record being added has no dates yet to warn about.
+    if (column < 0 || rows.isPendingRow(row))
         return;
     const QDateTime due = rows.fieldAt(row, column).asDateTime();
     colours.background = colorFromValue(dueDateColour(due, AppClock::now(), warningDays));

@@ -76,8 +76,8 @@ HousePage::HousePage(TDM1 &dataModule, QWidget *parent) : RegisterPage(dataModul
 
     createPanel();
     createBar();
-    arrange(DBGridEh2, Panel10, panelHeight, Panel2);
-    revealOnChange(*Panel10, BitBtn3);
+    setRegister({DBGridEh2, &dm.ADOF, Panel10, panelHeight, &AppState::HouseKey, Panel2, BitBtn3, BitBtn14,
+                 {BitBtn1, BitBtn2, BitBtn17, BitBtn23, BitBtn24, BitBtn25, BitBtn26}});
 }
 
 void HousePage::createPanel()
@@ -125,8 +125,6 @@ void HousePage::createBar()
                         {BitBtn23, "BitBtn23", "导出Excel", 884, 85, [this] { BitBtn23Click(); }}});
     BitBtn26->setIcon(layoutIcon());
     BitBtn26->setToolTip(QStringLiteral("修改押金单据格式"));
-    BitBtn3->hide();
-    BitBtn14->hide();
 }
 
 void HousePage::setDatesToToday(const QDate &today)
@@ -153,43 +151,17 @@ void HousePage::lockPanels()
 
 void HousePage::SetCZWGLBtn(int state)
 {
-    if (state < 0 || state > 2)
-        return;
-    state_ = state;
-    showState(state, {DBGridEh2, BitBtn3, BitBtn14, {BitBtn1, BitBtn2, BitBtn17, BitBtn23, BitBtn24, BitBtn25, BitBtn26}});
+    showEditState(state);
 }
 
 void HousePage::BitBtn1Click()
 {
-    ClearPanel(*Panel10, true);
-    dm.ADOF.insert();
-    dm.state()->HouseKey = -1;
-    SetCZWGLBtn(2);
-    Edit22->setFocus();
+    beginAdd();
 }
 
 void HousePage::DBGridEh2DblClick()
 {
-    if (CheckXGQX && !CheckXGQX())
-        return;
-    AppState &state = *dm.state();
-    try {
-        if (dm.ADOF.isEmpty() || state.HouseKey == -1)
-            return;
-        ClearPanel(*Panel10, true);
-        dm.ADOF.edit();
-        state.HouseKey = int(dm.ADOF.field(QStringLiteral("IDS")).asInteger());
-        LoadPanel(*Panel10, dm.ADOF);
-        SetCZWGLBtn(1);
-        Edit22->setFocus();
-    } catch (const DbError &error) {
-        MsgInfo(error.message());
-        dm.ADOF.close();
-        try {
-            dm.ADOF.open();
-        } catch (const DbError &) {
-        }
-    }
+    beginModify(1);
 }
 
 void HousePage::BitBtn3Click()
@@ -199,63 +171,26 @@ void HousePage::BitBtn3Click()
         Edit46->setFocus();
         return;
     }
-    AppState &state = *dm.state();
     try {
-        if (state.HouseKey == -1) {
-            // The list lands on the new house itself, not on an older one
-            // whose address begins the same way.
-            const qint64 saved = InsertFromPanel(*Panel10, dm);
-            dm.ADOF.cancel();
-            ReopenLocate(QStringLiteral("IDS"), dm.ADOF, ReopenOnValue, QString::number(saved));
-        } else if (state.HouseKey > 0) {
-            Panel10->tag = state.HouseKey;
-            UpdateFromPanel(*Panel10, dm);
-            dm.ADOF.cancel();
-            ReopenLocate(QStringLiteral("IDS"), dm.ADOF, ReopenOnCurrent);
-        }
-        endEditing();
-        emit housesSaved();
-        ReopenLocate(QStringLiteral("IDS"), dm.ADODS2, ReopenOnCurrent);
+        endSave(writePanel());
     } catch (const DbError &error) {
         MsgInfo(QStringLiteral("错误信息:\r") + error.message());
+        return;
     }
+    emit housesSaved();
+    ReopenLocate(QStringLiteral("IDS"), dm.ADODS2, ReopenOnCurrent);
 }
 
 void HousePage::BitBtn14Click()
 {
-    dm.ADOF.cancel();
-    endEditing();
-}
-
-void HousePage::endEditing()
-{
-    ClearPanel(*Panel10, false);
-    dm.state()->HouseKey = 0;
-    SetCZWGLBtn(0);
-    DBGridEh2->setFocus();
+    cancelEdit();
 }
 
 void HousePage::BitBtn2Click()
 {
-    if (MsgConfirm(QStringLiteral("是否删除?")) != 6)
-        return;
-    AppState &state = *dm.state();
-    try {
-        if (dm.ADOF.isEmpty())
-            return;
-        state.HouseKey = int(dm.ADOF.field(QStringLiteral("IDS")).asInteger());
-        Panel10->tag = state.HouseKey;
-        DeleteFromPanel(*Panel10, dm);
-    } catch (const DbError &error) {
-        // The engine refused: nothing changed, and the user learns why.
-        MsgInfo(error.message());
-        return;
-    }
-    ClearPanel(*Panel10, false);
-    SetCZWGLBtn(0);
-    ReopenLocate(QStringLiteral("IDS"), dm.ADOF, ReopenOnNext);
-    ReopenLocate(QStringLiteral("IDS"), dm.ADODS2, ReopenOnCurrent);
-    state.HouseKey = 0;
+    // Tenants and bills of a deleted house keep its address.
+    if (confirmDelete() && deleteCurrent())
+        ReopenLocate(QStringLiteral("IDS"), dm.ADODS2, ReopenOnCurrent);
 }
 
 void HousePage::BitBtn25Click()

@@ -42,11 +42,10 @@ public:
     QPushButton *BitBtn24; // 打印...
     QPushButton *BitBtn23; // 导出Excel
 
-    // Set by the main window: the deposit receipt it owns, the report
-    // designer, and its check of the right to change master data.
+    // Set by the main window: the deposit receipt it owns and the report
+    // designer.
     ReportEngine *frxReport2 = nullptr;
     std::function<void(ReportEngine &)> openDesigner;
-    std::function<bool()> CheckXGQX;
 
     void setDatesToToday(const QDate &today) override;
     void fillChoices() override;
@@ -71,15 +70,7 @@ signals:
     // A house was saved: lists of addresses elsewhere are out of date.
     void housesSaved();
 
-protected:
-    bool isEditing() const override { return state_ != 0; }
-    QPushButton *saveButton() const override { return BitBtn3; }
-    void cancelEditing() override { BitBtn14Click(); }
-
 private:
     void createPanel();
     void createBar();
-    void endEditing();
-
-    int state_ = 0;
 };

@@ -37,8 +37,9 @@ PayeePage::PayeePage(TDM1 &dataModule, QWidget *parent) : RegisterPage(dataModul
 
     createPanel();
     createBar();
-    arrange(DBGridEh4, Panel9, panelHeight, Panel6);
-    revealOnChange(*Panel9, BitBtn9);
+    setRegister({DBGridEh4, &dm.ADOSKR, Panel9, panelHeight, &AppState::PayeeKey, Panel6, BitBtn9, BitBtn20,
+                 {BitBtn7, BitBtn8, BitBtn18}});
+    // After the panel's own reaction, which shows "保存".
     for (QCheckBox *box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8})
         connect(box, &QCheckBox::toggled, this, &PayeePage::CheckBox3Click);
 }
@@ -106,8 +107,6 @@ void PayeePage::createBar()
                         {BitBtn20, "BitBtn20", "取消", 187, 100, [this] { BitBtn20Click(); }},
                         {BitBtn8, "BitBtn8", "删除", 294, 100, [this] { BitBtn8Click(); }},
                         {BitBtn18, "BitBtn18", "修改", 405, 100, [this] { DBGridEh4DblClick(); }}});
-    BitBtn9->hide();
-    BitBtn20->hide();
 }
 
 void PayeePage::lockPanels()
@@ -118,10 +117,7 @@ void PayeePage::lockPanels()
 
 void PayeePage::SetSKRBtn(int state)
 {
-    if (state < 0 || state > 2)
-        return;
-    state_ = state;
-    showState(state, {DBGridEh4, BitBtn9, BitBtn20, {BitBtn7, BitBtn8, BitBtn18}});
+    showEditState(state);
 }
 
 void PayeePage::CheckBox3Click()
@@ -136,87 +132,39 @@ void PayeePage::CheckBox3Click()
 
 void PayeePage::BitBtn7Click()
 {
-    dm.ADOSKR.insert();
-    dm.state()->PayeeKey = -1;
-    ClearPanel(*Panel9, true);
-    SetSKRBtn(2);
-    Edit21->setFocus();
+    beginAdd();
 }
 
 void PayeePage::DBGridEh4DblClick()
 {
-    if (CheckXGQX && !CheckXGQX())
-        return;
-    AppState &state = *dm.state();
-    try {
-        if (dm.ADOSKR.isEmpty() || state.PayeeKey == -1)
-            return;
-        ClearPanel(*Panel9, true);
-        state.PayeeKey = int(dm.ADOSKR.field(QStringLiteral("IDS")).asInteger());
-        LoadPanel(*Panel9, dm.ADOSKR);
-        dm.ADOSKR.edit();
-        SetSKRBtn(2);
-        Edit21->setFocus();
-    } catch (const DbError &error) {
-        MsgInfo(error.message());
-    }
+    beginModify(2);
 }
 
 void PayeePage::BitBtn9Click()
 {
-    AppState &state = *dm.state();
     try {
-        qint64 saved = state.PayeeKey;
-        if (state.PayeeKey == -1) {
-            saved = InsertFromPanel(*Panel9, dm);
-        } else if (state.PayeeKey > 0) {
-            Panel9->tag = state.PayeeKey;
-            UpdateFromPanel(*Panel9, dm);
-        }
-        dm.ADOSKR.cancel();
-        ReopenLocate(QStringLiteral("IDS"), dm.ADOSKR, ReopenOnValue, QString::number(saved));
-        endEditing();
-        emit payeesChanged();
+        endSave(writePanel());
     } catch (const DbError &error) {
         MsgInfo(QStringLiteral("请检查您填写的信息是否有重复！\r\r错误信息:\r") + error.message());
+        return;
     }
+    emit payeesChanged();
 }
 
 void PayeePage::BitBtn20Click()
 {
-    dm.ADOSKR.cancel();
-    endEditing();
-}
-
-void PayeePage::endEditing()
-{
-    ClearPanel(*Panel9, false);
-    dm.state()->PayeeKey = 0;
-    SetSKRBtn(0);
-    DBGridEh4->setFocus();
+    cancelEdit();
 }
 
 void PayeePage::BitBtn8Click()
 {
-    if (MsgConfirm(QStringLiteral("是否删除?")) != 6)
+    if (!confirmDelete())
         return;
     if (dm.ADOSKR.recordCount() < 2) {
         MsgInfo(QStringLiteral("提示：\r系统至少要保留一个帐号！"));
         return;
     }
-    AppState &state = *dm.state();
-    try {
-        state.PayeeKey = int(dm.ADOSKR.field(QStringLiteral("IDS")).asInteger());
-        Panel9->tag = state.PayeeKey;
-        DeleteFromPanel(*Panel9, dm);
-    } catch (const DbError &error) {
-        // The engine refused: nothing changed, and the user learns why.
-        MsgInfo(error.message());
-        return;
-    }
-    ClearPanel(*Panel9, false);
-    SetSKRBtn(0);
-    ReopenLocate(QStringLiteral("IDS"), dm.ADOSKR, ReopenOnNext);
-    emit payeesChanged();
-    state.PayeeKey = 0;
+    // Bills that name a deleted payee keep the name.
+    if (deleteCurrent())
+        emit payeesChanged();
 }

@@ -38,9 +38,6 @@ public:
     QPushButton *BitBtn8;  // 删除
     QPushButton *BitBtn18; // 修改
 
-    // Set by the main window: its check of the right to change master data.
-    std::function<bool()> CheckXGQX;
-
     void lockPanels() override;
 
     void SetSKRBtn(int state);
@@ -57,15 +54,7 @@ signals:
     // The accounts changed: the lists of payee names are out of date.
     void payeesChanged();
 
-protected:
-    bool isEditing() const override { return state_ != 0; }
-    QPushButton *saveButton() const override { return BitBtn9; }
-    void cancelEditing() override { BitBtn20Click(); }
-
 private:
     void createPanel();
     void createBar();
-    void endEditing();
-
-    int state_ = 0;
 };

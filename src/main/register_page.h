@@ -1,4 +1,5 @@
 #pragma once
+#include "core/app_state.h"
 #include "main/main_page.h"
 
 #include <QString>
@@ -9,15 +10,16 @@
 
 class BoundPanel;
 class DataGrid;
+class Dataset;
 class QFrame;
 class QPushButton;
 
 // What the three register pages (houses, tenants, payees) have in common:
 // the list fills the page, the edit panel stands under it and the button
 // bar at the bottom. While browsing the panel is empty and locked; while a
-// record is added or modified the list turns silver and takes no clicks,
-// and "保存" appears at the first change in the panel. Escape cancels an
-// edit and Enter saves it, as the bar's buttons do.
+// record is added (state 2) or modified (1 or 2) the list turns silver and
+// takes no clicks, and "保存" appears at the first change in the panel.
+// Escape cancels an edit and Enter saves it, as the bar's buttons do.
 class RegisterPage : public MainPage {
     Q_OBJECT
 public:
@@ -26,12 +28,28 @@ public:
     using ListOutput = std::function<void(DataGrid &list, const QString &title)>;
     ListOutput printList;
     ListOutput exportList;
+    // The main window's check of the right to change master data, which
+    // says so when the user lacks it.
+    std::function<bool()> CheckXGQX;
 
 protected:
     RegisterPage(TDM1 &dataModule, const char *pageName, QWidget *parent);
 
-    // Stacks the list, the panel (at its fixed height) and the bar.
-    void arrange(DataGrid *list, BoundPanel *panel, int panelHeight, QFrame *bar);
+    // A page's register: the list and the dataset it shows, the panel that
+    // edits a record and its height, the page key, and the bar.
+    struct Register {
+        DataGrid *list;
+        Dataset *rows;
+        BoundPanel *panel;
+        int panelHeight;
+        int AppState::*key;
+        QFrame *bar;
+        QPushButton *save;
+        QPushButton *cancel;
+        std::vector<QPushButton *> browseOnly; // hidden while editing
+    };
+    // Stacks list, panel and bar, and lets a change in the panel show "保存".
+    void setRegister(Register parts);
 
     struct BarButton {
         QPushButton *&button;
@@ -44,20 +62,6 @@ protected:
     // Places the buttons on the bar at their x, all of one height.
     static void addButtons(QFrame *bar, std::initializer_list<BarButton> buttons);
 
-    // Shows `save` at the first change of any input control of the panel,
-    // by the user or by the program.
-    static void revealOnChange(BoundPanel &panel, QPushButton *save);
-
-    // The bar and the list in a state: 0 browse, 1 modify, 2 add; any
-    // other state changes nothing. "保存" is hidden in every state.
-    struct StateControls {
-        DataGrid *list;
-        QPushButton *save;
-        QPushButton *cancel;
-        std::vector<QPushButton *> browseOnly;
-    };
-    static void showState(int state, const StateControls &controls);
-
     // A caption to the left of its input control, which takes the place
     // and width given; the caption ends just before it.
     struct PanelField {
@@ -69,10 +73,40 @@ protected:
     };
     static void placeFields(QWidget *panel, std::initializer_list<PanelField> fields);
 
-    // The page's edit, for the keyboard.
-    virtual bool isEditing() const = 0;
-    virtual QPushButton *saveButton() const = 0;
-    virtual void cancelEditing() = 0;
+    // The bar and the list in a state: 0 browse, 1 modify, 2 add; any
+    // other state changes nothing. "保存" is hidden in every state.
+    void showEditState(int state);
+    bool isEditing() const { return state_ != 0; }
+    int &pageKey();
+
+    // A new record: the panel empty and open, a blank row in the list.
+    void beginAdd();
+    // The selected record into the panel, for changing it (in the given
+    // state). False, with nothing changed, when the user may not change
+    // master data, the list is empty, a record is being added, or the
+    // record cannot be read (the user is told why).
+    bool beginModify(int state);
+    // Writes the panel: a new record or the one the page key names; gives
+    // the record's key. A refusal throws DbError.
+    qint64 writePanel();
+    // After a save: the list reopens on the saved record, the panel
+    // empties and locks, the page browses.
+    void endSave(qint64 savedKey);
+    // Gives up an add or modify.
+    void cancelEdit();
+    // Asks "是否删除?".
+    bool confirmDelete();
+    // Deletes the selected record, with `alongside` in the same
+    // transaction, and moves the list to the next record (or the one before
+    // when it was the last). A refusal is shown and changes nothing; false
+    // then.
+    bool deleteCurrent(const std::function<void()> &alongside = {});
 
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void endEditing();
+
+    Register parts_{};
+    int state_ = 0;
 };

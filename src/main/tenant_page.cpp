@@ -43,8 +43,8 @@ TenantPage::TenantPage(TDM1 &dataModule, QWidget *parent) : RegisterPage(dataMod
 
     createPanel();
     createBar();
-    arrange(DBGridEh3, Panel8, panelHeight, Panel3);
-    revealOnChange(*Panel8, BitBtn6);
+    setRegister({DBGridEh3, &dm.ADOZH, Panel8, panelHeight, &AppState::TenantKey, Panel3, BitBtn6, BitBtn21,
+                 {BitBtn4, BitBtn5, BitBtn19, B_BitBtn1, B_BitBtn3}});
 }
 
 void TenantPage::createPanel()
@@ -90,8 +90,6 @@ void TenantPage::createBar()
                         {BitBtn19, "BitBtn19", "修改", 405, 100, [this] { DBGridEh3DblClick(); }},
                         {B_BitBtn1, "B_BitBtn1", "打印...", 793, 85, [this] { B_BitBtn1Click(); }},
                         {B_BitBtn3, "B_BitBtn3", "导出Excel", 884, 85, [this] { B_BitBtn3Click(); }}});
-    BitBtn6->hide();
-    BitBtn21->hide();
 }
 
 void TenantPage::fillChoices()
@@ -113,109 +111,55 @@ void TenantPage::lockPanels()
 
 void TenantPage::SetZHGLBtn(int state)
 {
-    if (state < 0 || state > 2)
-        return;
-    state_ = state;
-    showState(state, {DBGridEh3, BitBtn6, BitBtn21, {BitBtn4, BitBtn5, BitBtn19, B_BitBtn1, B_BitBtn3}});
+    showEditState(state);
 }
 
 void TenantPage::BitBtn4Click()
 {
-    SetZHGLBtn(2);
-    ClearPanel(*Panel8, true);
-    dm.ADOZH.insert();
-    dm.state()->TenantKey = -1;
-    Edit20->setFocus();
+    beginAdd();
 }
 
 void TenantPage::DBGridEh3DblClick()
 {
-    if (CheckXGQX && !CheckXGQX())
-        return;
-    AppState &state = *dm.state();
-    try {
-        if (dm.ADOZH.isEmpty() || state.TenantKey == -1)
-            return;
-        ClearPanel(*Panel8, true);
-        state.TenantKey = int(dm.ADOZH.field(QStringLiteral("IDS")).asInteger());
+    if (beginModify(2))
         OldRentedHouse = dm.ADOZH.field(rentedHouse).asString();
-        LoadPanel(*Panel8, dm.ADOZH);
-        dm.ADOZH.edit();
-        SetZHGLBtn(2);
-        Edit20->setFocus();
-    } catch (const DbError &error) {
-        MsgInfo(error.message());
-    }
 }
 
 void TenantPage::BitBtn6Click()
 {
-    AppState &state = *dm.state();
-    qint64 saved = state.TenantKey;
+    qint64 saved = 0;
     try {
         // The tenant and the current-tenant texts of the houses he left
         // and now rents change together or not at all.
         Transaction unit(dm.ADOConnection1);
-        if (state.TenantKey == -1) {
-            saved = InsertFromPanel(*Panel8, dm);
-        } else if (state.TenantKey > 0) {
-            Panel8->tag = state.TenantKey;
-            UpdateFromPanel(*Panel8, dm);
-        }
+        saved = writePanel();
         UpdateFWZL_ZHName(dm, int(saved), OldRentedHouse, ComboBox3->currentText());
         unit.commit();
     } catch (const DbError &error) {
         MsgInfo(error.message());
         return;
     }
-    // The list lands on the saved tenant himself, also when another
-    // tenant's name begins with the same text.
-    dm.ADOZH.cancel();
-    ReopenLocate(QStringLiteral("IDS"), dm.ADOZH, ReopenOnValue, QString::number(saved));
-    endEditing();
+    endSave(saved);
     emit tenantsSaved();
     refreshHouseLists();
 }
 
 void TenantPage::BitBtn21Click()
 {
-    dm.ADOZH.cancel();
-    endEditing();
-}
-
-void TenantPage::endEditing()
-{
-    ClearPanel(*Panel8, false);
-    dm.state()->TenantKey = 0;
-    SetZHGLBtn(0);
-    DBGridEh3->setFocus();
+    cancelEdit();
 }
 
 void TenantPage::BitBtn5Click()
 {
-    if (MsgConfirm(QStringLiteral("是否删除?")) != 6)
+    if (!confirmDelete())
         return;
-    AppState &state = *dm.state();
-    if (!dm.ADOZH.isEmpty()) {
-        try {
-            state.TenantKey = int(dm.ADOZH.field(QStringLiteral("IDS")).asInteger());
-            OldRentedHouse = dm.ADOZH.field(rentedHouse).asString();
-            Panel8->tag = state.TenantKey;
-            Transaction unit(dm.ADOConnection1);
-            DeleteFromPanel(*Panel8, dm);
-            UpdateFWZL_ZHName(dm, -1, QString(), OldRentedHouse);
-            unit.commit();
-        } catch (const DbError &error) {
-            // The engine refused: nothing changed, and the user learns why.
-            MsgInfo(error.message());
-            return;
-        }
-    }
-    ClearPanel(*Panel8, false);
-    SetZHGLBtn(0);
-    ReopenLocate(QStringLiteral("IDS"), dm.ADOZH, ReopenOnNext);
-    refreshHouseLists();
-    state.TenantKey = 0;
+    const bool deleted = deleteCurrent([this] {
+        // Without him, in the same transaction.
+        OldRentedHouse = dm.ADOZH.field(rentedHouse).asString();
+        UpdateFWZL_ZHName(dm, -1, QString(), OldRentedHouse);
+    });
+    if (deleted)
+        refreshHouseLists();
 }
 
 void TenantPage::refreshHouseLists()

@@ -42,9 +42,6 @@ public:
     // just deleted; kept until the next modify or delete.
     QString OldRentedHouse;
 
-    // Set by the main window: its check of the right to change master data.
-    std::function<bool()> CheckXGQX;
-
     void fillChoices() override;
     void lockPanels() override;
     // The rented-house list offers the addresses of the house register.
@@ -64,17 +61,9 @@ signals:
     // A tenant was saved: lists of tenant names elsewhere are out of date.
     void tenantsSaved();
 
-protected:
-    bool isEditing() const override { return state_ != 0; }
-    QPushButton *saveButton() const override { return BitBtn6; }
-    void cancelEditing() override { BitBtn21Click(); }
-
 private:
     void createPanel();
     void createBar();
-    void endEditing();
     // The house lists show the houses' new current tenants.
     void refreshHouseLists();
-
-    int state_ = 0;
 };

@@ -155,6 +155,11 @@ void DataGrid::setBackgroundColor(const QColor &color)
     QPalette colors = palette();
     colors.setColor(QPalette::Base, color);
     setPalette(colors);
+    // Under a style sheet the viewport keeps a palette of its own instead
+    // of inheriting the view's, and it is the viewport that paints.
+    QPalette viewportColors = viewport()->palette();
+    viewportColors.setColor(QPalette::Base, color);
+    viewport()->setPalette(viewportColors);
 }
 
 QColor DataGrid::backgroundColor() const

@@ -95,8 +95,8 @@ void PayeePage::createPanel()
     Panel9->bind(CheckBox8, rightsField, rights::Reports);
 
     constexpr int top = 5;
-    placeFields(Panel9, {{"姓名", Edit21, 104, top, 225}, {"备注", Edit47, 372, top, 225},
-                         {"密码", Edit48, 624, top, 145}});
+    placeFields(Panel9, {{"姓名", Edit21, 104, top, 225}, {"备注", Edit47, 368, top, 225},
+                         {"密码", Edit48, 644, top, 125}});
 }
 
 void PayeePage::createBar()

@@ -1,6 +1,7 @@
 #include "main/panel_controls.h"
 
 #include "platform/db/app_clock.h"
+#include "platform/ui/date_picker.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -24,7 +25,7 @@ QComboBox *makeTextList(const char *name, QWidget *parent)
 
 QDateTimeEdit *makeDatePicker(const char *name, QWidget *parent)
 {
-    auto *picker = new QDateTimeEdit(AppClock::now(), parent);
+    auto *picker = new DatePicker(AppClock::now(), parent);
     picker->setObjectName(QLatin1String(name));
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

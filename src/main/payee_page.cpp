@@ -65,8 +65,10 @@ void PayeePage::createPanel()
         b->setObjectName(QLatin1String(name));
         b->move(x, y);
         b->adjustSize();
+        // Coloured while it can be ticked; greyed like the others when not.
         if (colour)
-            b->setStyleSheet(QStringLiteral("color: ") + QLatin1String(colour) + u';');
+            b->setStyleSheet(QStringLiteral("QCheckBox { color: ") + QLatin1String(colour)
+                             + QStringLiteral("; } QCheckBox:disabled { color: palette(mid); }"));
         return b;
     };
     CheckBox3 = box("CheckBox3", "登录权限", 80, 41);

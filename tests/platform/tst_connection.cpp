@@ -175,6 +175,18 @@ private slots:
         QCOMPARE(db.query(QStringLiteral("SELECT 1")).value(0, 0).toInt(), 1);
     }
 
+    // A repeated unique value says, in words, which field repeats.
+    void duplicatesNameTheirFields()
+    {
+        Connection db(path(), key);
+        db.execute(QStringLiteral("CREATE TABLE 人 (姓名 TEXT UNIQUE, 房 TEXT, 号 TEXT, UNIQUE (房, 号))"));
+        db.execute(QStringLiteral("INSERT INTO 人 VALUES ('甲', 'A', '1')"));
+        QCOMPARE(engineMessageOf([&] { db.execute(QStringLiteral("INSERT INTO 人 VALUES ('甲', 'B', '1')")); }),
+                 QStringLiteral("“姓名”已有相同的记录，不能重复。"));
+        QCOMPARE(engineMessageOf([&] { db.execute(QStringLiteral("INSERT INTO 人 VALUES ('乙', 'A', '1')")); }),
+                 QStringLiteral("“房”、“号”已有相同的记录，不能重复。"));
+    }
+
     void snapshotIsStatic()
     {
         Connection db(path(), key);

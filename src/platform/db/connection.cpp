@@ -7,6 +7,7 @@
 #include "platform/db/sql_quote.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -18,6 +19,21 @@ struct StatementDeleter {
     void operator()(sqlite3_stmt *statement) const { sqlite3_finalize(statement); }
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+} // namespace
+
+namespace {
+
+// The engine names the fields of a unique key in English ("UNIQUE
+// constraint failed: 收款人.收款人"); the user reads which field repeats.
+QString duplicateWords(const QString &engineText)
+{
+    QStringList fields;
+    const int colon = engineText.indexOf(u':');
+    for (const QString &column : engineText.mid(colon + 1).split(u','))
+        fields << QStringLiteral("“") + column.section(u'.', -1).trimmed() + QStringLiteral("”");
+    return fields.join(u'、') + QStringLiteral("已有相同的记录，不能重复。");
+}
 
 } // namespace
 
@@ -39,7 +55,10 @@ void Connection::fail(const char *fallback) const
             throw DbError(words);
     }
     const char *message = db_ ? sqlite3_errmsg(db_) : fallback;
-    throw DbError(QString::fromUtf8(message ? message : "database error"));
+    const QString text = QString::fromUtf8(message ? message : "database error");
+    if (db_ && sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_UNIQUE)
+        throw DbError(duplicateWords(text));
+    throw DbError(text);
 }
 
 void Connection::open()

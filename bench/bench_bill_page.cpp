@@ -6,7 +6,6 @@
 
 #include "bench_support.h"
 #include "binding/panel_binding.h"
-#include "c_api_reader.h"
 #include "core/data_module.h"
 #include "main/bill_page.h"
 #include "main/bill_panel.h"
@@ -17,14 +16,11 @@
 #include "reports/batch_print_frame.h"
 #include "platform/db/sql_text.h"
 #include "signin/rights.h"
+#include "window_bench.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -40,29 +36,21 @@ QByteArray utf8(const QString &text)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QString source = QDir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath())
-                               .filePath(QString::fromLatin1(TDM1::databaseFile));
-    QTemporaryDir work;
-    if (!QFile::copy(source, work.filePath(QString::fromLatin1(TDM1::databaseFile)))) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(source));
+    // The receipts' templates go into the copy's folder, where the login
+    // loads them from.
+    WindowBench bench(argc, argv, rights::Login | rights::AddBill | rights::ModifyBill | rights::DeleteBill,
+                      [](TDM1 &) {
+                          for (const char *name : {"收据.fr3", "押金.fr3"})
+                              QFile::copy(QStringLiteral(ASSETS_DIR "/") + QString::fromUtf8(name),
+                                          QString::fromUtf8(name));
+                      });
+    if (!bench.copied)
         return 1;
-    }
-    for (const char *name : {"收据.fr3", "押金.fr3"})
-        QFile::copy(QStringLiteral(ASSETS_DIR "/") + QString::fromUtf8(name), work.filePath(QString::fromUtf8(name)));
-    QDir::setCurrent(work.path());
-
-    TDM1 dm;
-    TMFormX12 form(dm);
-    form.Timer2->stop();
-    form.state().LoginName = QStringLiteral("张三");
-    form.state().UserRights = rights::Login | rights::AddBill | rights::ModifyBill | rights::DeleteBill;
-    form.EnterSession();
+    TDM1 &dm = bench.dm;
+    TMFormX12 &form = bench.form;
+    CApiReader &capi = *bench.capi;
     BillPage &page = *form.TabSheet1;
     BillPanel &panel = *page.Panel5;
-    const int cacheSize = dm.ADOConnection1.query(QStringLiteral("PRAGMA cache_size")).value(0, 0).toInt();
-    CApiReader capi(QByteArray(TDM1::databaseFile), QByteArray(TDM1::databaseKey), cacheSize);
     std::printf("%d houses; %s has %d bills\n", dm.ADODS2.recordCount(),
                 qPrintable(dm.ADODS2.field(QStringLiteral("地址")).asString()), dm.CDS1.recordCount());
 

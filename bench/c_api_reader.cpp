@@ -11,6 +11,36 @@ void fixedNow(sqlite3_context *context, int, sqlite3_value **)
     sqlite3_result_text(context, "2026-12-12 10:00:00", -1, SQLITE_STATIC);
 }
 
+// One statement, prepared and stepped row by row, finalised at the end of
+// its scope. Every failure of the engine throws its message.
+class Statement {
+public:
+    Statement(sqlite3 *db, const QByteArray &sql) : db_(db)
+    {
+        if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &statement_, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+    ~Statement() { sqlite3_finalize(statement_); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    // Steps to the next row; false after the last.
+    bool next()
+    {
+        const int rc = sqlite3_step(statement_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        return false;
+    }
+    sqlite3_stmt *get() const { return statement_; }
+
+private:
+    sqlite3 *db_;
+    sqlite3_stmt *statement_ = nullptr;
+};
+
 } // namespace
 
 CApiReader::CApiReader(const QByteArray &path, const QByteArray &key, int cacheSize)
@@ -31,35 +61,41 @@ CApiReader::~CApiReader()
 
 int CApiReader::readAll(const QByteArray &sql)
 {
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db_));
-    const int columns = sqlite3_column_count(statement);
+    Statement statement(db_, sql);
+    sqlite3_stmt *s = statement.get();
+    const int columns = sqlite3_column_count(s);
     int rows = 0;
-    int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    while (statement.next()) {
         ++rows;
         for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(statement, c)) {
+            switch (sqlite3_column_type(s, c)) {
             case SQLITE_INTEGER:
-                sink_ += double(sqlite3_column_int64(statement, c));
+                sink_ += double(sqlite3_column_int64(s, c));
                 break;
             case SQLITE_FLOAT:
-                sink_ += sqlite3_column_double(statement, c);
+                sink_ += sqlite3_column_double(s, c);
                 break;
             case SQLITE_TEXT:
-                sink_ += *sqlite3_column_text(statement, c) + sqlite3_column_bytes(statement, c);
+                sink_ += *sqlite3_column_text(s, c) + sqlite3_column_bytes(s, c);
                 break;
             case SQLITE_BLOB:
-                sink_ += sqlite3_column_blob(statement, c) ? sqlite3_column_bytes(statement, c) : 0;
+                sink_ += sqlite3_column_blob(s, c) ? sqlite3_column_bytes(s, c) : 0;
                 break;
             default:
                 break;
             }
         }
     }
-    sqlite3_finalize(statement);
-    if (rc != SQLITE_DONE)
-        throw std::runtime_error(sqlite3_errmsg(db_));
     return rows;
+}
+
+QStringList CApiReader::texts(const QByteArray &sql, int column)
+{
+    Statement statement(db_, sql);
+    sqlite3_stmt *s = statement.get();
+    QStringList result;
+    while (statement.next())
+        result << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, column)),
+                                    sqlite3_column_bytes(s, column));
+    return result;
 }

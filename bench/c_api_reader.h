@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QStringList>
 
 struct sqlite3;
 
@@ -16,6 +17,9 @@ public:
     // Prepares and steps the statement, reading every column of every row
     // as the engine types it; gives the number of rows.
     int readAll(const QByteArray &sql);
+    // The texts of one column over every row, as a caller that builds its
+    // next statement from them reads them.
+    QStringList texts(const QByteArray &sql, int column);
 
 private:
     sqlite3 *db_ = nullptr;

@@ -24,6 +24,11 @@ for run in $(seq "$RUNS"); do
 done
 
 for run in $(seq "$RUNS"); do
+  echo "== saves of the house and tenant pages at 5,000 tenants, beside the C API (run $run of $RUNS)"
+  "$BIN/bench_registers" "$WORK" 2>/dev/null
+done
+
+for run in $(seq "$RUNS"); do
   echo "== data grid over all bills: show, sort, keys (run $run of $RUNS)"
   QT_QPA_PLATFORM=offscreen "$BIN/bench_grid" "$WORK" 2>/dev/null
 done

@@ -145,7 +145,7 @@ private slots:
         TestDatabase d;
         d.db().execute(QStringLiteral("INSERT INTO 收款人 (收款人,PASS,QXII) VALUES ('Admin','1',1)"));
         QVERIFY(refusal(d.db(), QStringLiteral("INSERT INTO 收款人 (收款人,PASS,QXII) VALUES ('ADMIN','2',1)"))
-                    .contains(QStringLiteral("UNIQUE")));
+                    .contains(QStringLiteral("“收款人”已有相同的记录")));
         // The login's comparison ignores case too.
         QCOMPARE(d.value(QStringLiteral("SELECT count(*) FROM 收款人 WHERE (收款人='admin') AND (PASS='1')")).toInt(), 1);
     }

@@ -16,7 +16,6 @@
 #include "main/tenant_page.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
-#include "platform/text/gbk.h"
 #include "signin/message_seam.h"
 #include "signin/rights.h"
 #include "window_bench.h"
@@ -70,26 +69,19 @@ void addTenants(TDM1 &dm, int wanted)
 QByteArray logRow(const QString &user, const QString &table, const QString &linkId, const QString &statement,
                   const QString &operation)
 {
-    QString message = statement;
-    message.remove(QLatin1Char('\''));
-    return utf8(SqlText(u"INSERT INTO LOGS (Log_date,Log_username,Log_table,Log_msg,Log_type,Log_linkID) "
-                        u"VALUES (Now(),")
-                << sqlLiteral(user) << u"," << sqlLiteral(table) << u","
-                << sqlLiteral(gbk::leftBytes(message, TDM1::logMessageBytes)) << u"," << sqlLiteral(operation)
-                << u"," << sqlLiteral(linkId) << u")");
+    return utf8(TDM1::logStatement({table, linkId, statement, operation}, user));
 }
 
 // The current-tenant statements of a house: who rents it, and its text
 // rewritten from their names.
 QByteArray tenantsOfHouse(const QString &address)
 {
-    return utf8(SqlText(u"SELECT IDS,租户名称 FROM 租户资料 WHERE (已租房号=") << sqlLiteral(address) << u")");
+    return utf8(tenantsOfHouseQuery(address));
 }
 
 QByteArray setCurrentTenants(const QString &address, const QString &names)
 {
-    return utf8(SqlText(u"UPDATE 房屋资料 SET 目前租户=") << sqlLiteral(names) << u" WHERE (地址="
-                << sqlLiteral(address) << u")");
+    return utf8(currentTenantsStatement(address, names));
 }
 
 // The current-tenant text of a house agrees with the tenant register.
@@ -141,7 +133,7 @@ int main(int argc, char **argv)
     const QByteArray houseList = utf8(TDM1::houseListQuery(true));
     const QByteArray billHouseList = utf8(TDM1::houseListQuery(false));
     const QByteArray billsOfHouse = utf8(TDM1::billsOfHouseQuery(dm.ADODS2.field(QStringLiteral("地址")).asString()));
-    const QByteArray tenantList = "select * from 租户资料 ORDER BY 已租房号";
+    const QByteArray tenantList = utf8(TDM1::tenantListQuery());
     const auto readHouseLists = [&] {
         capi.readAll(houseList);
         capi.readAll(billHouseList);

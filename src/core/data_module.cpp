@@ -1,5 +1,6 @@
 #include "core/data_module.h"
 
+#include "core/reopen_locate.h"
 #include "core/schema.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_text.h"
@@ -43,7 +44,7 @@ TDM1::TDM1(const QString &databasePath, QObject *parent)
     prepare(CDS1, ADOConnection1);
     prepare(ADODS2_M, ADOConnection1, houseListQuery(false));
     prepare(ADODS10, ADOConnection1);
-    prepare(ADOZH_M, ADOConnection1, QStringLiteral("select * from 租户资料 ORDER BY 已租房号"));
+    prepare(ADOZH_M, ADOConnection1, tenantListQuery());
     prepare(ADOF_M, ADOConnection1, houseListQuery(true));
     prepare(ADOSKR, ADOConnection1, QStringLiteral("select * from 收款人"));
     prepare(ADOZJ1, ADOConnection1);
@@ -149,12 +150,16 @@ QString TDM1::CreateDH()
     return QString::number(highest + 1);
 }
 
-QString TDM1::logStatement(const LogEntry &log) const
+QString TDM1::tenantListQuery()
+{
+    return QStringLiteral("select * from 租户资料 ORDER BY 已租房号");
+}
+
+QString TDM1::logStatement(const LogEntry &log, const QString &user)
 {
     QString message = log.message;
     message.remove(QLatin1Char('\''));
     message = gbk::leftBytes(message, logMessageBytes);
-    const QString user = state_ ? state_->LoginName : QString();
     return SqlText(u"INSERT INTO LOGS (Log_date,Log_username,Log_table,Log_msg,Log_type,Log_linkID) VALUES (Now(),")
            << sqlLiteral(user) << u"," << sqlLiteral(log.table) << u"," << sqlLiteral(message) << u","
            << sqlLiteral(log.operation) << u"," << sqlLiteral(log.linkId) << u")";
@@ -164,7 +169,7 @@ void TDM1::AddLog(const QString &table, const QString &linkId, const QString &me
                   const QString &operation)
 {
     try {
-        ADOCmd1.setCommandText(logStatement({table, linkId, message, operation}));
+        ADOCmd1.setCommandText(logStatement({table, linkId, message, operation}, userName()));
         ADOCmd1.execute();
     } catch (const DbError &) {
         // A list printed or exported stays printed or exported; a lost log
@@ -179,10 +184,16 @@ int TDM1::runLogged(const QString &statement, const LogEntry &log, qint64 *inser
     const int changed = ADOCmd1.execute();
     if (insertedKey)
         *insertedKey = ADOConnection1.lastInsertId();
-    ADOCmd1.setCommandText(logStatement(log));
+    ADOCmd1.setCommandText(logStatement(log, userName()));
     ADOCmd1.execute();
     unit.commit();
     return changed;
+}
+
+void TDM1::reopenHouseLists()
+{
+    ReopenLocate(QStringLiteral("IDS"), ADODS2, ReopenOnCurrent);
+    ReopenLocate(QStringLiteral("IDS"), ADOF, ReopenOnCurrent);
 }
 
 void TDM1::FillCombo(const QString &fieldName, Dataset &dataset, QComboBox *combo)

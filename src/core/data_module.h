@@ -57,6 +57,9 @@ public:
     // Gives the number of rows the write changed, and the key of the row it
     // inserted where asked.
     int runLogged(const QString &statement, const LogEntry &log, qint64 *insertedKey = nullptr);
+    // Both house lists (the bill page's and the house page's) reopened on
+    // the house each stood on, after a write that changes what they show.
+    void reopenHouseLists();
     // Replaces the combo box's items with one field over every record.
     void FillCombo(const QString &fieldName, Dataset &dataset, QComboBox *combo);
 
@@ -74,6 +77,9 @@ public:
     // every field the receipt template reads.
     static QString receiptQuery(const SqlText &condition);
     static QString payeeRightsQuery();
+    static QString tenantListQuery();
+    // The log row of a write, as a user writes it.
+    static QString logStatement(const LogEntry &log, const QString &user);
     // The number of a house's newest bill (DH), and what a new bill of the
     // house carries over from the bill with that number.
     static QString newestBillNumberQuery(const QString &address);
@@ -94,7 +100,8 @@ public:
     Dataset ADODS2;
 
 private:
-    QString logStatement(const LogEntry &log) const;
+    // The logged-in user, whom the log names.
+    QString userName() const { return state_ ? state_->LoginName : QString(); }
 
     AppState *state_ = nullptr;
     BillPanelLink billPanel_;

@@ -88,6 +88,10 @@ BillPage::BillPage(TDM1 &dataModule, QWidget *parent) : MainPage(dataModule, par
     BillPanel *panel = Panel5;
     dm.setBillPanel({
         [panel](const QString &address, const QString &tenant) {
+            // A bill being written keeps its house, whatever reopens the
+            // house list meanwhile (a save on a register page).
+            if (panel->isEditing())
+                return;
             panel->Edit30->setText(address);
             panel->Edit31->setText(tenant);
         },

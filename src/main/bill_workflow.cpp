@@ -210,8 +210,7 @@ void BillPage::BitBtn11Click()
             if (changed != 1)
                 throw DbError(QStringLiteral("这张单据已不在数据文件中（可能已被删除），没有保存。"));
             unit.commit();
-            ReopenLocate(QStringLiteral("IDS"), dm.ADODS2, ReopenOnCurrent);
-            ReopenLocate(QStringLiteral("IDS"), dm.ADOF, ReopenOnCurrent);
+            dm.reopenHouseLists();
             ReopenLocate(QStringLiteral("IDS"), dm.CDS1, ReopenOnValue, QString::number(saved));
         }
     } catch (const DbError &error) {
@@ -281,8 +280,7 @@ void BillPage::BitBtn22Click()
         // Taken before the house lists reopen, which reopen the bill list too.
         const QString landing = keyOfNextRow(key, bills);
         ClearPanel(*Panel5, false);
-        ReopenLocate(key, dm.ADODS2, ReopenOnCurrent);
-        ReopenLocate(key, dm.ADOF, ReopenOnCurrent);
+        dm.reopenHouseLists();
         ReopenLocate(key, bills, ReopenOnValue, landing);
     } catch (const DbError &error) {
         // The bill is still there: say why, and change nothing.

@@ -5,6 +5,17 @@
 
 #include <QStringList>
 
+QString tenantsOfHouseQuery(const QString &house)
+{
+    return SqlText(u"SELECT IDS,租户名称 FROM 租户资料 WHERE (已租房号=") << sqlLiteral(house) << u")";
+}
+
+QString currentTenantsStatement(const QString &house, const QString &names)
+{
+    return SqlText(u"UPDATE 房屋资料 SET 目前租户=") << sqlLiteral(names) << u" WHERE (地址=" << sqlLiteral(house)
+                                                     << u")";
+}
+
 void UpdateFWZL_ZHName(TDM1 &dm, int tenantKey, const QString &oldHouse, const QString &newHouse)
 {
     if (tenantKey > 0 && !oldHouse.isEmpty() && oldHouse != newHouse)
@@ -14,8 +25,7 @@ void UpdateFWZL_ZHName(TDM1 &dm, int tenantKey, const QString &oldHouse, const Q
 
     Dataset &tenants = dm.ADODS10;
     tenants.close();
-    tenants.setCommandText(SqlText(u"SELECT IDS,租户名称 FROM 租户资料 WHERE (已租房号=") << sqlLiteral(newHouse)
-                           << u")");
+    tenants.setCommandText(tenantsOfHouseQuery(newHouse));
     tenants.open();
     QStringList names;
     const int name = tenants.fieldIndex(QStringLiteral("租户名称"));
@@ -23,7 +33,6 @@ void UpdateFWZL_ZHName(TDM1 &dm, int tenantKey, const QString &oldHouse, const Q
         names << tenants.fieldAt(row, name).asString();
     tenants.close();
 
-    dm.ADOCmd1.setCommandText(SqlText(u"UPDATE 房屋资料 SET 目前租户=") << sqlLiteral(names.join(u','))
-                              << u" WHERE (地址=" << sqlLiteral(newHouse) << u")");
+    dm.ADOCmd1.setCommandText(currentTenantsStatement(newHouse, names.join(u',')));
     dm.ADOCmd1.execute();
 }

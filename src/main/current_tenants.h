@@ -10,3 +10,8 @@ class TDM1;
 // rewrites nothing more. No log row is written; a refusal of the engine
 // throws DbError to the caller.
 void UpdateFWZL_ZHName(TDM1 &dm, int tenantKey, const QString &oldHouse, const QString &newHouse);
+
+// Its two statements: who rents a house, and the house's text rewritten
+// with their names.
+QString tenantsOfHouseQuery(const QString &house);
+QString currentTenantsStatement(const QString &house, const QString &names);

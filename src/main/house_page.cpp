@@ -24,7 +24,6 @@
 
 namespace {
 
-const QString listTitle = QStringLiteral("房屋资料");
 constexpr int panelHeight = 62;
 constexpr int contractEndColumn = 6, paidUntilColumn = 3;
 constexpr int contractWarningDays = 15, paidWarningDays = 30;
@@ -76,7 +75,7 @@ HousePage::HousePage(TDM1 &dataModule, QWidget *parent) : RegisterPage(dataModul
 
     createPanel();
     createBar();
-    setRegister({DBGridEh2, &dm.ADOF, Panel10, panelHeight, &AppState::HouseKey, Panel2, BitBtn3, BitBtn14,
+    setRegister({DBGridEh2, QStringLiteral("房屋资料"), &dm.ADOF, Panel10, panelHeight, &AppState::HouseKey, Panel2, BitBtn3, BitBtn14,
                  {BitBtn1, BitBtn2, BitBtn17, BitBtn23, BitBtn24, BitBtn25, BitBtn26}});
 }
 
@@ -177,7 +176,7 @@ void HousePage::BitBtn3Click()
         MsgInfo(QStringLiteral("错误信息:\r") + error.message());
         return;
     }
-    emit housesSaved();
+    emit housesChanged();
     ReopenLocate(QStringLiteral("IDS"), dm.ADODS2, ReopenOnCurrent);
 }
 
@@ -189,8 +188,10 @@ void HousePage::BitBtn14Click()
 void HousePage::BitBtn2Click()
 {
     // Tenants and bills of a deleted house keep its address.
-    if (confirmDelete() && deleteCurrent())
-        ReopenLocate(QStringLiteral("IDS"), dm.ADODS2, ReopenOnCurrent);
+    if (!confirmDelete() || !deleteCurrent())
+        return;
+    emit housesChanged();
+    ReopenLocate(QStringLiteral("IDS"), dm.ADODS2, ReopenOnCurrent);
 }
 
 void HousePage::BitBtn25Click()
@@ -212,14 +213,12 @@ void HousePage::BitBtn26Click()
 
 void HousePage::BitBtn24Click()
 {
-    if (printList)
-        printList(*DBGridEh2, listTitle);
+    printTheList();
 }
 
 void HousePage::BitBtn23Click()
 {
-    if (exportList)
-        exportList(*DBGridEh2, listTitle);
+    exportTheList();
 }
 
 void HousePage::DBGridEh2DrawColumnCell(const GridCell &cell, CellColors &colours)

@@ -67,8 +67,9 @@ public:
     void DBGridEh2TitleClick(int column);
 
 signals:
-    // A house was saved: lists of addresses elsewhere are out of date.
-    void housesSaved();
+    // A house was saved or deleted: lists of addresses elsewhere are out
+    // of date.
+    void housesChanged();
 
 private:
     void createPanel();

@@ -102,8 +102,8 @@ void TMFormX12::createPages()
     TabSheet5 = new FormatPage(dm_);
     pages_ = {TabSheet1, TabSheet3, TabSheet2, TabSheet4, TabSheet5};
     // A save on one register changes the choices another page offers.
-    connect(TabSheet3, &HousePage::housesSaved, this, [this] { TabSheet2->fillHouseChoices(dm_.ADOF); });
-    connect(TabSheet2, &TenantPage::tenantsSaved, TabSheet3, &HousePage::fillTenantChoices);
+    connect(TabSheet3, &HousePage::housesChanged, this, [this] { TabSheet2->fillHouseChoices(dm_.ADOF); });
+    connect(TabSheet2, &TenantPage::tenantsChanged, TabSheet3, &HousePage::fillTenantChoices);
     connect(TabSheet4, &PayeePage::payeesChanged, TabSheet1, &BillPage::fillChoices);
     for (MainPage *page : pages_)
         PageControl1->addWidget(page);

@@ -112,10 +112,17 @@ int &RegisterPage::pageKey()
 
 void RegisterPage::beginAdd()
 {
+    try {
+        parts_.rows->open();
+        parts_.rows->insert();
+    } catch (const DbError &error) {
+        MsgInfo(error.message());
+        return;
+    }
     ClearPanel(*parts_.panel, true);
-    parts_.rows->insert();
     // After the blank row, whose arrival leaves the key as it was.
     pageKey() = -1;
+    adding_ = true;
     showEditState(2);
     parts_.panel->controls().first().widget->setFocus();
 }
@@ -129,7 +136,8 @@ bool RegisterPage::beginModify(int state)
         if (rows.isEmpty() || pageKey() == -1)
             return false;
         ClearPanel(*parts_.panel, true);
-        pageKey() = int(rows.field(keyField).asInteger());
+        editedKey_ = rows.field(keyField).asInteger();
+        pageKey() = int(editedKey_);
         LoadPanel(*parts_.panel, rows);
         rows.edit();
     } catch (const DbError &error) {
@@ -141,6 +149,7 @@ bool RegisterPage::beginModify(int state)
         }
         return false;
     }
+    adding_ = false;
     showEditState(state);
     parts_.panel->controls().first().widget->setFocus();
     return true;
@@ -148,11 +157,11 @@ bool RegisterPage::beginModify(int state)
 
 qint64 RegisterPage::writePanel()
 {
-    if (pageKey() == -1)
+    if (adding_)
         return InsertFromPanel(*parts_.panel, dm);
-    parts_.panel->tag = pageKey();
+    parts_.panel->tag = editedKey_;
     UpdateFromPanel(*parts_.panel, dm);
-    return pageKey();
+    return editedKey_;
 }
 
 void RegisterPage::endSave(qint64 savedKey)
@@ -172,6 +181,7 @@ void RegisterPage::cancelEdit()
 
 void RegisterPage::endEditing()
 {
+    adding_ = false;
     ClearPanel(*parts_.panel, false);
     pageKey() = 0;
     showEditState(0);
@@ -208,14 +218,34 @@ bool RegisterPage::deleteCurrent(const std::function<void()> &alongside)
     return true;
 }
 
+void RegisterPage::printTheList()
+{
+    if (printList)
+        printList(*parts_.list, parts_.listTitle);
+}
+
+void RegisterPage::exportTheList()
+{
+    if (exportList)
+        exportList(*parts_.list, parts_.listTitle);
+}
+
 void RegisterPage::keyPressEvent(QKeyEvent *event)
 {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // Enter on a push button presses that button, not "保存".
+    if (enter) {
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget())) {
+            button->click();
+            return;
+        }
+    }
     if (isEditing()) {
         if (event->key() == Qt::Key_Escape) {
             cancelEdit();
             return;
         }
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && parts_.save->isVisible()) {
+        if (enter && parts_.save->isVisible()) {
             parts_.save->click();
             return;
         }

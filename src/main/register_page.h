@@ -16,10 +16,15 @@ class QPushButton;
 
 // What the three register pages (houses, tenants, payees) have in common:
 // the list fills the page, the edit panel stands under it and the button
-// bar at the bottom. While browsing the panel is empty and locked; while a
-// record is added (state 2) or modified (1 or 2) the list turns silver and
-// takes no clicks, and "保存" appears at the first change in the panel.
-// Escape cancels an edit and Enter saves it, as the bar's buttons do.
+// bar at the bottom. While browsing (state 0) the panel is empty and
+// locked; while a record is added or modified (state 1 or 2, as each page
+// names them) the list turns silver and takes no clicks, and "保存" appears
+// at the first change in the panel. Escape cancels an edit and Enter saves
+// it, as the bar's buttons do.
+//
+// The page remembers itself whether it adds or which record it modifies:
+// the page key the data module keeps follows the list, which other pages'
+// saves reopen meanwhile.
 class RegisterPage : public MainPage {
     Q_OBJECT
 public:
@@ -35,10 +40,12 @@ public:
 protected:
     RegisterPage(TDM1 &dataModule, const char *pageName, QWidget *parent);
 
-    // A page's register: the list and the dataset it shows, the panel that
-    // edits a record and its height, the page key, and the bar.
+    // A page's register: the list, its title on paper and the dataset it
+    // shows, the panel that edits a record and its height, the page key,
+    // and the bar.
     struct Register {
         DataGrid *list;
+        QString listTitle;
         Dataset *rows;
         BoundPanel *panel;
         int panelHeight;
@@ -73,20 +80,22 @@ protected:
     };
     static void placeFields(QWidget *panel, std::initializer_list<PanelField> fields);
 
-    // The bar and the list in a state: 0 browse, 1 modify, 2 add; any
-    // other state changes nothing. "保存" is hidden in every state.
+    // The bar and the list in a state: 0 browse, 1 or 2 editing; any other
+    // state changes nothing. "保存" is hidden in every state.
     void showEditState(int state);
     bool isEditing() const { return state_ != 0; }
     int &pageKey();
 
-    // A new record: the panel empty and open, a blank row in the list.
+    // A new record: the panel empty and open, a blank row in the list. A
+    // list that cannot be read says why and nothing starts.
     void beginAdd();
     // The selected record into the panel, for changing it (in the given
     // state). False, with nothing changed, when the user may not change
     // master data, the list is empty, a record is being added, or the
     // record cannot be read (the user is told why).
     bool beginModify(int state);
-    // Writes the panel: a new record or the one the page key names; gives
+    bool isAdding() const { return adding_; }
+    // Writes the panel: a new record, or the record being modified; gives
     // the record's key. A refusal throws DbError.
     qint64 writePanel();
     // After a save: the list reopens on the saved record, the panel
@@ -102,6 +111,10 @@ protected:
     // then.
     bool deleteCurrent(const std::function<void()> &alongside = {});
 
+    // The list on paper or in a spreadsheet, under its title.
+    void printTheList();
+    void exportTheList();
+
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -109,4 +122,6 @@ private:
 
     Register parts_{};
     int state_ = 0;
+    bool adding_ = false;
+    qint64 editedKey_ = 0; // the record being modified
 };

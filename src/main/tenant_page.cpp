@@ -20,7 +20,6 @@
 
 namespace {
 
-const QString listTitle = QStringLiteral("租户资料");
 const QString rentedHouse = QStringLiteral("已租房号");
 constexpr int panelHeight = 60;
 
@@ -43,7 +42,7 @@ TenantPage::TenantPage(TDM1 &dataModule, QWidget *parent) : RegisterPage(dataMod
 
     createPanel();
     createBar();
-    setRegister({DBGridEh3, &dm.ADOZH, Panel8, panelHeight, &AppState::TenantKey, Panel3, BitBtn6, BitBtn21,
+    setRegister({DBGridEh3, QStringLiteral("租户资料"), &dm.ADOZH, Panel8, panelHeight, &AppState::TenantKey, Panel3, BitBtn6, BitBtn21,
                  {BitBtn4, BitBtn5, BitBtn19, B_BitBtn1, B_BitBtn3}});
 }
 
@@ -131,17 +130,19 @@ void TenantPage::BitBtn6Click()
     try {
         // The tenant and the current-tenant texts of the houses he left
         // and now rents change together or not at all.
+        // A new tenant left no house, whatever an earlier modify left here.
+        const QString houseLeft = isAdding() ? QString() : OldRentedHouse;
         Transaction unit(dm.ADOConnection1);
         saved = writePanel();
-        UpdateFWZL_ZHName(dm, int(saved), OldRentedHouse, ComboBox3->currentText());
+        UpdateFWZL_ZHName(dm, int(saved), houseLeft, ComboBox3->currentText());
         unit.commit();
     } catch (const DbError &error) {
         MsgInfo(error.message());
         return;
     }
     endSave(saved);
-    emit tenantsSaved();
-    refreshHouseLists();
+    emit tenantsChanged();
+    dm.reopenHouseLists();
 }
 
 void TenantPage::BitBtn21Click()
@@ -158,27 +159,20 @@ void TenantPage::BitBtn5Click()
         OldRentedHouse = dm.ADOZH.field(rentedHouse).asString();
         UpdateFWZL_ZHName(dm, -1, QString(), OldRentedHouse);
     });
-    if (deleted)
-        refreshHouseLists();
-}
-
-void TenantPage::refreshHouseLists()
-{
-    ReopenLocate(QStringLiteral("IDS"), dm.ADOF, ReopenOnCurrent);
-    // The bill page's house list shows the current tenants too.
-    ReopenLocate(QStringLiteral("IDS"), dm.ADODS2, ReopenOnCurrent);
+    if (!deleted)
+        return;
+    emit tenantsChanged();
+    dm.reopenHouseLists();
 }
 
 void TenantPage::B_BitBtn1Click()
 {
-    if (printList)
-        printList(*DBGridEh3, listTitle);
+    printTheList();
 }
 
 void TenantPage::B_BitBtn3Click()
 {
-    if (exportList)
-        exportList(*DBGridEh3, listTitle);
+    exportTheList();
 }
 
 void TenantPage::DBGridEh3TitleClick(int column)

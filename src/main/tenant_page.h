@@ -58,12 +58,11 @@ public:
     void DBGridEh3TitleClick(int column);
 
 signals:
-    // A tenant was saved: lists of tenant names elsewhere are out of date.
-    void tenantsSaved();
+    // A tenant was saved or deleted: lists of tenant names elsewhere are
+    // out of date.
+    void tenantsChanged();
 
 private:
     void createPanel();
     void createBar();
-    // The house lists show the houses' new current tenants.
-    void refreshHouseLists();
 };

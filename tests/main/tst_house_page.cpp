@@ -1,6 +1,7 @@
 #include "main/house_page.h"
 #include "binding/bound_panel.h"
 #include "main/bill_page.h"
+#include "main/bill_panel.h"
 #include "main/payee_page.h"
 #include "main/tenant_page.h"
 #include "message_script.h"
@@ -73,6 +74,10 @@ private slots:
     void addThenCancel();
     void addSaves();
     void addingAnExistingAddressLandsOnTheNewHouse();
+    void editSurvivesOtherPagesSaves_data();
+    void editSurvivesOtherPagesSaves();
+    void enterOnAButtonPressesThatButton();
+    void addOnAListThatCannotBeRead();
     void deposit_data();
     void deposit();
     void modify();
@@ -150,6 +155,10 @@ void TstHousePage::addThenCancel()
     QCOMPARE(desk.listColour(), silver);
     QVERIFY(!desk.page->DBGridEh2->isEnabled());
     QCOMPARE(desk.form->focusWidget(), desk.page->Edit22);
+    // The blank row has no dates to warn about.
+    CellColors blank;
+    desk.page->DBGridEh2DrawColumnCell({desk.houses().recNo(), 3, {}}, blank);
+    QVERIFY(!blank.background.isValid());
 
     if (byEscape)
         QTest::keyClick(desk.page->Edit22, Qt::Key_Escape);
@@ -213,6 +222,72 @@ void TstHousePage::addingAnExistingAddressLandsOnTheNewHouse()
     desk.page->BitBtn3->click();
     QCOMPARE(desk.count(QStringLiteral("房屋资料")), 5);
     QCOMPARE(desk.current("IDS"), QStringLiteral("5"));
+}
+
+void TstHousePage::editSurvivesOtherPagesSaves_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::newRow("adding") << true;
+    QTest::newRow("modifying") << false;
+}
+// While a house is open, a save on another page reopens the house list
+// under it; the house page still knows what it is adding or modifying.
+void TstHousePage::editSurvivesOtherPagesSaves()
+{
+    QFETCH(bool, adding);
+    HouseDesk desk;
+    QVERIFY(desk.select(QStringLiteral("C303")));
+    if (adding) {
+        desk.page->BitBtn1->click();
+        desk.type(QStringLiteral("D404"), QStringLiteral("100"));
+    } else {
+        desk.page->BitBtn17->click();
+        desk.page->Edit23->setText(QStringLiteral("朝北"));
+    }
+    TenantPage *tenants = desk.form->TabSheet2;
+    QVERIFY(desk.dm->ADOZH.locate(QStringLiteral("租户名称"), QStringLiteral("钱七")));
+    tenants->BitBtn19->click();
+    tenants->Edit45->setText(QStringLiteral("湖南"));
+    tenants->BitBtn6->click();
+    BillPage *bills = desk.form->TabSheet1;
+    bills->BitBtn12Click();
+    bills->BitBtn11Click();
+    QCOMPARE(desk.count(QStringLiteral("单据明细")), 8);
+
+    MessageScript messages;
+    desk.page->BitBtn3->click();
+    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(desk.stored(QStringLiteral("SELECT group_concat(地址||'@'||IFNULL(备注,''), '|') FROM 房屋资料")),
+             adding ? QStringLiteral("A101@|B202@|C303@|D404@") : QStringLiteral("A101@|B202@|C303@朝北"));
+}
+
+void TstHousePage::enterOnAButtonPressesThatButton()
+{
+    HouseDesk desk;
+    desk.form->show();
+    desk.page->BitBtn1->click();
+    // Nothing changed yet: Enter has nothing to save.
+    QTest::keyClick(desk.page->Edit22, Qt::Key_Return);
+    QVERIFY(desk.panelOpen());
+    desk.type(QStringLiteral("D404"), QStringLiteral("100"));
+    desk.page->BitBtn14->setFocus();
+    QTest::keyClick(desk.page->BitBtn14, Qt::Key_Return);
+    QVERIFY(!desk.panelOpen());
+    QCOMPARE(desk.count(QStringLiteral("房屋资料")), 3);
+}
+
+// A list left closed (its file held by another program as it reopened)
+// says why "添加" cannot start, instead of ending the program.
+void TstHousePage::addOnAListThatCannotBeRead()
+{
+    HouseDesk desk;
+    desk.houses().close();
+    desk.dm->ADOF_M.setCommandText(QStringLiteral("SELECT * FROM 不存在的表"));
+    MessageScript messages;
+    desk.page->BitBtn1->click();
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY(!desk.panelOpen());
+    QVERIFY(desk.page->BitBtn1->isVisibleTo(desk.page));
 }
 
 void TstHousePage::deposit_data()

@@ -75,6 +75,9 @@ private slots:
     void refusedHouseUpdateKeepsTheTenantUnsaved_data();
     void refusedHouseUpdateKeepsTheTenantUnsaved();
     void quotedAddressFromHouseToTenantToBill();
+    void aNewTenantLeavesOtherHousesAlone();
+    void deletesRefreshTheOtherRegistersChoices();
+    void billBeingWrittenKeepsItsHouse();
 };
 
 void TstTenantPage::layoutAndPanel()
@@ -256,6 +259,53 @@ void TstTenantPage::quotedAddressFromHouseToTenantToBill()
     QCOMPARE(messages.texts, QStringList());
     QCOMPARE(desk.stored(QStringLiteral("SELECT 住址||'|'||租户姓名 FROM 单据明细 WHERE IDS=(SELECT max(IDS) FROM 单据明细)")),
              address + QStringLiteral("|王五"));
+}
+
+// A modify given up leaves its house in OldRentedHouse; a new tenant
+// saved afterwards touches only his own house.
+void TstTenantPage::aNewTenantLeavesOtherHousesAlone()
+{
+    TenantDesk desk;
+    QVERIFY(desk.select(QStringLiteral("王五")));
+    desk.page->BitBtn19->click();
+    desk.page->BitBtn21->click();
+    desk.database.db().execute(QStringLiteral("UPDATE 房屋资料 SET 目前租户='手写' WHERE 地址='A101'"));
+    desk.add(QStringLiteral("孙八"), QStringLiteral("C303"));
+    QCOMPARE(desk.currentTenants(QStringLiteral("A101")), QStringLiteral("手写"));
+    QCOMPARE(desk.tenantsOf(QStringLiteral("C303")), QStringLiteral("孙八"));
+}
+
+// A deleted house or tenant is no longer offered as a choice.
+void TstTenantPage::deletesRefreshTheOtherRegistersChoices()
+{
+    TenantDesk desk;
+    HousePage *houses = desk.form->TabSheet3;
+    QVERIFY(desk.dm->ADOF.locate(QStringLiteral("地址"), QStringLiteral("C303")));
+    MessageScript messages({6, 6});
+    houses->BitBtn2->click();
+    QCOMPARE(desk.page->ComboBox3->findText(QStringLiteral("C303")), -1);
+    QVERIFY(desk.select(QStringLiteral("钱七")));
+    desk.page->BitBtn5->click();
+    QCOMPARE(houses->ComboBox4->findText(QStringLiteral("钱七")), -1);
+    QCOMPARE(houses->ComboBox4->count(), 2);
+}
+
+// A bill being added keeps the house it was started for while a tenant
+// save reopens the bill page's house list under it.
+void TstTenantPage::billBeingWrittenKeepsItsHouse()
+{
+    TenantDesk desk;
+    BillPage *bills = desk.form->TabSheet1;
+    QVERIFY(desk.dm->ADODS2.locate(QStringLiteral("地址"), QStringLiteral("B202")));
+    bills->BitBtn12Click();
+    desk.modify(QStringLiteral("钱七"), QStringLiteral("A101"));
+    QCOMPARE(bills->Panel5->Edit30->text(), QStringLiteral("B202"));
+    QCOMPARE(bills->Panel5->Edit31->text(), QStringLiteral("赵六,钱七"));
+    MessageScript messages;
+    bills->BitBtn11Click();
+    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(desk.stored(QStringLiteral("SELECT 住址 FROM 单据明细 WHERE IDS=(SELECT max(IDS) FROM 单据明细)")),
+             QStringLiteral("B202"));
 }
 
 QTEST_MAIN(TstTenantPage)

@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <QLineEdit>
+
 class TstDatePicker : public QObject {
     Q_OBJECT
 private slots:
@@ -42,19 +44,29 @@ private slots:
         QCOMPARE(picker.time(), QTime(10, 30)); // the time of day stays
     }
 
-    // Typing into one part still changes that part alone.
-    void typedPart()
+    // Typing into one part still changes that part alone; Tab then goes
+    // on to the next field, from any part.
+    void typedPartThenTab()
     {
-        DatePicker picker(QDateTime(QDate(2026, 12, 12), QTime()));
-        picker.setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        picker.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&picker));
-        picker.setFocus();
-        picker.setCurrentSectionIndex(2);
-        picker.setSelectedSection(QDateTimeEdit::DaySection);
-        QTest::keyClicks(&picker, QStringLiteral("5"));
-        QTest::keyClick(&picker, Qt::Key_Tab);
-        QCOMPARE(picker.date(), QDate(2026, 12, 5));
+        QWidget form;
+        auto *picker = new DatePicker(QDateTime(QDate(2026, 12, 12), QTime()), &form);
+        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        auto *next = new QLineEdit(&form);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        picker->setFocus();
+        picker->setCurrentSectionIndex(0);
+        QTest::keyClick(picker, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+        QTest::keyClick(next, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), picker);
+
+        picker->setCurrentSectionIndex(2);
+        picker->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(picker, QStringLiteral("5"));
+        QTest::keyClick(picker, Qt::Key_Tab);
+        QCOMPARE(picker->date(), QDate(2026, 12, 5));
+        QCOMPARE(QApplication::focusWidget(), next);
     }
 };
 

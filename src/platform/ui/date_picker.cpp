@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 DatePicker::DatePicker(const QDateTime &value, QWidget *parent) : QDateTimeEdit(value, parent)
 {
@@ -37,6 +38,7 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
         return;
     }
     const int before = currentSectionIndex();
+    const QScopedValueRollback typing(typing_, true);
     const QTime timeOfDay = time();
     if (separator && typed[0] != formatSeparator()) {
         QKeyEvent same(QEvent::KeyPress, Qt::Key_unknown, event->modifiers(), QString(formatSeparator()));
@@ -55,4 +57,13 @@ void DatePicker::focusInEvent(QFocusEvent *event)
 {
     movedOn_ = false;
     QDateTimeEdit::focusInEvent(event);
+}
+
+bool DatePicker::focusNextPrevChild(bool next)
+{
+    // The field itself steps to the next part this way when a separator
+    // is typed; Tab goes to the next field.
+    if (typing_)
+        return QDateTimeEdit::focusNextPrevChild(next);
+    return QWidget::focusNextPrevChild(next);
 }

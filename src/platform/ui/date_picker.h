@@ -6,7 +6,9 @@
 // text is all selected or its first part is. The plain field keeps the old
 // year when its text is selected and a whole date is typed, and reads the
 // separator after a complete year as a step past the month. Typing keeps
-// the time of day, which a date-only field does not show.
+// the time of day, which a date-only field does not show. Tab goes on to
+// the next field, as in every other field, rather than to the next part
+// of the date (the separator and the arrow keys do that).
 class DatePicker : public QDateTimeEdit {
     Q_OBJECT
 public:
@@ -15,10 +17,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QChar formatSeparator() const;
 
     // The last digit completed a part and moved on to the next one.
     bool movedOn_ = false;
+    bool typing_ = false;
 };

@@ -128,10 +128,10 @@ void TenantPage::BitBtn6Click()
 {
     qint64 saved = 0;
     try {
-        // The tenant and the current-tenant texts of the houses he left
-        // and now rents change together or not at all.
         // A new tenant left no house, whatever an earlier modify left here.
         const QString houseLeft = isAdding() ? QString() : OldRentedHouse;
+        // The tenant and the current-tenant texts of the houses he left
+        // and now rents change together or not at all.
         Transaction unit(dm.ADOConnection1);
         saved = writePanel();
         UpdateFWZL_ZHName(dm, int(saved), houseLeft, ComboBox3->currentText());

@@ -9,7 +9,7 @@
 #include "modal_driver.h"
 #include "platform/grid/data_grid.h"
 #include "signin/rights.h"
-#include "test_database.h"
+#include "main_desk.h"
 
 #include <QtTest>
 
@@ -24,9 +24,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int everyRight = rights::Login | rights::AddBill | rights::ModifyBill | rights::DeleteBill
-                           | rights::ManageMasterData | rights::Reports;
 
 const QString newest = QStringLiteral("押一付三");
 
@@ -60,13 +57,9 @@ void smallLandlordWithHistory(TestDatabase &d)
     addHouseWithHistory(d, QStringLiteral("D404"));
 }
 
-// The main window on a real database at a fixed moment, logged in, with
-// the receipt and report hooks recording what they were asked.
-struct BillDesk {
-    FixedClock clock{SmallLandlord::now()};
-    TestDatabase database;
-    std::unique_ptr<TDM1> dm;
-    std::unique_ptr<TMFormX12> form;
+// The main window, logged in, with the receipt and report hooks recording
+// what they were asked.
+struct BillDesk : MainDesk {
     BillPage *page = nullptr;
     BillPanel *panel = nullptr;
     QList<qint64> printed;
@@ -74,17 +67,8 @@ struct BillDesk {
 
     explicit BillDesk(int userRights = everyRight,
                       const std::function<void(TestDatabase &)> &fill = smallLandlordWithHistory)
+        : MainDesk(userRights, fill), page(form->TabSheet1), panel(page->Panel5)
     {
-        fill(database);
-        QDir::setCurrent(database.folder());
-        dm = std::make_unique<TDM1>(database.path());
-        form = std::make_unique<TMFormX12>(*dm);
-        form->Timer2->stop();
-        form->state().LoginName = QStringLiteral("张三");
-        form->state().UserRights = userRights;
-        form->EnterSession();
-        page = form->TabSheet1;
-        panel = page->Panel5;
         page->printReceipt = [this](qint64 billKey) { printed << billKey; };
         page->openReports = [this] { ++reportsOpened; };
     }
@@ -94,9 +78,7 @@ struct BillDesk {
         return dm->ADODS2.locate(QStringLiteral("地址"), address);
     }
     QString bill(const QString &field) const { return dm->CDS1.field(field).asString(); }
-    QString stored(const QString &sql) { return database.value(sql).toString(); }
     int bills() { return database.count(QStringLiteral("单据明细")); }
-    int logs() { return database.count(QStringLiteral("LOGS")); }
     bool editing() const { return panel->isEditing(); }
     // The panel's colour names its mode.
     QColor panelColour() const { return panel->palette().color(QPalette::Window); }

@@ -7,7 +7,7 @@
 #include "message_script.h"
 #include "platform/grid/data_grid.h"
 #include "platform/ui/color_value.h"
-#include "register_desk.h"
+#include "main_desk.h"
 
 #include <QtTest>
 
@@ -20,12 +20,12 @@ namespace {
 
 const QColor white = colorFromValue(16777215), silver = colorFromValue(12632256);
 
-struct HouseDesk : RegisterDesk {
+struct HouseDesk : MainDesk {
     HousePage *page;
 
     explicit HouseDesk(int userRights = everyRight,
                        const std::function<void(TestDatabase &)> &fill = SmallLandlord::fill)
-        : RegisterDesk(userRights, fill), page(form->TabSheet3)
+        : MainDesk(userRights, fill), page(form->TabSheet3)
     {
         form->SetLVButton(1);
     }

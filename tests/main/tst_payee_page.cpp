@@ -4,7 +4,7 @@
 #include "message_script.h"
 #include "modal_driver.h"
 #include "platform/grid/data_grid.h"
-#include "register_desk.h"
+#include "main_desk.h"
 #include "signin/login.h"
 #include "signin/login_panel.h"
 #include "signin/msg_form.h"
@@ -18,11 +18,11 @@
 
 namespace {
 
-struct PayeeDesk : RegisterDesk {
+struct PayeeDesk : MainDesk {
     PayeePage *page;
 
     explicit PayeeDesk(const std::function<void(TestDatabase &)> &fill = SmallLandlord::fill)
-        : RegisterDesk(everyRight, fill), page(form->TabSheet4)
+        : MainDesk(everyRight, fill), page(form->TabSheet4)
     {
         form->SetLVButton(3);
     }

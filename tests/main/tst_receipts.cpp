@@ -12,7 +12,7 @@
 #include "platform/report/report_preview.h"
 #include "reports/batch_print_frame.h"
 #include "signin/rights.h"
-#include "test_database.h"
+#include "main_desk.h"
 
 #include <QtTest>
 
@@ -28,42 +28,28 @@
 
 namespace {
 
-constexpr int everyRight = rights::Login | rights::AddBill | rights::ModifyBill | rights::DeleteBill
-                           | rights::ManageMasterData | rights::Reports;
-
 // The main window on the small landlord's file with the shipped receipt
 // templates beside it, logged in; its prints go to a PDF file.
-struct Office {
-    FixedClock clock{SmallLandlord::now()};
-    TestDatabase database;
-    std::unique_ptr<TDM1> dm;
-    std::unique_ptr<TMFormX12> form;
+struct Office : MainDesk {
     QString paper;
 
     explicit Office(int userRights = everyRight, bool withTemplates = true)
+        : MainDesk(userRights, SmallLandlord::fill, false), paper(database.folder() + QStringLiteral("/printed.pdf"))
     {
-        SmallLandlord::fill(database);
+        // Before the login, which loads the templates.
         if (withTemplates)
             for (const char *name : {"收据.fr3", "押金.fr3"})
                 QFile::copy(QStringLiteral(ASSETS_DIR "/") + QString::fromUtf8(name),
                             database.folder() + u'/' + QString::fromUtf8(name));
-        QDir::setCurrent(database.folder());
-        paper = database.folder() + QStringLiteral("/printed.pdf");
         ReportEngine::setPrinterSource([this] {
             auto printer = std::make_unique<QPrinter>();
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setOutputFileName(paper);
             return printer;
         });
-        dm = std::make_unique<TDM1>(database.path());
-        form = std::make_unique<TMFormX12>(*dm);
-        form->Timer2->stop();
-        form->state().LoginName = QStringLiteral("张三");
-        form->state().UserRights = userRights;
     }
     ~Office() { ReportEngine::setPrinterSource({}); }
 
-    void logIn() { form->EnterSession(); }
     QString printCount(qint64 key)
     {
         return database.value(QStringLiteral("SELECT IFNULL(Prn_Count, 'NULL') FROM 单据明细 WHERE IDS=")

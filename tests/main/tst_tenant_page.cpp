@@ -4,7 +4,7 @@
 #include "main/house_page.h"
 #include "message_script.h"
 #include "platform/grid/data_grid.h"
-#include "register_desk.h"
+#include "main_desk.h"
 
 #include <QtTest>
 
@@ -14,11 +14,11 @@
 
 namespace {
 
-struct TenantDesk : RegisterDesk {
+struct TenantDesk : MainDesk {
     TenantPage *page;
 
     explicit TenantDesk(const std::function<void(TestDatabase &)> &fill = SmallLandlord::fill)
-        : RegisterDesk(everyRight, fill), page(form->TabSheet2)
+        : MainDesk(everyRight, fill), page(form->TabSheet2)
     {
         form->SetLVButton(2);
     }

@@ -15,15 +15,16 @@ constexpr int everyRight = rights::Login | rights::AddBill | rights::ModifyBill 
                            | rights::ManageMasterData | rights::Reports;
 
 // The main window on a real database at a fixed moment, logged in as 张三
-// with the given rights, its lists open and its panels locked.
-struct RegisterDesk {
+// with the given rights (or ready to, for a test that prepares the folder
+// first), its lists open and its panels locked.
+struct MainDesk {
     FixedClock clock{SmallLandlord::now()};
     TestDatabase database;
     std::unique_ptr<TDM1> dm;
     std::unique_ptr<TMFormX12> form;
 
-    explicit RegisterDesk(int userRights = everyRight,
-                          const std::function<void(TestDatabase &)> &fill = SmallLandlord::fill)
+    explicit MainDesk(int userRights = everyRight,
+                      const std::function<void(TestDatabase &)> &fill = SmallLandlord::fill, bool loggedIn = true)
     {
         fill(database);
         QDir::setCurrent(database.folder());
@@ -32,8 +33,11 @@ struct RegisterDesk {
         form->Timer2->stop();
         form->state().LoginName = QStringLiteral("张三");
         form->state().UserRights = userRights;
-        form->EnterSession();
+        if (loggedIn)
+            logIn();
     }
+
+    void logIn() { form->EnterSession(); }
 
     AppState &state() { return form->state(); }
     QString stored(const QString &sql) { return database.value(sql).toString(); }

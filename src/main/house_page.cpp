@@ -1,7 +1,6 @@
 #include "main/house_page.h"
 
 #include "binding/bound_panel.h"
-#include "binding/panel_binding.h"
 #include "core/data_module.h"
 #include "core/reopen_locate.h"
 #include "main/button_bar.h"
@@ -140,12 +139,6 @@ void HousePage::fillChoices()
 void HousePage::fillTenantChoices()
 {
     dm.FillCombo(QStringLiteral("租户名称"), dm.ADOZH, ComboBox4);
-}
-
-void HousePage::lockPanels()
-{
-    ClearPanel(*Panel10, false);
-    SetCZWGLBtn(0);
 }
 
 void HousePage::SetCZWGLBtn(int state)

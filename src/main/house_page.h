@@ -49,7 +49,6 @@ public:
 
     void setDatesToToday(const QDate &today) override;
     void fillChoices() override;
-    void lockPanels() override;
     // The current-tenant list offers the names of the tenant register.
     void fillTenantChoices();
 

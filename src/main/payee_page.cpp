@@ -1,9 +1,7 @@
 #include "main/payee_page.h"
 
 #include "binding/bound_panel.h"
-#include "binding/panel_binding.h"
 #include "core/data_module.h"
-#include "core/reopen_locate.h"
 #include "main/button_bar.h"
 #include "main/list_grid.h"
 #include "main/panel_controls.h"
@@ -109,12 +107,6 @@ void PayeePage::createBar()
                         {BitBtn20, "BitBtn20", "取消", 187, 100, [this] { BitBtn20Click(); }},
                         {BitBtn8, "BitBtn8", "删除", 294, 100, [this] { BitBtn8Click(); }},
                         {BitBtn18, "BitBtn18", "修改", 405, 100, [this] { DBGridEh4DblClick(); }}});
-}
-
-void PayeePage::lockPanels()
-{
-    ClearPanel(*Panel9, false);
-    SetSKRBtn(0);
 }
 
 void PayeePage::SetSKRBtn(int state)

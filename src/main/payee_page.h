@@ -38,7 +38,6 @@ public:
     QPushButton *BitBtn8;  // 删除
     QPushButton *BitBtn18; // 修改
 
-    void lockPanels() override;
 
     void SetSKRBtn(int state);
     // Any of the eight boxes changed: automatic login only goes with a

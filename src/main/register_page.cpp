@@ -68,6 +68,12 @@ void RegisterPage::setRegister(Register parts)
     parts_.cancel->hide();
 }
 
+void RegisterPage::lockPanels()
+{
+    ClearPanel(*parts_.panel, false);
+    showEditState(0);
+}
+
 void RegisterPage::addButtons(QFrame *bar, std::initializer_list<BarButton> buttons)
 {
     for (const BarButton &b : buttons) {

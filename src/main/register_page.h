@@ -37,6 +37,9 @@ public:
     // says so when the user lacks it.
     std::function<bool()> CheckXGQX;
 
+    // Start-up: the panel empty and locked, the page browsing.
+    void lockPanels() override;
+
 protected:
     RegisterPage(TDM1 &dataModule, const char *pageName, QWidget *parent);
 

@@ -1,9 +1,7 @@
 #include "main/tenant_page.h"
 
 #include "binding/bound_panel.h"
-#include "binding/panel_binding.h"
 #include "core/data_module.h"
-#include "core/reopen_locate.h"
 #include "main/button_bar.h"
 #include "main/current_tenants.h"
 #include "main/list_grid.h"
@@ -100,12 +98,6 @@ void TenantPage::fillChoices()
 void TenantPage::fillHouseChoices(Dataset &houses)
 {
     dm.FillCombo(QStringLiteral("地址"), houses, ComboBox3);
-}
-
-void TenantPage::lockPanels()
-{
-    ClearPanel(*Panel8, false);
-    SetZHGLBtn(0);
 }
 
 void TenantPage::SetZHGLBtn(int state)

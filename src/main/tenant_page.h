@@ -43,7 +43,6 @@ public:
     QString OldRentedHouse;
 
     void fillChoices() override;
-    void lockPanels() override;
     // The rented-house list offers the addresses of the house register.
     void fillHouseChoices(Dataset &houses);
 

@@ -523,7 +523,7 @@ void TstHousePage::userWithoutMasterDataRight()
         int page;
         QFrame *bar;
         DataGrid *list;
-        QWidget *firstField;
+        QLineEdit *firstField;
     } registers[] = {
         {1, desk.page->Panel2, desk.page->DBGridEh2, desk.page->Edit22},
         {2, desk.form->TabSheet2->Panel3, desk.form->TabSheet2->DBGridEh3, desk.form->TabSheet2->Edit20},
@@ -536,8 +536,8 @@ void TstHousePage::userWithoutMasterDataRight()
         MessageScript messages;
         emit r.list->rowActivated();
         QCOMPARE(messages.texts, QStringList{QStringLiteral("您没有修改权限！")});
-        QVERIFY(static_cast<QLineEdit *>(r.firstField)->isReadOnly());
-        QVERIFY(static_cast<QLineEdit *>(r.firstField)->text().isEmpty());
+        QVERIFY(r.firstField->isReadOnly());
+        QVERIFY(r.firstField->text().isEmpty());
     }
 }
 

@@ -74,8 +74,8 @@ HousePage::HousePage(TDM1 &dataModule, QWidget *parent) : RegisterPage(dataModul
 
     createPanel();
     createBar();
-    setRegister({DBGridEh2, QStringLiteral("房屋资料"), &dm.ADOF, Panel10, panelHeight, &AppState::HouseKey, Panel2, BitBtn3, BitBtn14,
-                 {BitBtn1, BitBtn2, BitBtn17, BitBtn23, BitBtn24, BitBtn25, BitBtn26}});
+    setRegister({DBGridEh2, QStringLiteral("房屋资料"), &dm.ADOF, Panel10, panelHeight, &AppState::HouseKey,
+                 Panel2, BitBtn3, BitBtn14, {BitBtn1, BitBtn2, BitBtn17, BitBtn23, BitBtn24, BitBtn25, BitBtn26}});
 }
 
 void HousePage::createPanel()

@@ -35,7 +35,8 @@ PayeePage::PayeePage(TDM1 &dataModule, QWidget *parent) : RegisterPage(dataModul
 
     createPanel();
     createBar();
-    setRegister({DBGridEh4, QString(), &dm.ADOSKR, Panel9, panelHeight, &AppState::PayeeKey, Panel6, BitBtn9, BitBtn20,
+    setRegister({DBGridEh4, QString(), &dm.ADOSKR, Panel9, panelHeight, &AppState::PayeeKey, Panel6, BitBtn9,
+                 BitBtn20,
                  {BitBtn7, BitBtn8, BitBtn18}});
     // After the panel's own reaction, which shows "保存".
     for (QCheckBox *box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox7, CheckBox8})

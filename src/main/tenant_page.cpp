@@ -40,7 +40,8 @@ TenantPage::TenantPage(TDM1 &dataModule, QWidget *parent) : RegisterPage(dataMod
 
     createPanel();
     createBar();
-    setRegister({DBGridEh3, QStringLiteral("租户资料"), &dm.ADOZH, Panel8, panelHeight, &AppState::TenantKey, Panel3, BitBtn6, BitBtn21,
+    setRegister({DBGridEh3, QStringLiteral("租户资料"), &dm.ADOZH, Panel8, panelHeight, &AppState::TenantKey,
+                 Panel3, BitBtn6, BitBtn21,
                  {BitBtn4, BitBtn5, BitBtn19, B_BitBtn1, B_BitBtn3}});
 }
 

@@ -4,7 +4,7 @@
 // TENVORA_BENCH_T0, taken just before the process is launched.
 
 #include "core/startup.h"
-#include "main/main_form.h"
+#include "window/main_form.h"
 
 #include <QCoreApplication>
 #include <QEvent>

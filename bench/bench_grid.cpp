@@ -6,7 +6,7 @@
 #include "bench_support.h"
 #include "core/data_module.h"
 #include "platform/grid/data_grid.h"
-#include "reports/grid_sort.h"
+#include "lists/grid_sort.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,8 +6,8 @@
 
 #include "bench_support.h"
 #include "core/data_module.h"
-#include "main/main_form.h"
-#include "signin/rights.h"
+#include "window/main_form.h"
+#include "core/rights.h"
 
 #include <QApplication>
 #include <QDir>

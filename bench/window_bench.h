@@ -1,7 +1,7 @@
 #pragma once
 #include "c_api_reader.h"
 #include "core/data_module.h"
-#include "main/main_form.h"
+#include "window/main_form.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "core/startup.h"
-#include "main/main_form.h"
+#include "window/main_form.h"
 
 int main(int argc, char **argv)
 {

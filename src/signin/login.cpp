@@ -4,10 +4,10 @@
 #include "core/data_module.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_text.h"
-#include "signin/login_panel.h"
-#include "signin/message_box.h"
-#include "signin/msg_form.h"
-#include "signin/rights.h"
+#include "dialogs/login_panel.h"
+#include "dialogs/message_box.h"
+#include "dialogs/msg_form.h"
+#include "core/rights.h"
 
 #include <QCheckBox>
 #include <QComboBox>

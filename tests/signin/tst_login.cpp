@@ -4,10 +4,10 @@
 #include "platform/db/sql_quote.h"
 #include "platform/ui/close_area.h"
 #include "signin/login.h"
-#include "signin/login_panel.h"
+#include "dialogs/login_panel.h"
 #include "message_script.h"
-#include "signin/msg_form.h"
-#include "signin/rights.h"
+#include "dialogs/msg_form.h"
+#include "core/rights.h"
 #include "test_database.h"
 
 #include <QCheckBox>

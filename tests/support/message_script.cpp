@@ -1,6 +1,6 @@
 #include "message_script.h"
 
-#include "signin/message_seam.h"
+#include "dialogs/message_seam.h"
 
 MessageScript::MessageScript(QList<int> queued) : answers(std::move(queued))
 {

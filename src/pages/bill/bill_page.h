@@ -1,0 +1,64 @@
+#pragma once
+#include "pages/common/main_page.h"
+
+#include <functional>
+
+class BillPanel;
+class DataGrid;
+class QMenu;
+class QSplitter;
+struct CellColors;
+struct GridCell;
+
+// Page 0, "票据/打印", where rent bills are issued: the house list on the
+// left, the bill panel of the selected house top right and the house's
+// bills below it, newest first. A bill is added for the selected house
+// (prefilled from its newest bill), modified, saved, printed, cancelled
+// or deleted here; the panel is in view (0), modify (1) or add (2) mode.
+class BillPage : public MainPage {
+    Q_OBJECT
+public:
+    explicit BillPage(TDM1 &dataModule, QWidget *parent = nullptr);
+    // Unhooks the panel from the data module, which outlives the page.
+    ~BillPage() override;
+
+    QSplitter *Splitter1;
+    DataGrid *DBGridEh5; // houses
+    BillPanel *Panel5;
+    DataGrid *DBGridEh1; // bills of the selected house
+    QMenu *PopupMenu1;   // of the bill list
+
+    // Prints the receipt of one bill, by its key.
+    std::function<void(qint64 billKey)> printReceipt;
+    // Opens the report window.
+    std::function<void()> openReports;
+
+    void setDatesToToday(const QDate &today) override;
+    void fillChoices() override;
+    void lockPanels() override;
+
+    void BitBtn12Click(); // add
+    void DBGridEh5DblClick();
+    void DBGridEh1DblClick(); // modify
+    void BitBtn11Click(); // save
+    void BitBtn10Click(); // save and print
+    void BitBtn15Click(); // cancel
+    void BitBtn22Click(); // delete
+    void BitBtn16Click(); // reports
+    void SetBtEna(int mode);
+    void DBGridEh5DrawColumnCell(const GridCell &cell, CellColors &colours);
+    void DBGridEh5TitleClick(int column);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void createGrids();
+    void connectButtons();
+    void carryOverPreviousBill(const QString &address);
+    bool hasUnsavedChanges() const;
+    // Back to view mode, after a save or a cancel.
+    void leaveEditing();
+
+    qint64 savedBill_ = 0; // key of the bill the last save stored
+};

@@ -1,0 +1,299 @@
+// The operations of the bill page: add, modify, save, print, cancel,
+// delete, and the modes they put the page in.
+#include "pages/bill/bill_page.h"
+
+#include "billing/rental_period.h"
+#include "binding/panel_binding.h"
+#include "core/data_module.h"
+#include "core/reopen_locate.h"
+#include "pages/bill/bill_panel.h"
+#include "platform/db/app_clock.h"
+#include "platform/db/date_text.h"
+#include "platform/db/db_error.h"
+#include "platform/db/sql_text.h"
+#include "platform/db/transaction.h"
+#include "platform/grid/data_grid.h"
+#include "platform/ui/color_value.h"
+#include "dialogs/message_box.h"
+#include "core/rights.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+enum Mode { Viewing = 0, Modifying = 1, Adding = 2 };
+
+constexpr int white = 16777215, grey = 15132390, lightGreen = 15138790, lightRed = 15132415;
+constexpr int saveFailed = 0, saveDone = 99;
+
+const QString billTable = QStringLiteral("单据明细");
+
+void setWindowColour(QWidget *widget, int value)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colorFromValue(value));
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+void BillPage::SetBtEna(int mode)
+{
+    // Leaving an edit drops the list's pending row before the panel stops
+    // editing, so the panel keeps what was typed.
+    if (mode == Viewing && dm.CDS1.isOpen())
+        dm.CDS1.cancel();
+    Panel5->BitBtn11->hide();
+    Panel5->BitBtn10->setVisible(mode == Modifying);
+    Panel5->setEditing(mode == Modifying || mode == Adding);
+
+    const bool viewing = mode == Viewing;
+    for (QWidget *w : std::initializer_list<QWidget *>{DBGridEh1, DBGridEh5, Panel5->BitBtn12, Panel5->BitBtn16})
+        w->setEnabled(viewing);
+    setControlTag(Panel5->Edit33, mode == Adding ? 3 : 2);
+
+    for (DataGrid *grid : {DBGridEh1, DBGridEh5})
+        grid->setBackgroundColor(colorFromValue(viewing ? white : grey));
+    setWindowColour(Panel5, viewing ? white : mode == Modifying ? lightGreen : lightRed);
+}
+
+void BillPage::DBGridEh5DblClick()
+{
+    BitBtn12Click();
+}
+
+void BillPage::BitBtn12Click()
+{
+    AppState &state = *dm.state();
+    if (!(state.UserRights & rights::AddBill)) {
+        MsgInfo(QStringLiteral("您没有【添加租金单据】的权限！"));
+        return;
+    }
+    if (Panel5->Edit30->text().trimmed().isEmpty()) {
+        MsgInfo(QStringLiteral("请先在【房屋管理】中添加房屋信息！\r然后再点击【添加】按钮"));
+        return;
+    }
+    state.BillIDS = -1;
+    try {
+        // The newest bill is loaded first; what the prefill does not set
+        // (rent, fees, remark, payee) carries over from it.
+        if (dm.CDS1.isOpen()) {
+            dm.CDS1.first();
+            dm.CDS1.insert();
+        }
+        carryOverPreviousBill(dm.ADODS2.field(QStringLiteral("地址")).asString());
+        Panel5->Edit28->setText(dm.CreateDH());
+    } catch (const DbError &error) {
+        SetBtEna(Viewing);
+        MsgInfo(error.message());
+        return;
+    }
+    const QString address = dm.ADODS2.field(QStringLiteral("地址")).asString();
+
+    Panel5->Edit30->setText(address);
+    Panel5->Edit31->setText(dm.ADODS2.field(QStringLiteral("目前租户")).asString());
+    Panel5->Edit33->setText(dateText::date(AppClock::now().date()));
+    if (!state.LoginName.isEmpty())
+        Panel5->ComboBox1->setEditText(state.LoginName);
+    for (QLineEdit *fee : {Panel5->Edit11, Panel5->Edit12, Panel5->Edit13, Panel5->Edit14,
+                           Panel5->Edit15, Panel5->Edit16})
+        if (fee->text().trimmed().isEmpty())
+            fee->setText(QStringLiteral("0"));
+
+    EnablePanel(*Panel5, true);
+    SetBtEna(Adding);
+    Panel5->ComboBox1Change(nullptr);
+    // The new reading replaces the one carried over as soon as it is typed.
+    Panel5->Edit7->setFocus();
+    Panel5->Edit7->selectAll();
+}
+
+void BillPage::carryOverPreviousBill(const QString &address)
+{
+    Dataset &scratch = dm.ADODS10;
+    scratch.close();
+    scratch.setCommandText(TDM1::newestBillNumberQuery(address));
+    scratch.open();
+    const qint64 previous = scratch.field(QStringLiteral("DH")).asInteger();
+    scratch.close();
+    scratch.setCommandText(TDM1::carriedOverQuery(address, previous));
+    scratch.open();
+    // No previous bill: every field reads as 0.
+    const auto number = [&](const char *field) {
+        return FieldValue::formatNumber(scratch.field(QString::fromUtf8(field)).asFloat());
+    };
+    const auto whole = [&](const char *field) {
+        return QString::number(scratch.field(QString::fromUtf8(field)).asInteger());
+    };
+
+    const RentalPeriod period = nextRentalPeriod(scratch.field(QStringLiteral("至租金日期")).asDateTime(),
+                                                 AppClock::now().date());
+    Panel5->DateTimePicker1->setDateTime(period.start.startOfDay());
+    Panel5->DateTimePicker2->setDateTime(period.end.startOfDay());
+
+    // This month's readings become last month's, with nothing used yet.
+    const struct {
+        const char *field;
+        QLineEdit *last, *current;
+    } readings[] = {
+        {"水费本月读数", Panel5->Edit1, Panel5->Edit2},
+        {"电费本月读数", Panel5->Edit6, Panel5->Edit7},
+        {"燃气本月读数", Panel5->Edit38, Panel5->Edit39},
+    };
+    for (const auto &r : readings) {
+        r.last->setText(number(r.field));
+        r.current->setText(number(r.field));
+    }
+    const struct {
+        const char *field;
+        QLineEdit *edit;
+        bool whole;
+    } carried[] = {
+        {"水费单价", Panel5->Edit4, false},      {"电费单价", Panel5->Edit9, false},
+        {"燃气单价", Panel5->Edit41, false},     {"水费超出单价", Panel5->Edit34, false},
+        {"电费超出单价", Panel5->Edit35, false}, {"燃气超出单价", Panel5->Edit43, false},
+        {"水费限制", Panel5->Edit36, true},      {"电费限制", Panel5->Edit37, true},
+        {"燃气限制", Panel5->Edit44, true},
+    };
+    for (const auto &c : carried)
+        c.edit->setText(c.whole ? whole(c.field) : number(c.field));
+
+    const qint64 rounding = scratch.field(QStringLiteral("SRNUM")).asInteger();
+    if (rounding >= 0 && rounding < Panel5->ComboBox5->count())
+        Panel5->ComboBox5->setCurrentIndex(int(rounding));
+    scratch.close();
+}
+
+void BillPage::DBGridEh1DblClick()
+{
+    if (!dm.CDS1.isOpen() || dm.CDS1.isEmpty())
+        return;
+    AppState &state = *dm.state();
+    if (!(state.UserRights & rights::ModifyBill)) {
+        MsgInfo(QStringLiteral("您没有【修改租金单据】的权限！"));
+        return;
+    }
+    state.BillIDS = int(dm.CDS1.field(QStringLiteral("IDS")).asInteger());
+    CDS1AfterScroll(*Panel5, dm.CDS1, false);
+    SetBtEna(Modifying);
+    EnablePanel(*Panel5, true);
+    dm.CDS1.edit();
+}
+
+void BillPage::BitBtn11Click()
+{
+    setControlTag(Panel5->BitBtn11, saveFailed);
+    AppState &state = *dm.state();
+    const bool adding = state.BillIDS <= 0;
+    qint64 saved = adding ? 0 : state.BillIDS;
+    try {
+        // A figure that could not be computed leaves an old total on show;
+        // such a bill is not stored.
+        if (const QString problem = Panel5->uncomputableFigures(); !problem.isEmpty()) {
+            MsgInfo(problem);
+            return;
+        }
+        const BillStatement statement = adding ? BillInsertSQL(*Panel5) : BillUpdateSQL(*Panel5, state.BillIDS);
+        if (statement.anyControl) {
+            Transaction unit(dm.ADOConnection1);
+            const int changed = dm.runLogged(statement.sql,
+                                             {billTable, QString::number(state.BillIDS),
+                                              adding ? statement.values : statement.sql,
+                                              adding ? QStringLiteral("添加") : QStringLiteral("修改")},
+                                             adding ? &saved : nullptr);
+            // Another program may have deleted the bill meanwhile.
+            if (changed != 1)
+                throw DbError(QStringLiteral("这张单据已不在数据文件中（可能已被删除），没有保存。"));
+            unit.commit();
+            dm.reopenHouseLists();
+            ReopenLocate(QStringLiteral("IDS"), dm.CDS1, ReopenOnValue, QString::number(saved));
+        }
+    } catch (const DbError &error) {
+        MsgInfo(error.message());
+        return;
+    }
+    savedBill_ = saved;
+    leaveEditing();
+    setControlTag(Panel5->BitBtn11, saveDone);
+}
+
+void BillPage::leaveEditing()
+{
+    SetBtEna(Viewing);
+    EnablePanel(*Panel5, false);
+    // The keys go back to the bill list, where the next step starts.
+    if (Panel5->isAncestorOf(QApplication::focusWidget()))
+        DBGridEh1->setFocus();
+}
+
+bool BillPage::hasUnsavedChanges() const
+{
+    // A total corrected when editing began counts as a change.
+    for (const BoundPanel::Control &c : Panel5->controls())
+        if (!qobject_cast<QCheckBox *>(c.widget) && controlTag(c.widget) == 3)
+            return true;
+    return false;
+}
+
+void BillPage::BitBtn10Click()
+{
+    if (!Panel5->BitBtn11->isHidden() || hasUnsavedChanges()) {
+        BitBtn11Click();
+        if (controlTag(Panel5->BitBtn11) != saveDone)
+            return;
+    } else {
+        savedBill_ = dm.state()->BillIDS;
+        leaveEditing();
+    }
+    // The receipt is the bill just saved, found by its key.
+    if (savedBill_ > 0 && printReceipt)
+        printReceipt(savedBill_);
+}
+
+void BillPage::BitBtn15Click()
+{
+    leaveEditing();
+}
+
+void BillPage::BitBtn22Click()
+{
+    Dataset &bills = dm.CDS1;
+    if (!bills.isOpen() || bills.isEmpty())
+        return;
+    if (!(dm.state()->UserRights & rights::DeleteBill)) {
+        MsgInfo(QStringLiteral("您没有【删除租金单据】的权限！"));
+        return;
+    }
+    if (MsgConfirm(QStringLiteral("是否删除此记录?")) != 6)
+        return;
+    try {
+        if (bills.isEmpty())
+            return;
+        const QString key = QStringLiteral("IDS");
+        Panel5->tag = bills.field(key).asInteger();
+        DeleteFromPanel(*Panel5, dm);
+        // Taken before the house lists reopen, which reopen the bill list too.
+        const QString landing = keyOfNextRow(key, bills);
+        ClearPanel(*Panel5, false);
+        dm.reopenHouseLists();
+        ReopenLocate(key, bills, ReopenOnValue, landing);
+    } catch (const DbError &error) {
+        // The bill is still there: say why, and change nothing.
+        MsgInfo(error.message());
+    }
+}
+
+void BillPage::BitBtn16Click()
+{
+    if (!(dm.state()->UserRights & rights::Reports)) {
+        MsgInfo(QStringLiteral("您没有【查询报表】的权限！"));
+        return;
+    }
+    if (openReports)
+        openReports();
+}

@@ -1,0 +1,329 @@
+#include "pages/format/batch_print_frame.h"
+
+#include "core/data_module.h"
+#include "core/print_count.h"
+#include "platform/db/db_error.h"
+#include "platform/report/report_engine.h"
+#include "platform/report/report_preview.h"
+#include "platform/ui/skin.h"
+#include "dialogs/message_box.h"
+
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QStringList>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int keyRole = Qt::UserRole;
+
+SqlText billCondition(qint64 key)
+{
+    return SqlText(u" WHERE (IDS=") << key << u")";
+}
+
+SqlText billsCondition(const QList<qint64> &keys)
+{
+    SqlText condition(u" WHERE (IDS in(");
+    for (const qint64 key : keys)
+        condition << key << u",";
+    return condition.chop(1) << u"))";
+}
+
+// Bills added within the last days, measured from this moment: a bill of
+// the day that many days ago counts from the time of day it is now.
+SqlText addedWithin(int days)
+{
+    return SqlText(u" WHERE (julianday(添加日期)>=julianday(NOW())-") << days << u")";
+}
+
+// Sizes are rounded halves to even, as the templates' sizes always were.
+// A band that rounds to nothing fits no receipt: the page keeps its height.
+bool pageGrows(double pageHeight, double bandHeight, int bills)
+{
+    const double page = std::nearbyint(pageHeight);
+    const double band = std::nearbyint(bandHeight);
+    return band > 0 && bills < std::floor(page / band);
+}
+
+QTreeWidgetItem *listRow(const Dataset &bills)
+{
+    auto *row = new QTreeWidgetItem;
+    row->setText(0, bills.field(QStringLiteral("住址")).asString());
+    row->setText(1, bills.field(QStringLiteral("添加日期")).asDateTime().toString(QStringLiteral("MM月dd")));
+    row->setText(2, QString::number(bills.field(QStringLiteral("Prn_Count")).asInteger()) + QStringLiteral("次"));
+    row->setText(3, QString::asprintf("%.6lld", bills.field(QStringLiteral("单号")).asInteger()));
+    row->setText(4, bills.field(QStringLiteral("合计金额")).asString());
+    row->setData(0, keyRole, bills.field(QStringLiteral("IDS")).asInteger());
+    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren);
+    // Ticked state before the row joins the list: adding rows is no
+    // change of a check box and runs no handler.
+    row->setCheckState(0, Qt::Unchecked);
+    return row;
+}
+
+} // namespace
+
+TBatPrnFrame1::TBatPrnFrame1(TDM1 &dataModule, QWidget *parent)
+    : QFrame(parent), ReportDataset(&dataModule.ADOZJ1), dm_(dataModule)
+{
+    setObjectName(QStringLiteral("BatPrnFrame"));
+    resize(352, 485);
+    buildList();
+    buildMenu();
+}
+
+void TBatPrnFrame1::buildList()
+{
+    FListView1 = new QTreeWidget(this);
+    FListView1->setObjectName(QStringLiteral("FListView1"));
+    FListView1->setToolTip(QStringLiteral("批量打印，显示更多请点击鼠标右键!"));
+    // The small type of the other lists, in which a date fits its column.
+    FListView1->setFont(skin::font(11));
+    FListView1->setRootIsDecorated(false);
+    FListView1->setUniformRowHeights(true);
+    FListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FListView1->setSortingEnabled(false);
+    FListView1->header()->setSectionsClickable(false);
+    FListView1->header()->setSectionsMovable(false);
+    FListView1->header()->setStretchLastSection(false);
+    const struct {
+        const char *title;
+        int width;
+    } columns[] = {{"批量打印", 110}, {"添加日期", 63}, {"打印", 40}, {"单号", 60}, {"合计", 60}};
+    QStringList titles;
+    for (const auto &column : columns)
+        titles << QString::fromUtf8(column.title);
+    FListView1->setHeaderLabels(titles);
+    for (int i = 0; i < int(std::size(columns)); ++i)
+        FListView1->setColumnWidth(i, columns[i].width);
+    FListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FListView1);
+    attachChangeHandler();
+}
+
+void TBatPrnFrame1::buildMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto item = [this](QMenu *menu, const char *name, const char *caption) {
+        QAction *action = menu->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    N1 = item(PopupMenu1, "N1", "全选");
+    N2 = item(PopupMenu1, "N2", "全不选");
+    N3 = item(PopupMenu1, "N3", "反选");
+    N5 = PopupMenu1->addSeparator();
+    N5->setObjectName(QStringLiteral("N5"));
+    N4 = PopupMenu1->addMenu(QStringLiteral("显示"));
+    N4->setObjectName(QStringLiteral("N4"));
+    N401 = item(N4, "N401", "未打印的");
+    N101 = item(N4, "N101", "最近10天");
+    N201 = item(N4, "N201", "最近20天");
+    N301 = item(N4, "N301", "最近30天");
+
+    auto *display = new QActionGroup(this);
+    display->setExclusive(true);
+    for (QAction *action : {N401, N101, N201, N301}) {
+        action->setCheckable(true);
+        display->addAction(action);
+        connect(action, &QAction::triggered, this, [this, action] { showFailure([&] { N101Click(action); }); });
+    }
+    N401->setChecked(true);
+    connect(N1, &QAction::triggered, this, [this] { showFailure([this] { N1Click(); }); });
+    connect(N2, &QAction::triggered, this, [this] { showFailure([this] { N2Click(); }); });
+    connect(N3, &QAction::triggered, this, [this] { showFailure([this] { N3Click(); }); });
+    connect(FListView1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(FListView1->viewport()->mapToGlobal(at)); });
+}
+
+// A tick or an untick by mouse, key or code reaches the model as a change
+// of the check state role; other changes of a row are no concern here.
+void TBatPrnFrame1::attachChangeHandler()
+{
+    changeHandler_ = connect(FListView1->model(), &QAbstractItemModel::dataChanged, this,
+                             [this](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
+                                 if (roles.isEmpty() || roles.contains(Qt::CheckStateRole))
+                                     showFailure([this] { FListView1Change(); });
+                             });
+}
+
+void TBatPrnFrame1::showFailure(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const DbError &error) {
+        MsgInfo(error.message());
+    }
+}
+
+QString TBatPrnFrame1::SelectedIDs() const
+{
+    QStringList keys;
+    for (const qint64 key : selected_)
+        keys << QString::number(key);
+    return keys.join(QLatin1Char(','));
+}
+
+qint64 TBatPrnFrame1::rowKey(const QTreeWidgetItem *row)
+{
+    return row->data(0, keyRole).toLongLong();
+}
+
+qint64 TBatPrnFrame1::currentBill() const
+{
+    return dm_.CDS1.isOpen() ? dm_.CDS1.field(QStringLiteral("IDS")).asInteger() : 0;
+}
+
+void TBatPrnFrame1::RefreshList()
+{
+    FListView1->clear();
+    if (ListFilter.isEmpty()) {
+        ListFilter = printCount::notPrintedCondition();
+        N401->setChecked(true);
+    }
+    Dataset &bills = dm_.ADODS10;
+    bills.close();
+    bills.setCommandText(printCount::listQuery(ListFilter));
+    bills.open();
+    QList<QTreeWidgetItem *> rows;
+    for (; !bills.eof(); bills.next())
+        rows << listRow(bills);
+    FListView1->addTopLevelItems(rows);
+}
+
+void TBatPrnFrame1::UpdateDJ(const SqlText &condition)
+{
+    Dataset &bills = *ReportDataset;
+    bills.close();
+    bills.setCommandText(TDM1::receiptQuery(condition));
+    // A failure here leaves the receipts on show, and what a print of them
+    // counts, as they were.
+    bills.open();
+    preparedBill_.reset();
+    if (!Report)
+        return;
+    const int count = bills.recordCount();
+    report::ReportPage *page = Report->findPage(QStringLiteral("Page1"));
+    const report::Band *receipt = Report->findBand(QStringLiteral("MasterData1"));
+    if (page && receipt)
+        page->growsWithContent = pageGrows(page->height, receipt->height, count);
+    if (report::Band *summary = Report->findBand(QStringLiteral("ReportSummary1")))
+        summary->visible = count >= 2;
+    Report->prepare();
+    if (ReportPreview *preview = Report->preview()) {
+        if (Report->pageCount() >= 4) {
+            preview->setZoomMode(ReportPreview::ZoomMode::WholePage);
+        } else {
+            preview->setZoomMode(ReportPreview::ZoomMode::Default);
+            preview->setZoom(1.0);
+        }
+    }
+    // Attached once: every later preparation would otherwise count each
+    // print once more.
+    connect(Report, &ReportEngine::afterPrint, this, &TBatPrnFrame1::frxReport1AfterPrintReport,
+            Qt::UniqueConnection);
+}
+
+void TBatPrnFrame1::ShowBill(qint64 billKey)
+{
+    UpdateDJ(billCondition(billKey));
+    // What is ticked is no longer on show, so a print must not count it.
+    selected_.clear();
+    preparedBill_ = billKey;
+}
+
+bool TBatPrnFrame1::PrintOneBill(qint64 billKey)
+{
+    ShowBill(billKey);
+    if (!Report)
+        return false;
+    const bool printed = Report->print();
+    QCoreApplication::processEvents();
+    ShowBill(billKey);
+    return printed;
+}
+
+void TBatPrnFrame1::FListView1Change()
+{
+    QList<qint64> ticked;
+    for (int i = 0; i < FListView1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = FListView1->topLevelItem(i);
+        if (row->checkState(0) == Qt::Checked)
+            ticked << rowKey(row);
+    }
+    if (ticked == selected_)
+        return;
+    if (ticked.isEmpty()) {
+        ShowBill(currentBill());
+        return;
+    }
+    UpdateDJ(billsCondition(ticked));
+    // Only once they are on show: a failed preparation leaves the preview,
+    // and what a print counts, as they were.
+    selected_ = ticked;
+}
+
+void TBatPrnFrame1::setEveryCheck(const std::function<Qt::CheckState(Qt::CheckState)> &state)
+{
+    disconnect(changeHandler_);
+    for (int i = 0; i < FListView1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = FListView1->topLevelItem(i);
+        row->setCheckState(0, state(row->checkState(0)));
+    }
+    attachChangeHandler();
+    FListView1Change();
+}
+
+void TBatPrnFrame1::N1Click()
+{
+    setEveryCheck([](Qt::CheckState) { return Qt::Checked; });
+}
+
+void TBatPrnFrame1::N2Click()
+{
+    setEveryCheck([](Qt::CheckState) { return Qt::Unchecked; });
+}
+
+void TBatPrnFrame1::N3Click()
+{
+    setEveryCheck([](Qt::CheckState was) { return was == Qt::Checked ? Qt::Unchecked : Qt::Checked; });
+}
+
+void TBatPrnFrame1::N101Click(QAction *item)
+{
+    if (item == N401)
+        ListFilter = printCount::notPrintedCondition();
+    else if (item == N101)
+        ListFilter = addedWithin(10);
+    else if (item == N201)
+        ListFilter = addedWithin(20);
+    else if (item == N301)
+        ListFilter = addedWithin(30);
+    else
+        return;
+    RefreshList();
+    item->setChecked(true);
+}
+
+// A counter that cannot be raised leaves the counts as they were, so the
+// list is not read again: its message is the one shown.
+void TBatPrnFrame1::frxReport1AfterPrintReport()
+{
+    showFailure([this] {
+        const qint64 single = preparedBill_ ? *preparedBill_ : currentBill();
+        dm_.ADOCmd1.setCommandText(printCount::raiseStatement(selected_, single));
+        dm_.ADOCmd1.execute();
+        RefreshList();
+    });
+}

@@ -1,0 +1,260 @@
+#include "pages/registers/register_page.h"
+
+#include "binding/bound_panel.h"
+#include "binding/panel_binding.h"
+#include "core/data_module.h"
+#include "core/reopen_locate.h"
+#include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
+#include "platform/grid/data_grid.h"
+#include "platform/ui/color_value.h"
+#include "platform/ui/field_caption.h"
+#include "dialogs/message_box.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int buttonTop = 6, buttonHeight = 29;
+constexpr int fieldHeight = 24;
+constexpr int captionGap = 4;
+constexpr int browsingColour = 16777215, editingColour = 12632256; // white, silver
+const QString keyField = QStringLiteral("IDS");
+
+// Shows `save` at the first change of any input control of the panel, by
+// the user or by the program.
+void revealOnChange(BoundPanel &panel, QPushButton *save)
+{
+    const auto reveal = [save] { save->show(); };
+    for (const BoundPanel::Control &c : panel.controls()) {
+        if (auto *edit = qobject_cast<QLineEdit *>(c.widget))
+            QObject::connect(edit, &QLineEdit::textChanged, save, reveal);
+        else if (auto *combo = qobject_cast<QComboBox *>(c.widget))
+            QObject::connect(combo, &QComboBox::currentTextChanged, save, reveal);
+        else if (auto *picker = qobject_cast<QDateTimeEdit *>(c.widget))
+            QObject::connect(picker, &QDateTimeEdit::dateTimeChanged, save, reveal);
+        else if (auto *box = qobject_cast<QCheckBox *>(c.widget))
+            QObject::connect(box, &QCheckBox::toggled, save, reveal);
+    }
+}
+
+} // namespace
+
+RegisterPage::RegisterPage(TDM1 &dataModule, const char *pageName, QWidget *parent)
+    : MainPage(dataModule, parent)
+{
+    setObjectName(QLatin1String(pageName));
+}
+
+void RegisterPage::setRegister(Register parts)
+{
+    parts_ = std::move(parts);
+    parts_.panel->setFixedHeight(parts_.panelHeight);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(parts_.list, 1);
+    layout->addWidget(parts_.panel);
+    layout->addWidget(parts_.bar);
+    revealOnChange(*parts_.panel, parts_.save);
+    parts_.save->hide();
+    parts_.cancel->hide();
+}
+
+void RegisterPage::lockPanels()
+{
+    ClearPanel(*parts_.panel, false);
+    showEditState(0);
+}
+
+void RegisterPage::addButtons(QFrame *bar, std::initializer_list<BarButton> buttons)
+{
+    for (const BarButton &b : buttons) {
+        b.button = new QPushButton(QString::fromUtf8(b.caption), bar);
+        b.button->setObjectName(QLatin1String(b.name));
+        b.button->setGeometry(b.x, buttonTop, b.width, buttonHeight);
+        b.button->setCursor(Qt::PointingHandCursor);
+        QObject::connect(b.button, &QPushButton::clicked, bar, b.click);
+    }
+}
+
+void RegisterPage::placeFields(QWidget *panel, std::initializer_list<PanelField> fields)
+{
+    for (const PanelField &f : fields) {
+        f.control->setGeometry(f.x, f.y, f.width, fieldHeight);
+        auto *caption = new FieldCaption(QString::fromUtf8(f.caption), panel);
+        const int width = caption->fontMetrics().horizontalAdvance(caption->text()) + 2;
+        caption->setGeometry(f.x - captionGap - width, f.y, width, fieldHeight);
+        caption->setAlignment(Qt::AlignRight);
+        caption->setBuddy(f.control);
+    }
+}
+
+void RegisterPage::showEditState(int state)
+{
+    if (state < 0 || state > 2)
+        return;
+    state_ = state;
+    const bool browsing = state == 0;
+    parts_.save->hide();
+    parts_.cancel->setVisible(!browsing);
+    for (QPushButton *button : parts_.browseOnly)
+        button->setVisible(browsing);
+    parts_.list->setBackgroundColor(colorFromValue(browsing ? browsingColour : editingColour));
+    parts_.list->setEnabled(browsing);
+}
+
+int &RegisterPage::pageKey()
+{
+    return dm.state()->*parts_.key;
+}
+
+void RegisterPage::beginAdd()
+{
+    try {
+        parts_.rows->open();
+        parts_.rows->insert();
+    } catch (const DbError &error) {
+        MsgInfo(error.message());
+        return;
+    }
+    ClearPanel(*parts_.panel, true);
+    // After the blank row, whose arrival leaves the key as it was.
+    pageKey() = -1;
+    adding_ = true;
+    showEditState(2);
+    parts_.panel->controls().first().widget->setFocus();
+}
+
+bool RegisterPage::beginModify(int state)
+{
+    if (CheckXGQX && !CheckXGQX())
+        return false;
+    Dataset &rows = *parts_.rows;
+    try {
+        if (rows.isEmpty() || pageKey() == -1)
+            return false;
+        ClearPanel(*parts_.panel, true);
+        editedKey_ = rows.field(keyField).asInteger();
+        pageKey() = int(editedKey_);
+        LoadPanel(*parts_.panel, rows);
+        rows.edit();
+    } catch (const DbError &error) {
+        MsgInfo(error.message());
+        rows.close();
+        try {
+            rows.open();
+        } catch (const DbError &) {
+        }
+        return false;
+    }
+    adding_ = false;
+    showEditState(state);
+    parts_.panel->controls().first().widget->setFocus();
+    return true;
+}
+
+qint64 RegisterPage::writePanel()
+{
+    if (adding_)
+        return InsertFromPanel(*parts_.panel, dm);
+    parts_.panel->tag = editedKey_;
+    UpdateFromPanel(*parts_.panel, dm);
+    return editedKey_;
+}
+
+void RegisterPage::endSave(qint64 savedKey)
+{
+    // The list lands on the saved record itself, not on another whose
+    // text begins the same way.
+    parts_.rows->cancel();
+    ReopenLocate(keyField, *parts_.rows, ReopenOnValue, QString::number(savedKey));
+    endEditing();
+}
+
+void RegisterPage::cancelEdit()
+{
+    parts_.rows->cancel();
+    endEditing();
+}
+
+void RegisterPage::endEditing()
+{
+    adding_ = false;
+    ClearPanel(*parts_.panel, false);
+    pageKey() = 0;
+    showEditState(0);
+    parts_.list->setFocus();
+}
+
+bool RegisterPage::confirmDelete()
+{
+    return MsgConfirm(QStringLiteral("是否删除?")) == 6;
+}
+
+bool RegisterPage::deleteCurrent(const std::function<void()> &alongside)
+{
+    Dataset &rows = *parts_.rows;
+    if (!rows.isEmpty()) {
+        try {
+            pageKey() = int(rows.field(keyField).asInteger());
+            parts_.panel->tag = pageKey();
+            Transaction unit(dm.ADOConnection1);
+            DeleteFromPanel(*parts_.panel, dm);
+            if (alongside)
+                alongside();
+            unit.commit();
+        } catch (const DbError &error) {
+            // The engine refused: nothing changed, and the user learns why.
+            MsgInfo(error.message());
+            return false;
+        }
+    }
+    ClearPanel(*parts_.panel, false);
+    showEditState(0);
+    ReopenLocate(keyField, rows, ReopenOnNext);
+    pageKey() = 0;
+    return true;
+}
+
+void RegisterPage::printTheList()
+{
+    if (printList)
+        printList(*parts_.list, parts_.listTitle);
+}
+
+void RegisterPage::exportTheList()
+{
+    if (exportList)
+        exportList(*parts_.list, parts_.listTitle);
+}
+
+void RegisterPage::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // Enter on a push button presses that button, not "保存".
+    if (enter) {
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget())) {
+            button->click();
+            return;
+        }
+    }
+    if (isEditing()) {
+        if (event->key() == Qt::Key_Escape) {
+            cancelEdit();
+            return;
+        }
+        if (enter && parts_.save->isVisible()) {
+            parts_.save->click();
+            return;
+        }
+    }
+    MainPage::keyPressEvent(event);
+}

@@ -1,0 +1,747 @@
+#include "billing/bill_money.h"
+#include "binding/panel_binding.h"
+#include "core/data_module.h"
+#include "pages/bill/bill_page.h"
+#include "pages/bill/bill_panel.h"
+#include "pages/common/due_colour.h"
+#include "window/main_form.h"
+#include "message_script.h"
+#include "modal_driver.h"
+#include "platform/grid/data_grid.h"
+#include "core/rights.h"
+#include "main_desk.h"
+
+#include <QtTest>
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString newest = QStringLiteral("押一付三");
+
+// A house whose two bills differ in everything that carries over; the
+// newer one (number 21) ends 2011-04-14.
+void addHouseWithHistory(TestDatabase &d, const QString &address)
+{
+    using namespace provision;
+    d.add().add(House{address, QStringLiteral("孙八"), QDate(2011, 1, 1), QDate(2012, 1, 1), 500, {}});
+    Bill older = SmallLandlord::bill(20, address, QDate(2011, 2, 15));
+    older.rent = 500;
+    older.remark = QStringLiteral("旧");
+    older.electricity = {1000, 1200, 0.5, 50, 0.7, 100};
+    older.payee = QStringLiteral("张三");
+    d.add().add(older);
+    Bill latest = SmallLandlord::bill(21, address, QDate(2011, 3, 15));
+    latest.periodEnd = QDateTime(QDate(2011, 4, 14), QTime(0, 0));
+    latest.rent = 800;
+    latest.remark = newest;
+    latest.electricity = {1200, 1520.5, 0.58, 100, 0.88, 200};
+    latest.water = {80, 88, 3.1, 10, 4, 24.8};
+    latest.gas = {20, 30, 2.28, 5, 3.05, 25};
+    latest.rounding = 2;
+    latest.payee = QStringLiteral("李四");
+    d.add().add(latest);
+}
+
+void smallLandlordWithHistory(TestDatabase &d)
+{
+    SmallLandlord::fill(d);
+    addHouseWithHistory(d, QStringLiteral("D404"));
+}
+
+// The main window, logged in, with the receipt and report hooks recording
+// what they were asked.
+struct BillDesk : MainDesk {
+    BillPage *page = nullptr;
+    BillPanel *panel = nullptr;
+    QList<qint64> printed;
+    int reportsOpened = 0;
+
+    explicit BillDesk(int userRights = everyRight,
+                      const std::function<void(TestDatabase &)> &fill = smallLandlordWithHistory)
+        : MainDesk(userRights, fill), page(form->TabSheet1), panel(page->Panel5)
+    {
+        page->printReceipt = [this](qint64 billKey) { printed << billKey; };
+        page->openReports = [this] { ++reportsOpened; };
+    }
+
+    bool selectHouse(const QString &address)
+    {
+        return dm->ADODS2.locate(QStringLiteral("地址"), address);
+    }
+    QString bill(const QString &field) const { return dm->CDS1.field(field).asString(); }
+    int bills() { return database.count(QStringLiteral("单据明细")); }
+    bool editing() const { return panel->isEditing(); }
+    // The panel's colour names its mode.
+    QColor panelColour() const { return panel->palette().color(QPalette::Window); }
+};
+
+} // namespace
+
+class TstBillPage : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { QVERIFY2(!dropPendingModals(), "a dialog the test drove never opened"); }
+
+    void layout();
+    void selectingHouseShowsItsBills();
+
+    void addCarriesOverNewestBill();
+    void addForHouseWithoutBills();
+    void refusals_data();
+    void refusals();
+    void addWithoutAnyHouse();
+
+    void saveNewBill();
+    void saveWithQuotes();
+    void modifyWritesChangedFieldsOnly();
+    void saveAndPrint_data();
+    void saveAndPrint();
+    void saveAndPrintStoresCorrectedTotal();
+    void failingSaveStoresNothing_data();
+    void failingSaveStoresNothing();
+    void modifyOfBillDeletedMeanwhile();
+    void addFailingPartWay();
+    void cancelKeepsTypedValues_data();
+    void cancelKeepsTypedValues();
+
+    void deleteLanding_data();
+    void deleteLanding();
+    void deleteDeclined();
+    void deleteRefused();
+
+    void paidUntilColour_data();
+    void paidUntilColour();
+    void houseListColours();
+    void houseListSortsByTitle();
+    void contextMenu();
+};
+
+void TstBillPage::layout()
+{
+    BillDesk desk;
+    desk.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(desk.form.get()));
+    QCOMPARE(desk.page->DBGridEh5->width(), 225);
+    QCOMPARE(desk.page->Splitter1->handleWidth(), 2);
+    QCOMPARE(desk.panel->height(), 255);
+    const QRect bills = desk.page->DBGridEh1->geometry();
+    QCOMPARE(desk.page->DBGridEh1->mapTo(desk.page, QPoint()).y(), 255);
+    QCOMPARE(bills.bottom(), desk.page->height() - 1);
+    QCOMPARE(desk.page->DBGridEh1->columns().size(), size_t(15));
+    QCOMPARE(desk.page->DBGridEh5->toolTip(), QStringLiteral("双击添加单据"));
+    QCOMPARE(desk.page->DBGridEh1->toolTip(), QStringLiteral("双击修改"));
+    QCOMPARE(desk.page->DBGridEh1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+void TstBillPage::selectingHouseShowsItsBills()
+{
+    BillDesk desk;
+    DataGrid *houses = desk.page->DBGridEh5;
+    houses->setFocus();
+    // The houses by address: A101, B202, C303, D404.
+    QTest::keyClick(houses, Qt::Key_Down);
+    QCOMPARE(desk.panel->Edit30->text(), QStringLiteral("B202"));
+    QCOMPARE(desk.dm->CDS1.recordCount(), 3);
+    QCOMPARE(desk.bill(QStringLiteral("单号")), QStringLiteral("7")); // newest first
+    QCOMPARE(desk.panel->Edit28->text(), QStringLiteral("7"));
+    QCOMPARE(desk.page->DBGridEh1->footerText(2), QStringLiteral("3"));
+    QCOMPARE(desk.page->DBGridEh1->footerText(6), QStringLiteral("2400"));
+
+    // The bill list follows a click, and the panel with it.
+    DataGrid *list = desk.page->DBGridEh1;
+    const QRect third = list->visualRect(list->model()->index(2, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third.center());
+    QCOMPARE(desk.bill(QStringLiteral("单号")), QStringLiteral("5"));
+    QCOMPARE(desk.panel->Edit28->text(), QStringLiteral("5"));
+}
+
+void TstBillPage::addCarriesOverNewestBill()
+{
+    BillDesk desk;
+    QVERIFY(desk.selectHouse(QStringLiteral("D404")));
+    desk.dm->CDS1.moveTo(1); // the older bill is selected
+    QCOMPARE(desk.panel->Edit17->text(), QStringLiteral("旧"));
+
+    desk.panel->BitBtn12->click();
+
+    const struct {
+        QLineEdit *edit;
+        const char *text;
+    } expected[] = {
+        {desk.panel->Edit6, "1520.5"}, {desk.panel->Edit7, "1520.5"}, {desk.panel->Edit8, "0"},
+        {desk.panel->Edit1, "88"},     {desk.panel->Edit2, "88"},     {desk.panel->Edit3, "0"},
+        {desk.panel->Edit38, "30"},    {desk.panel->Edit39, "30"},    {desk.panel->Edit40, "0"},
+        {desk.panel->Edit9, "0.58"},   {desk.panel->Edit4, "3.1"},    {desk.panel->Edit41, "2.28"},
+        {desk.panel->Edit35, "0.88"},  {desk.panel->Edit34, "4"},     {desk.panel->Edit43, "3.05"},
+        {desk.panel->Edit37, "100"},   {desk.panel->Edit36, "10"},    {desk.panel->Edit44, "5"},
+        {desk.panel->Edit11, "800"},   {desk.panel->Edit17, "押一付三"},
+        {desk.panel->Edit28, "22"},    {desk.panel->Edit32, "000022"}, {desk.panel->Edit33, "2011-04-15"},
+        {desk.panel->Edit30, "D404"},  {desk.panel->Edit31, "孙八"},
+    };
+    for (const auto &e : expected)
+        QVERIFY2(e.edit->text() == QString::fromUtf8(e.text),
+                 qPrintable(e.edit->objectName() + QStringLiteral(": ") + e.edit->text()));
+    QCOMPARE(desk.panel->DateTimePicker1->date(), QDate(2011, 4, 15));
+    QCOMPARE(desk.panel->DateTimePicker2->date(), QDate(2011, 5, 14));
+    QCOMPARE(desk.panel->DateTimePicker1->time(), QTime(0, 0));
+    QCOMPARE(desk.panel->ComboBox5->currentIndex(), 2);
+    QCOMPARE(desk.panel->ComboBox1->currentText(), QStringLiteral("张三"));
+    QCOMPARE(desk.panel->ComboBox2->currentText(), QStringLiteral("李四"));
+    // Nothing used yet: the total is the rent, rounded down by mode 2.
+    QCOMPARE(desk.panel->Edit19->text(), QStringLiteral("800.00"));
+
+    // Add mode: a pending row on top, everything but the panel locked.
+    QCOMPARE(desk.form->state().BillIDS, -1);
+    QCOMPARE(desk.dm->CDS1.state(), Dataset::State::Insert);
+    QVERIFY(desk.dm->CDS1.isPendingRow(0));
+    QCOMPARE(desk.page->DBGridEh1->currentIndex().row(), 0);
+    QVERIFY(desk.editing());
+    QVERIFY(!desk.panel->Edit7->isReadOnly());
+    QVERIFY(!desk.page->DBGridEh1->isEnabled());
+    QVERIFY(!desk.page->DBGridEh5->isEnabled());
+    QVERIFY(!desk.panel->BitBtn12->isEnabled());
+    QVERIFY(desk.panel->BitBtn11->isHidden());
+    QVERIFY(desk.panel->BitBtn10->isHidden());
+    QCOMPARE(desk.panelColour(), QColor(0xFF, 0xE6, 0xE6));
+    QCOMPARE(desk.page->DBGridEh1->backgroundColor(), QColor(0xE6, 0xE6, 0xE6));
+    QCOMPARE(controlTag(desk.panel->Edit33), 3);
+
+    // The first typed reading offers both saves.
+    desk.panel->Edit7->setText(QStringLiteral("1600"));
+    QVERIFY(!desk.panel->BitBtn11->isHidden());
+    QVERIFY(!desk.panel->BitBtn10->isHidden());
+}
+
+void TstBillPage::addForHouseWithoutBills()
+{
+    BillDesk desk;
+    // A101's newest bill is on show, then a house without bills is chosen.
+    QVERIFY(desk.selectHouse(QStringLiteral("A101")));
+    desk.panel->Edit17->setText(QStringLiteral("前一张的备注"));
+    QVERIFY(desk.selectHouse(QStringLiteral("C303")));
+    QVERIFY(desk.dm->CDS1.isEmpty());
+
+    desk.panel->BitBtn12->click();
+
+    for (QLineEdit *e : {desk.panel->Edit6, desk.panel->Edit7, desk.panel->Edit1, desk.panel->Edit2,
+                         desk.panel->Edit38, desk.panel->Edit39, desk.panel->Edit9, desk.panel->Edit35,
+                         desk.panel->Edit37, desk.panel->Edit44})
+        QCOMPARE(e->text(), QStringLiteral("0"));
+    QCOMPARE(desk.panel->ComboBox5->currentIndex(), 0);
+    QCOMPARE(desk.panel->DateTimePicker1->date(), QDate(2011, 4, 15));
+    QCOMPARE(desk.panel->DateTimePicker2->date(), QDate(2011, 5, 16));
+    // Rent, fees and remark keep what the panel showed.
+    QCOMPARE(desk.panel->Edit11->text(), QStringLiteral("800"));
+    QCOMPARE(desk.panel->Edit17->text(), QStringLiteral("前一张的备注"));
+    QCOMPARE(desk.panel->Edit30->text(), QStringLiteral("C303"));
+    QCOMPARE(desk.panel->Edit28->text(), QStringLiteral("22"));
+}
+
+enum class Action { Add, Modify, Delete, Reports };
+
+void TstBillPage::refusals_data()
+{
+    QTest::addColumn<int>("missing");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("add") << int(rights::AddBill) << int(Action::Add) << QStringLiteral("您没有【添加租金单据】的权限！");
+    QTest::newRow("add by double-click") << int(rights::AddBill) << -1 << QStringLiteral("您没有【添加租金单据】的权限！");
+    QTest::newRow("modify") << int(rights::ModifyBill) << int(Action::Modify)
+                            << QStringLiteral("您没有【修改租金单据】的权限！");
+    QTest::newRow("delete") << int(rights::DeleteBill) << int(Action::Delete)
+                            << QStringLiteral("您没有【删除租金单据】的权限！");
+    QTest::newRow("reports") << int(rights::Reports) << int(Action::Reports) << QStringLiteral("您没有【查询报表】的权限！");
+}
+
+void TstBillPage::refusals()
+{
+    QFETCH(int, missing);
+    QFETCH(int, action);
+    QFETCH(QString, message);
+
+    BillDesk desk(everyRight & ~missing);
+    const int bills = desk.bills();
+    const QString shown = desk.panel->Edit28->text();
+    MessageScript messages;
+    switch (action) {
+    case int(Action::Add): desk.panel->BitBtn12->click(); break;
+    case int(Action::Modify): desk.page->DBGridEh1DblClick(); break;
+    case int(Action::Delete): desk.page->BitBtn22Click(); break;
+    case int(Action::Reports): desk.panel->BitBtn16->click(); break;
+    default: emit desk.page->DBGridEh5->rowActivated(); break;
+    }
+    QCOMPARE(messages.texts, QStringList{message});
+    QVERIFY(!desk.editing());
+    QCOMPARE(desk.dm->CDS1.state(), Dataset::State::Browse);
+    QCOMPARE(desk.panel->Edit28->text(), shown);
+    QCOMPARE(desk.bills(), bills);
+    QCOMPARE(desk.reportsOpened, 0);
+}
+
+void TstBillPage::addWithoutAnyHouse()
+{
+    BillDesk desk(everyRight, [](TestDatabase &d) {
+        d.add().add(provision::Payee{QStringLiteral("张三"), QStringLiteral("123"), everyRight, {}});
+    });
+    MessageScript messages;
+    desk.panel->BitBtn12->click();
+    desk.page->DBGridEh1DblClick(); // nothing to modify: silent
+    desk.page->BitBtn22Click();     // nothing to delete: silent
+    QCOMPARE(messages.texts, QStringList{QStringLiteral("请先在【房屋管理】中添加房屋信息！\r然后再点击【添加】按钮")});
+    QVERIFY(!desk.editing());
+    QCOMPARE(desk.bills(), 0);
+}
+
+void TstBillPage::saveNewBill()
+{
+    BillDesk desk;
+    QVERIFY(desk.selectHouse(QStringLiteral("B202"))); // paid up to 2011-03-31
+    const QString sumBefore = desk.page->DBGridEh1->footerText(10);
+    QCOMPARE(sumBefore, QStringLiteral("2400"));
+    const int logs = desk.logs();
+
+    desk.panel->BitBtn12->click();
+    desk.panel->Edit9->setText(QStringLiteral("0.5"));
+    desk.panel->Edit7->setText(QStringLiteral("1600"));
+    QCOMPARE(desk.panel->Edit19->text(), QStringLiteral("1600.00"));
+    MessageScript messages;
+    desk.panel->BitBtn11->click();
+    QCOMPARE(messages.texts, QStringList());
+
+    // Stored, with its log row.
+    QCOMPARE(desk.stored(QStringLiteral("SELECT 住址||'|'||电费本月读数||'|'||合计金额||'|'||合计大写||'|'||租金日期||'|'||"
+                                        "至租金日期 FROM 单据明细 WHERE 单号=22")),
+             QStringLiteral("B202|1600.0|1600.0|") + MoneyToDX(1600) + QStringLiteral("|2011-04-01|2011-05-01"));
+    QCOMPARE(desk.logs(), logs + 1);
+    QCOMPARE(desk.stored(QStringLiteral("SELECT Log_table||'|'||Log_type||'|'||Log_linkID||'|'||Log_username FROM LOGS "
+                                        "ORDER BY rowid DESC LIMIT 1")),
+             QStringLiteral("单据明细|添加|-1|张三"));
+    const QString logged = desk.stored(QStringLiteral("SELECT Log_msg FROM LOGS ORDER BY rowid DESC LIMIT 1"));
+    QVERIFY2(!logged.contains(QStringLiteral("INSERT")) && logged.contains(QStringLiteral("B202")), qPrintable(logged));
+
+    // Back in view mode, the lists show the change.
+    QCOMPARE(controlTag(desk.panel->BitBtn11), 99);
+    QVERIFY(!desk.editing());
+    QVERIFY(desk.panel->Edit7->isReadOnly());
+    QVERIFY(desk.page->DBGridEh1->isEnabled());
+    QCOMPARE(desk.panelColour(), QColor(Qt::white));
+    QCOMPARE(desk.dm->ADODS2.field(QStringLiteral("地址")).asString(), QStringLiteral("B202"));
+    QCOMPARE(desk.dm->ADODS2.field(QStringLiteral("已交")).asString(), QStringLiteral("是"));
+    QVERIFY(desk.dm->ADODS2.field(QStringLiteral("租金交至")).asString().startsWith(QStringLiteral("2011-05-01")));
+    // The house page's list too.
+    Dataset &housePage = desk.dm->ADOF;
+    const int b202 = 1; // A101, B202, C303, D404
+    QCOMPARE(housePage.fieldAt(b202, housePage.fieldIndex(QStringLiteral("地址"))).asString(), QStringLiteral("B202"));
+    QVERIFY(housePage.fieldAt(b202, housePage.fieldIndex(QStringLiteral("租金交至"))).asString().startsWith(
+        QStringLiteral("2011-05-01")));
+    QCOMPARE(desk.dm->CDS1.recNo(), 0);
+    QCOMPARE(desk.bill(QStringLiteral("单号")), QStringLiteral("22"));
+    QCOMPARE(desk.page->DBGridEh1->currentIndex().row(), 0);
+    QCOMPARE(desk.page->DBGridEh1->footerText(2), QStringLiteral("4"));
+    QCOMPARE(desk.page->DBGridEh1->footerText(10), QStringLiteral("4000"));
+    QCOMPARE(desk.panel->Edit7->text(), QStringLiteral("1600"));
+}
+
+void TstBillPage::saveWithQuotes()
+{
+    const QString address = QStringLiteral("O'Neil 1");
+    BillDesk desk(everyRight, [&](TestDatabase &d) {
+        SmallLandlord::fill(d);
+        addHouseWithHistory(d, address);
+    });
+    // The house with a quote finds its bills, and Add its previous bill.
+    QVERIFY(desk.selectHouse(address));
+    QCOMPARE(desk.dm->CDS1.recordCount(), 2);
+    desk.panel->BitBtn12->click();
+    QCOMPARE(desk.panel->Edit7->text(), QStringLiteral("1520.5"));
+    QCOMPARE(desk.panel->DateTimePicker1->date(), QDate(2011, 4, 15));
+
+    // Typed quotes become commas, in the panel too; the address stays as
+    // the house has it, so the bill stays with its house.
+    desk.panel->Edit17->setText(QStringLiteral("it's %1 \\ 'x'"));
+    desk.panel->ComboBox2->setEditText(QStringLiteral("O'Brien"));
+    MessageScript messages;
+    desk.panel->BitBtn11->click();
+    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(desk.stored(QStringLiteral("SELECT 备注||'|'||收款人||'|'||住址 FROM 单据明细 WHERE 单号=22")),
+             QStringLiteral("it,s %1 \\ ,x,|O,Brien|O'Neil 1"));
+    QCOMPARE(desk.panel->Edit17->text(), QStringLiteral("it,s %1 \\ ,x,"));
+    QCOMPARE(desk.dm->CDS1.recordCount(), 3);
+    QCOMPARE(desk.bill(QStringLiteral("单号")), QStringLiteral("22"));
+}
+
+void TstBillPage::modifyWritesChangedFieldsOnly()
+{
+    BillDesk desk;
+    QVERIFY(desk.selectHouse(QStringLiteral("D404")));
+    const qint64 key = desk.dm->CDS1.field(QStringLiteral("IDS")).asInteger();
+    desk.page->DBGridEh1DblClick();
+    QCOMPARE(desk.form->state().BillIDS, int(key));
+    QCOMPARE(desk.dm->CDS1.state(), Dataset::State::Edit);
+    QCOMPARE(desk.panelColour(), QColor(0xE6, 0xFF, 0xE6));
+    QVERIFY(!desk.panel->BitBtn10->isHidden());
+    QVERIFY(desk.panel->BitBtn11->isHidden());
+
+    desk.panel->Edit11->setText(QStringLiteral("900"));
+    desk.panel->BitBtn11->click();
+
+    const QString update = desk.stored(QStringLiteral("SELECT Log_msg FROM LOGS ORDER BY rowid DESC LIMIT 1"));
+    for (const char *written : {"房租", "合计金额", "合计大写"})
+        QVERIFY2(update.contains(QString::fromUtf8(written)), qPrintable(update));
+    for (const char *untouched : {"电费本月读数", "水费本月读数", "备注", "添加日期", "住址"})
+        QVERIFY2(!update.contains(QString::fromUtf8(untouched)), qPrintable(update));
+    QVERIFY(update.startsWith(QStringLiteral("update 单据明细 Set ")));
+    QCOMPARE(desk.stored(QStringLiteral("SELECT Log_type||'|'||Log_linkID FROM LOGS ORDER BY rowid DESC LIMIT 1")),
+             QStringLiteral("修改|") + QString::number(key));
+    QCOMPARE(desk.stored(QStringLiteral("SELECT 房租||'|'||备注 FROM 单据明细 WHERE 单号=21")),
+             QStringLiteral("900.0|") + newest);
+    QCOMPARE(desk.bill(QStringLiteral("单号")), QStringLiteral("21"));
+    QVERIFY(!desk.editing());
+}
+
+void TstBillPage::saveAndPrint_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<bool>("change");
+    QTest::addColumn<int>("newLogs");
+    QTest::newRow("modify without changes") << false << false << 0;
+    QTest::newRow("modify with a change") << false << true << 1;
+    QTest::newRow("add") << true << true << 1;
+}
+
+void TstBillPage::saveAndPrint()
+{
+    QFETCH(bool, adding);
+    QFETCH(bool, change);
+    QFETCH(int, newLogs);
+
+    BillDesk desk;
+    QVERIFY(desk.selectHouse(QStringLiteral("A101")));
+    const int logs = desk.logs();
+    QString key;
+    if (adding) {
+        desk.panel->BitBtn12->click();
+    } else {
+        desk.dm->CDS1.moveTo(2); // bill 2, not the newest
+        key = desk.bill(QStringLiteral("IDS"));
+        desk.page->DBGridEh1DblClick();
+    }
+    if (change)
+        desk.panel->Edit16->setText(QStringLiteral("12"));
+    desk.panel->BitBtn10->click();
+
+    QCOMPARE(desk.logs(), logs + newLogs);
+    QVERIFY(!desk.editing());
+    QVERIFY(desk.page->DBGridEh1->isEnabled());
+    if (adding)
+        key = desk.stored(QStringLiteral("SELECT IDS FROM 单据明细 WHERE 单号=22"));
+    // The receipt is the bill just saved, and the list stands on it.
+    QCOMPARE(desk.printed, QList<qint64>{key.toLongLong()});
+    QCOMPARE(desk.bill(QStringLiteral("IDS")), key);
+    if (change)
+        QCOMPARE(desk.stored(QStringLiteral("SELECT 其他费用 FROM 单据明细 WHERE IDS=") + key), QStringLiteral("12"));
+}
+
+void TstBillPage::saveAndPrintStoresCorrectedTotal()
+{
+    BillDesk desk(everyRight, [](TestDatabase &d) {
+        SmallLandlord::fill(d);
+        d.add().add(provision::House{QStringLiteral("F606"), {}, {}, {}, 0, {}});
+        provision::Bill wrong = SmallLandlord::bill(40, QStringLiteral("F606"), QDate(2011, 4, 1));
+        wrong.total = 700; // the rent alone is 800
+        wrong.totalInWords = QStringLiteral(" 柒 佰 元 整");
+        d.add().add(wrong);
+    });
+    QVERIFY(desk.selectHouse(QStringLiteral("F606")));
+    QCOMPARE(desk.panel->Edit19->text(), QStringLiteral("700"));
+    desk.page->DBGridEh1DblClick();
+    QCOMPARE(desk.panel->Edit19->text(), QStringLiteral("800.00"));
+    desk.panel->BitBtn10->click(); // nothing typed
+
+    QCOMPARE(desk.stored(QStringLiteral("SELECT 合计金额||'|'||合计大写 FROM 单据明细 WHERE 单号=40")),
+             QStringLiteral("800.0|") + MoneyToDX(800));
+    QCOMPARE(desk.printed.size(), 1);
+}
+
+void TstBillPage::failingSaveStoresNothing_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    // The key filter lets these characters through; the database refuses them.
+    QTest::newRow("refused reading") << QStringLiteral("Edit7") << QStringLiteral("16-00")
+                                     << QStringLiteral("“电费本月读数”必须是数字");
+    QTest::newRow("total beyond range") << QStringLiteral("Edit11") << QStringLiteral("99999999999999999999")
+                                        << QStringLiteral("金额超出可计算的范围!");
+}
+
+void TstBillPage::failingSaveStoresNothing()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+
+    BillDesk desk;
+    QVERIFY(desk.selectHouse(QStringLiteral("A101")));
+    const int bills = desk.bills(), logs = desk.logs();
+    desk.panel->BitBtn12->click();
+    auto *edit = desk.panel->findChild<QLineEdit *>(field);
+    {
+        MessageScript whileTyping;
+        edit->setText(typed);
+    }
+    MessageScript messages;
+    desk.panel->BitBtn11->click();
+
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts.first().contains(message), qPrintable(messages.texts.first()));
+    QCOMPARE(controlTag(desk.panel->BitBtn11), 0);
+    QCOMPARE(desk.bills(), bills);
+    QCOMPARE(desk.logs(), logs);
+    // Still adding, the input as typed, ready for another try.
+    QVERIFY(desk.editing());
+    QCOMPARE(desk.form->state().BillIDS, -1);
+    QCOMPARE(edit->text(), typed);
+    QVERIFY(!edit->isReadOnly());
+    QVERIFY(desk.dm->CDS1.isPendingRow(0));
+}
+
+void TstBillPage::modifyOfBillDeletedMeanwhile()
+{
+    BillDesk desk;
+    QVERIFY(desk.selectHouse(QStringLiteral("A101")));
+    desk.page->DBGridEh1DblClick();
+    const QString key = desk.bill(QStringLiteral("IDS"));
+    // Another program on the same file deletes the bill.
+    desk.database.db().execute(QStringLiteral("DELETE FROM 单据明细 WHERE IDS=") + key);
+    const int logs = desk.logs();
+    desk.panel->Edit11->setText(QStringLiteral("900"));
+    MessageScript messages;
+    desk.panel->BitBtn10->click();
+
+    QCOMPARE(messages.texts, QStringList{QStringLiteral("这张单据已不在数据文件中（可能已被删除），没有保存。")});
+    QCOMPARE(desk.logs(), logs);
+    QVERIFY(desk.printed.isEmpty());
+    QVERIFY(desk.editing());
+    QCOMPARE(controlTag(desk.panel->BitBtn11), 0);
+}
+
+void TstBillPage::addFailingPartWay()
+{
+    BillDesk desk;
+    QVERIFY(desk.selectHouse(QStringLiteral("A101")));
+    // The bill table is gone from under the page: the previous bill cannot be read.
+    desk.database.db().execute(QStringLiteral("ALTER TABLE 单据明细 RENAME TO 旧单据"));
+    MessageScript messages;
+    desk.panel->BitBtn12->click();
+
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts.first().contains(QStringLiteral("单据明细")), qPrintable(messages.texts.first()));
+    QVERIFY(!desk.editing());
+    QCOMPARE(desk.dm->CDS1.state(), Dataset::State::Browse);
+    QVERIFY(!desk.dm->CDS1.isPendingRow(0));
+    QVERIFY(desk.page->DBGridEh1->isEnabled());
+}
+
+void TstBillPage::cancelKeepsTypedValues_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("取消") << false;
+    QTest::newRow("Escape") << true;
+}
+
+void TstBillPage::cancelKeepsTypedValues()
+{
+    QFETCH(bool, byEscape);
+    BillDesk desk;
+    desk.form->show();
+    desk.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(desk.form.get()));
+    QVERIFY(desk.selectHouse(QStringLiteral("A101")));
+    const int bills = desk.bills();
+    const int rows = desk.dm->CDS1.recordCount();
+    desk.panel->BitBtn12->click();
+    QCOMPARE(QApplication::focusWidget(), desk.panel->Edit7);
+    QCOMPARE(desk.panel->Edit7->selectedText(), desk.panel->Edit7->text());
+    desk.panel->Edit7->setText(QStringLiteral("4321"));
+    if (byEscape)
+        QTest::keyClick(desk.panel->Edit7, Qt::Key_Escape);
+    else
+        desk.panel->BitBtn15->click();
+
+    QCOMPARE(desk.bills(), bills);
+    QCOMPARE(desk.dm->CDS1.recordCount(), rows);
+    QCOMPARE(desk.dm->CDS1.state(), Dataset::State::Browse);
+    QVERIFY(!desk.editing());
+    QCOMPARE(desk.panel->Edit7->text(), QStringLiteral("4321"));
+    QVERIFY(desk.panel->Edit7->isReadOnly());
+    QVERIFY(desk.panel->BitBtn11->isHidden());
+    // The keys go on in the bill list.
+    QCOMPARE(QApplication::focusWidget(), desk.page->DBGridEh1);
+
+    // Another bill replaces what was typed.
+    desk.dm->CDS1.next();
+    QCOMPARE(desk.panel->Edit7->text(), QStringLiteral("0"));
+}
+
+void TstBillPage::deleteLanding_data()
+{
+    QTest::addColumn<QString>("house");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("landsOn"); // bill number; empty: the list is empty
+    // A101's list: 4, 3, 2, 1.
+    QTest::newRow("middle row") << QStringLiteral("A101") << 1 << QStringLiteral("2");
+    QTest::newRow("last row") << QStringLiteral("A101") << 3 << QStringLiteral("2");
+    QTest::newRow("first row") << QStringLiteral("A101") << 0 << QStringLiteral("3");
+    QTest::newRow("only bill") << QStringLiteral("E505") << 0 << QString();
+}
+
+void TstBillPage::deleteLanding()
+{
+    QFETCH(QString, house);
+    QFETCH(int, row);
+    QFETCH(QString, landsOn);
+
+    BillDesk desk(everyRight, [](TestDatabase &d) {
+        SmallLandlord::fill(d);
+        d.add().add(provision::House{QStringLiteral("E505"), {}, {}, {}, 0, {}});
+        d.add().add(SmallLandlord::bill(30, QStringLiteral("E505"), QDate(2011, 4, 1)));
+    });
+    QVERIFY(desk.selectHouse(house));
+    desk.dm->CDS1.moveTo(row);
+    const QString doomed = desk.bill(QStringLiteral("IDS"));
+    const int bills = desk.bills();
+
+    MessageScript messages({6});
+    desk.page->BitBtn22Click();
+    QCOMPARE(messages.texts, QStringList{QStringLiteral("是否删除此记录?")});
+    QCOMPARE(desk.bills(), bills - 1);
+    QCOMPARE(desk.stored(QStringLiteral("SELECT count(*) FROM 单据明细 WHERE IDS=") + doomed), QStringLiteral("0"));
+    QCOMPARE(desk.stored(QStringLiteral("SELECT Log_type||'|'||Log_linkID FROM LOGS ORDER BY rowid DESC LIMIT 1")),
+             QStringLiteral("删除|") + doomed);
+    QCOMPARE(desk.dm->ADODS2.field(QStringLiteral("地址")).asString(), house);
+    if (landsOn.isEmpty()) {
+        QVERIFY(desk.dm->CDS1.isEmpty());
+        QCOMPARE(desk.panel->Edit28->text(), QString());
+        QCOMPARE(desk.panel->Edit11->text(), QString());
+        QCOMPARE(desk.page->DBGridEh1->footerText(2), QStringLiteral("0"));
+    } else {
+        QCOMPARE(desk.bill(QStringLiteral("单号")), landsOn);
+        QCOMPARE(desk.panel->Edit28->text(), landsOn);
+        QCOMPARE(desk.page->DBGridEh1->currentIndex().row(), desk.dm->CDS1.recNo());
+    }
+}
+
+void TstBillPage::deleteDeclined()
+{
+    BillDesk desk;
+    const int bills = desk.bills();
+    const QString shown = desk.panel->Edit28->text();
+    MessageScript messages({0});
+    desk.page->BitBtn22Click();
+    QCOMPARE(desk.bills(), bills);
+    QCOMPARE(desk.panel->Edit28->text(), shown);
+}
+
+void TstBillPage::deleteRefused()
+{
+    BillDesk desk;
+    QVERIFY(desk.selectHouse(QStringLiteral("A101")));
+    desk.database.db().execute(QStringLiteral(
+        "CREATE TRIGGER keep_bills BEFORE DELETE ON 单据明细 BEGIN SELECT RAISE(ABORT, '单据已结账，不能删除'); END"));
+    desk.dm->CDS1.moveTo(1);
+    const QString shown = desk.panel->Edit28->text();
+    const int bills = desk.bills(), logs = desk.logs();
+    MessageScript messages({6});
+    desk.page->BitBtn22Click();
+
+    QCOMPARE(messages.texts.size(), 2);
+    QVERIFY2(messages.texts.at(1).contains(QStringLiteral("单据已结账，不能删除")), qPrintable(messages.texts.at(1)));
+    QCOMPARE(desk.bills(), bills);
+    QCOMPARE(desk.logs(), logs);
+    QCOMPARE(desk.panel->Edit28->text(), shown);
+    QCOMPARE(desk.dm->CDS1.recNo(), 1);
+}
+
+void TstBillPage::paidUntilColour_data()
+{
+    QTest::addColumn<QDateTime>("paidUntil");
+    QTest::addColumn<int>("colour");
+    const QDateTime now = SmallLandlord::now(); // 2011-04-15 10:00
+    const auto day = [](int m, int d) { return QDateTime(QDate(2011, m, d), QTime(0, 0)); };
+    QTest::newRow("no bill") << QDateTime() << 255;
+    QTest::newRow("yesterday") << day(4, 14) << 255;
+    QTest::newRow("today") << day(4, 15) << 65535;
+    QTest::newRow("in 10 days") << day(4, 25) << 65535;
+    QTest::newRow("in 29 days") << day(5, 14) << 65535;
+    QTest::newRow("30 days and a bit") << day(5, 16) << 16777215;
+    QTest::newRow("in 40 days") << day(5, 25) << 16777215;
+    QTest::newRow("exactly a day ago") << now.addDays(-1) << 255;
+    QTest::newRow("less than a day ago") << now.addDays(-1).addSecs(1) << 65535;
+}
+
+void TstBillPage::paidUntilColour()
+{
+    QFETCH(QDateTime, paidUntil);
+    QFETCH(int, colour);
+    QCOMPARE(dueDateColour(paidUntil, SmallLandlord::now(), 30), colour);
+}
+
+void TstBillPage::houseListColours()
+{
+    BillDesk desk;
+    // A101 paid to 2011-04-30, B202 to 03-31, C303 never, D404 to 04-14.
+    const QColor expected[] = {Qt::yellow, Qt::red, Qt::red, Qt::red};
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            CellColors colours;
+            desk.page->DBGridEh5DrawColumnCell({row, column, {}}, colours);
+            QCOMPARE(colours.background, column == 2 ? expected[row] : QColor());
+        }
+    }
+    QCOMPARE(desk.page->DBGridEh5->displayText(0, 2), QStringLiteral("11-04-30"));
+}
+
+void TstBillPage::houseListSortsByTitle()
+{
+    BillDesk desk;
+    const auto addresses = [&] {
+        QStringList list;
+        for (int row = 0; row < desk.dm->ADODS2.recordCount(); ++row)
+            list << desk.page->DBGridEh5->displayText(row, 0);
+        return list;
+    };
+    QVERIFY(desk.selectHouse(QStringLiteral("B202")));
+    emit desk.page->DBGridEh5->titleClicked(0);
+    QCOMPARE(addresses(), (QStringList{"D404", "C303", "B202", "A101"}));
+    QCOMPARE(desk.page->DBGridEh5->sortMarker(0), SortMarker::Up);
+    // The selected house stays selected, with its bills.
+    QCOMPARE(desk.panel->Edit30->text(), QStringLiteral("B202"));
+    emit desk.page->DBGridEh5->titleClicked(0);
+    QCOMPARE(addresses(), (QStringList{"A101", "B202", "C303", "D404"}));
+    QCOMPARE(desk.page->DBGridEh5->sortMarker(0), SortMarker::Down);
+}
+
+void TstBillPage::contextMenu()
+{
+    BillDesk desk;
+    QStringList items;
+    for (QAction *action : desk.page->PopupMenu1->actions())
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(items, (QStringList{"修改单据", "-", "删除单据"}));
+    desk.page->PopupMenu1->actions().first()->trigger();
+    QVERIFY(desk.editing());
+    QCOMPARE(desk.panelColour(), QColor(0xE6, 0xFF, 0xE6));
+}
+
+QTEST_MAIN(TstBillPage)
+#include "tst_bill_page.moc"

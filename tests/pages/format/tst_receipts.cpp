@@ -1,0 +1,267 @@
+#include "billing/bill_money.h"
+#include "core/data_module.h"
+#include "pages/bill/bill_page.h"
+#include "pages/bill/bill_panel.h"
+#include "pages/format/format_page.h"
+#include "pages/registers/house_page.h"
+#include "window/main_form.h"
+#include "message_script.h"
+#include "modal_driver.h"
+#include "platform/db/sql_text.h"
+#include "platform/report/report_engine.h"
+#include "platform/report/report_preview.h"
+#include "pages/format/batch_print_frame.h"
+#include "core/rights.h"
+#include "main_desk.h"
+
+#include <QtTest>
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+// The main window on the small landlord's file with the shipped receipt
+// templates beside it, logged in; its prints go to a PDF file.
+struct Office : MainDesk {
+    QString paper;
+
+    explicit Office(int userRights = everyRight, bool withTemplates = true)
+        : MainDesk(userRights, SmallLandlord::fill, false), paper(database.folder() + QStringLiteral("/printed.pdf"))
+    {
+        // Before the login, which loads the templates.
+        if (withTemplates)
+            for (const char *name : {"收据.fr3", "押金.fr3"})
+                QFile::copy(QStringLiteral(ASSETS_DIR "/") + QString::fromUtf8(name),
+                            database.folder() + u'/' + QString::fromUtf8(name));
+        ReportEngine::setPrinterSource([this] {
+            auto printer = std::make_unique<QPrinter>();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(paper);
+            return printer;
+        });
+    }
+    ~Office() { ReportEngine::setPrinterSource({}); }
+
+    QString printCount(qint64 key)
+    {
+        return database.value(QStringLiteral("SELECT IFNULL(Prn_Count, 'NULL') FROM 单据明细 WHERE IDS=")
+                              + QString::number(key)).toString();
+    }
+};
+
+// The text of a PDF as pdftotext reads it back, without blanks: spaced
+// Chinese text comes back with or without its spaces.
+QString pdfText(const QString &file)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!reader.waitForFinished(20000) || reader.exitCode() != 0)
+        return QStringLiteral("pdftotext failed: ") + QString::fromUtf8(reader.readAllStandardError());
+    return QString::fromUtf8(reader.readAllStandardOutput()).simplified().remove(u' ');
+}
+
+void keepPdf(const QString &file, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QFile::remove(QDir(dir).filePath(name));
+        QFile::copy(file, QDir(dir).filePath(name));
+    }
+}
+
+} // namespace
+
+class TstReceipts : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { QVERIFY2(!dropPendingModals(), "a dialog the test drove never opened"); }
+
+    void shippedTemplatesLoad();
+    void damagedTemplateIsNamed();
+    void receiptsPerSheet_data();
+    void receiptsPerSheet();
+    void saveAndPrintPrintsTheNewBill();
+    void previewWindowShowsTheSameBills();
+    void editingTheFormat_data();
+    void editingTheFormat();
+    void depositReceipt();
+};
+
+void TstReceipts::shippedTemplatesLoad()
+{
+    Office office;
+    MessageScript messages;
+    office.logIn();
+    QCOMPARE(messages.texts, QStringList());
+    ReportEngine &receipts = *office.form->frxReport1;
+    QCOMPARE(receipts.fileName(), QStringLiteral("收据.fr3"));
+    QVERIFY(receipts.findPage(QStringLiteral("Page1")));
+    QVERIFY(receipts.findBand(QStringLiteral("MasterData1")));
+    QVERIFY(receipts.findBand(QStringLiteral("ReportSummary1")));
+    // Three receipts to an A4 page.
+    QCOMPARE(int(receipts.findPage(QStringLiteral("Page1"))->height
+                 / receipts.findBand(QStringLiteral("MasterData1"))->height),
+             3);
+    QVERIFY(office.form->frxReport2->findPage(QStringLiteral("Page1")));
+}
+
+void TstReceipts::damagedTemplateIsNamed()
+{
+    Office office(everyRight, false);
+    QFile broken(office.database.folder() + QStringLiteral("/收据.fr3"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("<report version=\"1\"><page");
+    broken.close();
+    MessageScript messages;
+    office.logIn();
+    QCOMPARE(messages.texts.size(), 1); // the missing 押金.fr3 says nothing
+    QVERIFY2(messages.texts.first().contains(QStringLiteral("收据.fr3")), qPrintable(messages.texts.first()));
+    // The built-in layout stands in.
+    QVERIFY(!office.form->frxReport1->findBand(QStringLiteral("MasterData1")));
+}
+
+void TstReceipts::receiptsPerSheet_data()
+{
+    QTest::addColumn<int>("bills");
+    QTest::addColumn<int>("sheets");
+    QTest::addColumn<double>("firstSheetHeight");
+    // Fewer than a sheet holds: one sheet as high as its receipts.
+    QTest::newRow("one") << 1 << 1 << 108.0;
+    // Three and their sum on one A4 sheet; a fourth starts another.
+    QTest::newRow("three") << 3 << 1 << 297.0;
+    QTest::newRow("four") << 4 << 2 << 297.0;
+}
+
+void TstReceipts::receiptsPerSheet()
+{
+    QFETCH(int, bills);
+    QFETCH(int, sheets);
+    QFETCH(double, firstSheetHeight);
+    Office office;
+    office.logIn();
+    // A remark of two lines keeps to its receipt.
+    office.database.db().execute(QStringLiteral(
+        "UPDATE 单据明细 SET 备注='本月起房租按合同调整，水电按表计收，请于每月五日前交清，"
+        "逾期按日加收滞纳金，谢谢合作配合，如有疑问请与房东联系' WHERE IDS=1"));
+    SqlText firstBills(u" WHERE (IDS <= ");
+    firstBills << bills << u")";
+    office.form->BatPrnFrame->UpdateDJ(firstBills);
+    const report::PreparedReport &prepared = office.form->frxReport1->prepared();
+    QCOMPARE(int(prepared.pages.size()), sheets);
+    if (bills == 3) {
+        QCOMPARE(office.form->frxReport1->exportPdf(office.paper), QString());
+        keepPdf(office.paper, QStringLiteral("three-receipts.pdf"));
+    }
+    QCOMPARE(qRound(prepared.pages.front().size.height()), qRound(firstSheetHeight));
+}
+
+void TstReceipts::saveAndPrintPrintsTheNewBill()
+{
+    Office office;
+    office.logIn();
+    BillPage &page = *office.form->TabSheet1;
+    QVERIFY(office.dm->ADODS2.locate(QStringLiteral("地址"), QStringLiteral("B202")));
+    page.Panel5->BitBtn12->click();
+    page.Panel5->Edit9->setText(QStringLiteral("0.5"));
+    page.Panel5->Edit7->setText(QStringLiteral("1600"));
+    page.Panel5->BitBtn10->click();
+
+    const qint64 bill = office.database.value(QStringLiteral("SELECT IDS FROM 单据明细 WHERE 单号=8")).toLongLong();
+    QCOMPARE(office.printCount(bill), QStringLiteral("1"));
+    const QString text = pdfText(office.paper);
+    for (const QString &expected : {QStringLiteral("租 金 收 据"), QStringLiteral("No. 000008"), QStringLiteral("B202"),
+                                    QStringLiteral("2011-04-01 至 2011-05-01"), QStringLiteral("1600"),
+                                    QStringLiteral("¥1600.00"), MoneyToDX(1600).simplified(), QStringLiteral("张三")})
+        QVERIFY2(text.contains(QString(expected).remove(u' ')), qPrintable(expected + QStringLiteral(" not in: ") + text));
+    keepPdf(office.paper, QStringLiteral("receipt.pdf"));
+
+    // Printed again from the preview's own button: counted again.
+    office.form->SetLVButton(4);
+    office.form->TabSheet5->frxPreview1->findChild<QAction *>(QStringLiteral("printAction"))->trigger();
+    QCOMPARE(office.printCount(bill), QStringLiteral("2"));
+
+    // No printer, and the offer of a PDF declined: nothing counts.
+    ReportEngine::setPrinterSource([] { return std::unique_ptr<QPrinter>(); });
+    ReportEngine::setNoPrinterFallback([] { return QString(); });
+    office.form->TabSheet5->frxPreview1->findChild<QAction *>(QStringLiteral("printAction"))->trigger();
+    ReportEngine::setNoPrinterFallback({});
+    QCOMPARE(office.printCount(bill), QStringLiteral("2"));
+}
+
+void TstReceipts::previewWindowShowsTheSameBills()
+{
+    Office office;
+    office.logIn();
+    office.form->SetLVButton(4);
+    FormatPage &format = *office.form->TabSheet5;
+    const int pages = office.form->frxReport1->pageCount();
+    int shownPages = -1;
+    onNextModal([&](QDialog &window) {
+        if (auto *preview = window.findChild<ReportPreview *>())
+            shownPages = preview->pageCount();
+        window.reject();
+    });
+    format.BitBtn27->click();
+    QCOMPARE(shownPages, pages);
+    // Afterwards the page's own preview is in use again.
+    QCOMPARE(office.form->frxReport1->preview(), format.frxPreview1);
+    QCOMPARE(format.frxPreview1->pageCount(), pages);
+}
+
+void TstReceipts::editingTheFormat_data()
+{
+    QTest::addColumn<int>("userRights");
+    QTest::addColumn<bool>("designerOpens");
+    QTest::newRow("without bit 16") << (everyRight & ~rights::ManageMasterData) << false;
+    QTest::newRow("with bit 16") << everyRight << true;
+}
+
+void TstReceipts::editingTheFormat()
+{
+    QFETCH(int, userRights);
+    QFETCH(bool, designerOpens);
+    Office office(userRights);
+    office.logIn();
+    QList<ReportEngine *> designed;
+    office.form->openDesigner = [&](ReportEngine &report) { designed << &report; };
+    QSignalSpy prepared(office.form->frxReport1, &ReportEngine::reportPrepared);
+    MessageScript messages;
+    office.form->TabSheet5->BitBtn13->click();
+    QCOMPARE(messages.texts, designerOpens ? QStringList() : QStringList{QStringLiteral("您没有修改权限！")});
+    QCOMPARE(designed, designerOpens ? QList<ReportEngine *>{office.form->frxReport1} : QList<ReportEngine *>());
+    QCOMPARE(prepared.count(), designerOpens ? 1 : 0);
+
+    // The deposit layout asks for no right.
+    office.form->TabSheet3->BitBtn26Click();
+    QCOMPARE(designed.last(), office.form->frxReport2);
+}
+
+void TstReceipts::depositReceipt()
+{
+    Office office;
+    office.logIn();
+    QVERIFY(office.dm->ADOF.locate(QStringLiteral("地址"), QStringLiteral("B202")));
+    onNextModal([&](QDialog &window) {
+        QVERIFY(QFile::remove(office.paper) || !QFile::exists(office.paper));
+        QVERIFY(office.form->frxReport2->print());
+        window.reject();
+    });
+    office.form->TabSheet3->BitBtn25Click();
+    const QString text = pdfText(office.paper);
+    for (const QString &expected : {QStringLiteral("押 金 收 据"), QStringLiteral("B202"), QStringLiteral("赵六,钱七"),
+                                    QStringLiteral("¥1500.00"), MoneyToDX(1500).simplified(),
+                                    QStringLiteral("2011-01-01 至 2012-01-01")})
+        QVERIFY2(text.contains(QString(expected).remove(u' ')), qPrintable(expected + QStringLiteral(" not in: ") + text));
+    keepPdf(office.paper, QStringLiteral("deposit.pdf"));
+}
+
+QTEST_MAIN(TstReceipts)
+#include "tst_receipts.moc"

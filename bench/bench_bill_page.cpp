@@ -51,22 +51,22 @@ int main(int argc, char **argv)
     CApiReader &capi = *bench.capi;
     BillPage &page = *form.TabSheet1;
     BillPanel &panel = *page.Panel5;
-    std::printf("%d houses; %s has %d bills\n", dm.ADODS2.recordCount(),
-                qPrintable(dm.ADODS2.field(QStringLiteral("地址")).asString()), dm.CDS1.recordCount());
+    std::printf("%d houses; %s has %d bills\n", dm.houseList().recordCount(),
+                qPrintable(dm.houseList().field(QStringLiteral("地址")).asString()), dm.billList().recordCount());
 
     // Houses 0 and 1 in turns; the baseline reads the bill list statement.
-    const QString address0 = dm.ADODS2.fieldAt(0, dm.ADODS2.fieldIndex(QStringLiteral("地址"))).asString();
-    const QString address1 = dm.ADODS2.fieldAt(1, dm.ADODS2.fieldIndex(QStringLiteral("地址"))).asString();
+    const QString address0 = dm.houseList().fieldAt(0, dm.houseList().fieldIndex(QStringLiteral("地址"))).asString();
+    const QString address1 = dm.houseList().fieldAt(1, dm.houseList().fieldIndex(QStringLiteral("地址"))).asString();
     int turn = 0;
     printTimings("switch house (bill list reopened, panel loaded)", compare(50, [&] {
-               dm.ADODS2.moveTo(dm.ADODS2.recNo() == 0 ? 1 : 0);
+               dm.houseList().moveTo(dm.houseList().recNo() == 0 ? 1 : 0);
            }, [&] { capi.readAll(utf8(TDM1::billsOfHouseQuery(++turn % 2 ? address1 : address0))); }));
 
     // Add's prefill: the newest bill, the previous bill's two statements,
     // the next number and every cascade of the panel.
-    dm.ADODS2.moveTo(0);
+    dm.houseList().moveTo(0);
     const QString previousNumber = TDM1::newestBillNumberQuery(address0);
-    const qint64 previous = dm.ADOConnection1.query(previousNumber).value(0, 0).toLongLong();
+    const qint64 previous = benchConnection().query(previousNumber).value(0, 0).toLongLong();
     const QString previousBill = TDM1::carriedOverQuery(address0, previous);
     // Each add starts from view mode, as the user's does.
     const Timings adds = measure(50, [&] { page.BitBtn12Click(); }, [&] { page.BitBtn15Click(); });
@@ -115,6 +115,6 @@ int main(int argc, char **argv)
         form.TabSheet5->frxPreview1->repaint();
     }, [&] { batch.N2Click(); });
     printTimings("全选 of 500 unprinted bills (ticks, preparation, preview)", selectAll);
-    std::printf("  %d pages prepared, %d bills ticked, %d in the print dataset\n", form.frxReport1->pageCount(), int(batch.SelectedIDs().count(u',')) + 1, dm.ADOZJ1.recordCount());
+    std::printf("  %d pages prepared, %d bills ticked, %d in the print dataset\n", form.frxReport1->pageCount(), int(batch.SelectedIDs().count(u',')) + 1, dm.receipts().recordCount());
     return 0;
 }

@@ -99,41 +99,40 @@ int main(int argc, char **argv)
     TDM1 dm;
     AppState state;
     dm.setState(&state);
-    dm.ADOSKR.open();
+    dm.payeeRegister().open();
     std::printf("%-46s %9.3f ms\n", "open connection (key check) + payees", double(first.nsecsElapsed()) / 1e6);
-    const int cacheSize = dm.ADOConnection1.query(QStringLiteral("PRAGMA cache_size")).value(0, 0).toInt();
+    const int cacheSize = benchConnection().query(QStringLiteral("PRAGMA cache_size")).value(0, 0).toInt();
     std::printf("page cache: PRAGMA cache_size = %d (KiB when negative); VmRSS %.1f MB\n", cacheSize, residentMb());
 
-    Dataset bills(QStringLiteral("bills"));
-    bills.setConnection(&dm.ADOConnection1);
+    QueryDataset bills(QStringLiteral("bills"));
+    bills.setConnection(&benchConnection());
     bills.setCommandText(allBills);
-    allBillsMemory(dm.ADOConnection1, bills);
+    allBillsMemory(benchConnection(), bills);
 
     CApiReader capi(QByteArray(TDM1::databaseFile), QByteArray(TDM1::databaseKey), cacheSize);
-    dm.ADODS2.open();
-    const QString address = dm.ADODS2.field(QStringLiteral("地址")).asString();
+    dm.houseList().open();
+    const QString address = dm.houseList().field(QStringLiteral("地址")).asString();
     const QByteArray houses = TDM1::houseListQuery(false).toUtf8();
     const QByteArray housesWithDeposit = TDM1::houseListQuery(true).toUtf8();
     const QByteArray billsOfHouse = TDM1::billsOfHouseQuery(address).toUtf8();
 
     // Reopening ADODS2 also moves to its first house, which loads that
     // house's bills (CDS1); the baseline reads both statements.
-    printTimings("reopen ADODS2 (house list + first house's bills)", compare(20, [&] { reopen(dm.ADODS2); }, [&] {
+    printTimings("reopen ADODS2 (house list + first house's bills)", compare(20, [&] { reopen(dm.houseList()); }, [&] {
                capi.readAll(houses);
                capi.readAll(billsOfHouse);
            }));
-    std::printf("  %d houses\n", dm.ADODS2.recordCount());
+    std::printf("  %d houses\n", dm.houseList().recordCount());
     printTimings("reopen ADOF (house list, house page)",
-           compare(20, [&] { reopen(dm.ADOF); }, [&] { capi.readAll(housesWithDeposit); }));
+           compare(20, [&] { reopen(dm.houseRegister()); }, [&] { capi.readAll(housesWithDeposit); }));
     printTimings("CreateDH", measure(200, [&] { dm.CreateDH(); }));
     printTimings("one house's bill list (CDS1)", compare(100, [&] {
-               dm.CDS1.close();
-               dm.CDS1.setCommandText(TDM1::billsOfHouseQuery(address));
-               dm.CDS1.open();
+               dm.billList().close();
+               dm.openBillsOf(address);
            }, [&] { capi.readAll(billsOfHouse); }));
-    std::printf("  %d bills of %s\n", dm.CDS1.recordCount(), address.toUtf8().constData());
+    std::printf("  %d bills of %s\n", dm.billList().recordCount(), address.toUtf8().constData());
     printTimings("choose a house (ADODS2 move + CDS1)", measure(100, [&] {
-               dm.ADODS2.moveTo(dm.ADODS2.recNo() == 0 ? 1 : 0);
+               dm.houseList().moveTo(dm.houseList().recNo() == 0 ? 1 : 0);
            }));
 
     printTimings("all bills into a dataset (SELECT * FROM 单据明细)",

@@ -88,9 +88,9 @@ int main(int argc, char **argv)
     TDM1 dm;
     AppState state;
     dm.setState(&state);
-    dm.ADOSKR.open();
-    Dataset bills(QStringLiteral("bills"));
-    bills.setConnection(&dm.ADOConnection1);
+    dm.payeeRegister().open();
+    QueryDataset bills(QStringLiteral("bills"));
+    bills.setConnection(&benchConnection());
     bills.setCommandText(QStringLiteral("SELECT * FROM 单据明细"));
 
     PaintCounter counter;
@@ -110,7 +110,7 @@ int main(int argc, char **argv)
                showAndPaint(*grid);
            }, fresh));
     const double engineSum =
-        dm.ADOConnection1.query(QStringLiteral("SELECT total(合计金额) FROM 单据明细")).value(0, 0).toDouble();
+        benchConnection().query(QStringLiteral("SELECT total(合计金额) FROM 单据明细")).value(0, 0).toDouble();
     std::printf("  %d rows; footer: %s rows, 合计金额 %s (the engine's sum: %s); %d paints in 8 runs\n",
                 grid->model()->rowCount(), qPrintable(grid->footerText(2)), qPrintable(grid->footerText(10)),
                 qPrintable(FieldValue::formatNumber(engineSum)), counter.paints);

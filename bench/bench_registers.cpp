@@ -10,7 +10,7 @@
 #include "binding/panel_binding.h"
 #include "core/data_module.h"
 #include "core/reopen_locate.h"
-#include "core/current_tenants.h"
+#include "platform/db/connection.h"
 #include "pages/registers/house_page.h"
 #include "window/main_form.h"
 #include "pages/registers/tenant_page.h"
@@ -39,7 +39,7 @@ QByteArray utf8(const QString &text)
 
 QVariant stored(TDM1 &dm, const QString &sql)
 {
-    return dm.ADOConnection1.query(sql).value(0, 0);
+    return benchConnection().query(sql).value(0, 0);
 }
 
 // Tenants up to `wanted`, numbered on from those there and dealt out over
@@ -50,8 +50,8 @@ void addTenants(TDM1 &dm, int wanted)
     const int have = stored(dm, QStringLiteral("SELECT count(*) FROM 租户资料")).toInt();
     if (have >= wanted)
         return;
-    Transaction unit(dm.ADOConnection1);
-    dm.ADOConnection1.execute(
+    Transaction unit(benchConnection());
+    benchConnection().execute(
         SqlText(u"CREATE TEMP TABLE house_order (k INTEGER PRIMARY KEY, 地址 TEXT);\n"
                 u"INSERT INTO house_order (地址) SELECT 地址 FROM 房屋资料 ORDER BY IDS;\n"
                 u"WITH RECURSIVE n(i) AS (SELECT ")
@@ -76,12 +76,12 @@ QByteArray logRow(const QString &user, const QString &table, const QString &link
 // rewritten from their names.
 QByteArray tenantsOfHouse(const QString &address)
 {
-    return utf8(tenantsOfHouseQuery(address));
+    return utf8(TDM1::tenantsOfHouseQuery(address));
 }
 
 QByteArray setCurrentTenants(const QString &address, const QString &names)
 {
-    return utf8(currentTenantsStatement(address, names));
+    return utf8(TDM1::currentTenantsStatement(address, names));
 }
 
 // The current-tenant text of a house agrees with the tenant register.
@@ -126,13 +126,13 @@ int main(int argc, char **argv)
     CApiReader &capi = *bench.capi;
     const QString &user = form.state().LoginName;
     form.show();
-    std::printf("%d houses, %d tenants\n", dm.ADOF.recordCount(), dm.ADOZH.recordCount());
+    std::printf("%d houses, %d tenants\n", dm.houseRegister().recordCount(), dm.tenantRegister().recordCount());
 
     // What every save reopens besides its own list: both house lists, and
     // the bills of the bill page's house, which follow its house list.
     const QByteArray houseList = utf8(TDM1::houseListQuery(true));
     const QByteArray billHouseList = utf8(TDM1::houseListQuery(false));
-    const QByteArray billsOfHouse = utf8(TDM1::billsOfHouseQuery(dm.ADODS2.field(QStringLiteral("地址")).asString()));
+    const QByteArray billsOfHouse = utf8(TDM1::billsOfHouseQuery(dm.houseList().field(QStringLiteral("地址")).asString()));
     const QByteArray tenantList = utf8(TDM1::tenantListQuery());
     const auto readHouseLists = [&] {
         capi.readAll(houseList);
@@ -144,8 +144,8 @@ int main(int argc, char **argv)
     // both house lists reopened, the tenant page's house choices refilled).
     HousePage &houses = *form.TabSheet3;
     form.SetLVButton(1);
-    dm.ADOF.moveTo(dm.ADOF.recordCount() / 2);
-    const qint64 houseKey = dm.ADOF.field(keyField).asInteger();
+    dm.houseRegister().moveTo(dm.houseRegister().recordCount() / 2);
+    const qint64 houseKey = dm.houseRegister().field(keyField).asInteger();
     int remarks = 0;
     const auto modifyHouse = [&] {
         app.processEvents();
@@ -156,7 +156,7 @@ int main(int argc, char **argv)
     expect(stored(dm, SqlText(u"SELECT 备注 FROM 房屋资料 WHERE IDS=") << houseKey).toString()
                == QStringLiteral("备注%1").arg(remarks),
            "the house's remark was not saved");
-    expect(dm.ADOF.field(keyField).asInteger() == houseKey, "the house list is not on the saved house");
+    expect(dm.houseRegister().field(keyField).asInteger() == houseKey, "the house list is not on the saved house");
 
     modifyHouse();
     houses.Panel10->tag = houseKey;
@@ -188,7 +188,7 @@ int main(int argc, char **argv)
     });
     expect(stored(dm, QStringLiteral("SELECT count(*) FROM 房屋资料")).toInt() == housesBefore + runs + 1,
            "not every added house was saved");
-    expect(dm.ADOF.field(QStringLiteral("地址")).asString() == QStringLiteral("新房%1").arg(added),
+    expect(dm.houseRegister().field(QStringLiteral("地址")).asString() == QStringLiteral("新房%1").arg(added),
            "the house list is not on the house just added");
 
     // The baseline's own houses, one INSERT each.
@@ -224,7 +224,7 @@ int main(int argc, char **argv)
     std::printf("tenant %lld moves between %s and %s\n", tenantKey, qPrintable(houseA), qPrintable(houseB));
     QString target;
     const auto modifyTenant = [&] {
-        dm.ADOZH.locate(keyField, tenantKey);
+        dm.tenantRegister().locate(keyField, tenantKey);
         tenants.DBGridEh3DblClick();
         target = tenants.OldRentedHouse == houseA ? houseB : houseA;
         tenants.ComboBox3->setEditText(target);
@@ -237,7 +237,7 @@ int main(int argc, char **argv)
     expect(stored(dm, tenantHouse).toString() == target, "the tenant's house was not saved");
     expect(currentTenantsAgree(dm, houseA) && currentTenantsAgree(dm, houseB),
            "the current tenants of the two houses disagree with the register");
-    expect(dm.ADOZH.field(keyField).asInteger() == tenantKey, "the tenant list is not on the saved tenant");
+    expect(dm.tenantRegister().field(keyField).asInteger() == tenantKey, "the tenant list is not on the saved tenant");
 
     // The two UPDATEs of the tenant, one to each house, and their log rows.
     QByteArray moveTo[2], moveLog[2];
@@ -283,10 +283,10 @@ int main(int argc, char **argv)
     const Timings moves = measure(runs, [&] {
         const QString destination = otherHouse();
         tenants.ComboBox3->setEditText(destination);
-        Transaction unit(dm.ADOConnection1);
-        UpdateFromPanel(*tenants.Panel8, dm);
-        UpdateFWZL_ZHName(dm, int(tenantKey), at, destination);
-        unit.commit();
+        dm.inOneTransaction([&] {
+            UpdateFromPanel(*tenants.Panel8, dm);
+            dm.UpdateFWZL_ZHName(tenantKey, at, destination);
+        });
         at = destination;
     });
     tenants.BitBtn21Click();
@@ -296,19 +296,19 @@ int main(int argc, char **argv)
            "the moves left current tenants that disagree with the register");
     printTimings("  write a move: tenant, log, current tenants", moves, &movesBaseline);
     printTimings("  reopen house list (ADOF)", compare(runs, [&] {
-                     ReopenLocate(keyField, dm.ADOF, ReopenOnCurrent);
+                     ReopenLocate(keyField, dm.houseRegister(), ReopenOnCurrent);
                  }, [&] { capi.readAll(houseList); }));
     printTimings("  reopen bill page's house list and bills", compare(runs, [&] {
-                     ReopenLocate(keyField, dm.ADODS2, ReopenOnCurrent);
+                     ReopenLocate(keyField, dm.houseList(), ReopenOnCurrent);
                  }, [&] {
                      capi.readAll(billHouseList);
                      capi.readAll(billsOfHouse);
                  }));
     printTimings("  reopen tenant list (ADOZH)", compare(runs, [&] {
-                     ReopenLocate(keyField, dm.ADOZH, ReopenOnCurrent);
+                     ReopenLocate(keyField, dm.tenantRegister(), ReopenOnCurrent);
                  }, [&] { capi.readAll(tenantList); }));
     printTimings("  refill house choices of the tenant page", measure(runs, [&] {
-                     tenants.fillHouseChoices(dm.ADOF);
+                     tenants.fillHouseChoices(dm.houseRegister());
                  }));
     printTimings("  refill tenant choices of the house page", measure(runs, [&] { houses.fillTenantChoices(); }));
 

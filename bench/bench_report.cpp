@@ -129,7 +129,7 @@ int main(int argc, char **argv)
         QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
 
     Connection db(QStringLiteral("Data.dx"), QByteArray(TDM1::databaseKey));
-    Dataset bills(QStringLiteral("ADOZJ1"));
+    QueryDataset bills(QStringLiteral("ADOZJ1"));
     bills.setConnection(&db);
     bills.setCommandText(QStringLiteral(
         "SELECT IDS, SRNUM, 备注, 单号, 电费本月读数, 电费单价, 电费上月读数, 电视费, 房租, 管理费, 合计金额, 合计大写,"

@@ -1,4 +1,6 @@
 #include "bench_support.h"
+#include "core/data_module.h"
+#include "platform/db/connection.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -71,4 +73,10 @@ double residentMb()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
+}
+
+Connection &benchConnection()
+{
+    static Connection db(QString::fromLatin1(TDM1::databaseFile), QByteArray(TDM1::databaseKey));
+    return db;
 }

@@ -30,3 +30,9 @@ void printTimings(const char *what, const Comparison &comparison);
 
 // The process's resident memory (VmRSS), in MB.
 double residentMb();
+
+class Connection;
+// A connection of the benchmark's own to Data.dx in the working folder,
+// opened on first use, for set-up and for figures the program never reads:
+// the program's connection is its data module's alone.
+Connection &benchConnection();

@@ -1,5 +1,8 @@
 #include "window_bench.h"
 
+#include "bench_support.h"
+#include "platform/db/connection.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -45,6 +48,6 @@ WindowBench::WindowBench(int &argc, char **argv, int userRights, const std::func
     form.state().LoginName = QStringLiteral("张三");
     form.state().UserRights = userRights;
     form.EnterSession();
-    const int cacheSize = dm.ADOConnection1.query(QStringLiteral("PRAGMA cache_size")).value(0, 0).toInt();
+    const int cacheSize = benchConnection().query(QStringLiteral("PRAGMA cache_size")).value(0, 0).toInt();
     capi = std::make_unique<CApiReader>(QByteArray(TDM1::databaseFile), QByteArray(TDM1::databaseKey), cacheSize);
 }

@@ -2,12 +2,12 @@
 
 #include "binding/bound_panel.h"
 #include "core/data_module.h"
+#include "core/row_statements.h"
 #include "platform/dataset/dataset.h"
 #include "platform/db/app_clock.h"
 #include "platform/db/date_text.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_text.h"
-#include "platform/db/transaction.h"
 #include "platform/ui/input_lock.h"
 
 #include <QCheckBox>
@@ -158,41 +158,6 @@ void EnablePanel(BoundPanel &panel, bool editable)
 
 namespace {
 
-// The field list and value list of an INSERT, comma-separated.
-struct InsertLists {
-    SqlText fields, values;
-    bool any = false;
-
-    void add(const QString &field, const SqlText &value)
-    {
-        if (any) {
-            fields << u",";
-            values << u",";
-        }
-        fields.name(field);
-        values << value;
-        any = true;
-    }
-    SqlText statement(SqlText head) const
-    {
-        return head << u"(" << fields << u") VALUES (" << values << u")";
-    }
-};
-
-// The assignments of an UPDATE, comma-separated.
-struct Assignments {
-    SqlText text;
-    bool any = false;
-
-    void add(const QString &field, const SqlText &value)
-    {
-        if (any)
-            text << u",";
-        text.name(field) << u"=" << value;
-        any = true;
-    }
-};
-
 // The rights boxes of a panel write one integer field: the bits checked.
 struct BitField {
     QString field;
@@ -206,126 +171,128 @@ struct BitField {
             bits |= controlTag(box);
         field = boxField;
     }
-    bool present() const { return !field.isEmpty(); }
+    void addTo(RowValues &row) const
+    {
+        if (!field.isEmpty())
+            row.add(field, SqlText() << bits);
+    }
 };
 
-} // namespace
-
-QString insertStatement(BoundPanel &panel)
+// The values of a keyword-bound panel's controls whose tag qualifies.
+RowValues panelValues(BoundPanel &panel, bool (*qualifies)(int tag))
 {
-    InsertLists lists;
+    RowValues row;
     BitField bitField;
     forEachInput(
         panel,
         [&](QLineEdit *edit, const QString &field) {
-            if (controlTag(edit) >= 2)
-                lists.add(field, sqlLiteral(edit->text()));
+            if (qualifies(controlTag(edit)))
+                row.add(field, sqlLiteral(edit->text()));
         },
         [&](QComboBox *combo, const QString &field) {
-            if (controlTag(combo) >= 2)
-                lists.add(field, sqlLiteral(combo->currentText()));
+            if (qualifies(controlTag(combo)))
+                row.add(field, sqlLiteral(combo->currentText()));
         },
         [&](QDateTimeEdit *picker, const QString &field) {
-            if (controlTag(picker) >= 2)
-                lists.add(field, dateValue(picker, shortDate));
+            if (qualifies(controlTag(picker)))
+                row.add(field, dateValue(picker, shortDate));
         },
         [&](QCheckBox *box, const QString &field) { bitField.take(box, field); });
-    if (bitField.present())
-        lists.add(bitField.field, SqlText() << bitField.bits);
-    return lists.statement(SqlText(u"INSERT INTO ").name(panel.helpKeyword));
+    bitField.addTo(row);
+    return row;
+}
+
+// The bill panel's values: quotes become commas, a pick-only list writes
+// its index; a new bill keeps the time of day of its dates.
+RowValues billValues(BoundPanel &panel, bool (*qualifies)(int tag), QString (*dateForm)(const QDateTimeEdit *))
+{
+    RowValues row;
+    forEachInput(
+        panel,
+        [&](QLineEdit *edit, const QString &field) {
+            if (qualifies(controlTag(edit)))
+                row.add(field, sqlLiteral(billText(edit)));
+        },
+        [&](QComboBox *combo, const QString &field) {
+            if (qualifies(controlTag(combo)))
+                row.add(field, billValue(combo));
+        },
+        [&](QDateTimeEdit *picker, const QString &field) {
+            if (qualifies(controlTag(picker)))
+                row.add(field, dateValue(picker, dateForm));
+        },
+        [](QCheckBox *, const QString &) {});
+    return row;
+}
+
+// An INSERT writes every bound control, an UPDATE those changed since loading.
+bool bound(int tag)
+{
+    return tag >= 2;
+}
+
+bool changed(int tag)
+{
+    return tag == 3;
+}
+
+} // namespace
+
+RowValues panelInsertValues(BoundPanel &panel)
+{
+    return panelValues(panel, bound);
+}
+
+RowValues panelUpdateValues(BoundPanel &panel)
+{
+    return panelValues(panel, changed);
+}
+
+RowValues billInsertValues(BoundPanel &panel)
+{
+    return billValues(panel, bound, dateAndTime);
+}
+
+RowValues billUpdateValues(BoundPanel &panel)
+{
+    return billValues(panel, changed, shortDate);
+}
+
+QString insertStatement(BoundPanel &panel)
+{
+    return rowStatement::insert(panel.helpKeyword, panelInsertValues(panel));
 }
 
 QString updateStatement(BoundPanel &panel)
 {
-    Assignments assignments;
-    BitField bitField;
-    forEachInput(
-        panel,
-        [&](QLineEdit *edit, const QString &field) {
-            if (controlTag(edit) == 3)
-                assignments.add(field, sqlLiteral(edit->text()));
-        },
-        [&](QComboBox *combo, const QString &field) {
-            if (controlTag(combo) == 3)
-                assignments.add(field, sqlLiteral(combo->currentText()));
-        },
-        [&](QDateTimeEdit *picker, const QString &field) {
-            if (controlTag(picker) == 3)
-                assignments.add(field, dateValue(picker, shortDate));
-        },
-        [&](QCheckBox *box, const QString &field) { bitField.take(box, field); });
-    if (bitField.present())
-        assignments.add(bitField.field, SqlText() << bitField.bits);
-    SqlText sql(u"update ");
-    sql.name(panel.helpKeyword) << u" Set " << assignments.text << u" WHERE (IDS=" << panel.tag << u")";
-    return sql;
+    return rowStatement::update(panel.helpKeyword, panelUpdateValues(panel), panel.tag);
 }
 
 qint64 InsertFromPanel(BoundPanel &panel, TDM1 &dm)
 {
-    const QString sql = insertStatement(panel);
-    qint64 key = 0;
-    dm.runLogged(sql, {panel.helpKeyword, QString(), sql, QStringLiteral("插入")}, &key);
-    return key;
+    return dm.insertRecord(panel.helpKeyword, panelInsertValues(panel));
 }
 
 void UpdateFromPanel(BoundPanel &panel, TDM1 &dm)
 {
-    const QString sql = updateStatement(panel);
-    Transaction unit(dm.ADOConnection1);
-    if (dm.runLogged(sql, {panel.helpKeyword, QString::number(panel.tag), sql, QStringLiteral("修改")}) != 1)
-        throw DbError(QStringLiteral("这条资料已不在数据文件中（可能已被删除），没有保存。"));
-    unit.commit();
+    dm.updateRecord(panel.helpKeyword, panel.tag, panelUpdateValues(panel));
 }
 
 void DeleteFromPanel(BoundPanel &panel, TDM1 &dm)
 {
-    SqlText delete_(u"DELETE from ");
-    delete_.name(panel.helpKeyword) << u" where ids=" << panel.tag;
-    const QString sql = delete_;
-    dm.runLogged(sql, {panel.helpKeyword, QString::number(panel.tag), sql, QStringLiteral("删除")});
+    dm.deleteRecord(panel.helpKeyword, panel.tag);
 }
 
 BillStatement BillInsertSQL(BoundPanel &panel)
 {
-    InsertLists lists;
-    forEachInput(
-        panel,
-        [&](QLineEdit *edit, const QString &field) {
-            if (controlTag(edit) >= 2)
-                lists.add(field, sqlLiteral(billText(edit)));
-        },
-        [&](QComboBox *combo, const QString &field) {
-            if (controlTag(combo) >= 2)
-                lists.add(field, billValue(combo));
-        },
-        [&](QDateTimeEdit *picker, const QString &field) {
-            if (controlTag(picker) >= 2)
-                lists.add(field, dateValue(picker, dateAndTime));
-        },
-        [](QCheckBox *, const QString &) {});
-    return {lists.statement(SqlText(u"INSERT INTO 单据明细 ")), lists.any, lists.values};
+    const RowValues row = billInsertValues(panel);
+    return {rowStatement::insertBill(row), !row.isEmpty(), row.valueList()};
 }
 
 BillStatement BillUpdateSQL(BoundPanel &panel, qint64 billKey)
 {
-    Assignments assignments;
-    forEachInput(
-        panel,
-        [&](QLineEdit *edit, const QString &field) {
-            if (controlTag(edit) == 3)
-                assignments.add(field, sqlLiteral(billText(edit)));
-        },
-        [&](QComboBox *combo, const QString &field) {
-            if (controlTag(combo) == 3)
-                assignments.add(field, billValue(combo));
-        },
-        [&](QDateTimeEdit *picker, const QString &field) {
-            if (controlTag(picker) == 3)
-                assignments.add(field, dateValue(picker, shortDate));
-        },
-        [](QCheckBox *, const QString &) {});
-    return {SqlText(u"update 单据明细 Set ") << assignments.text << u" where ids=" << billKey, assignments.any};
+    const RowValues row = billUpdateValues(panel);
+    return {rowStatement::updateBill(row, billKey), !row.isEmpty()};
 }
 
 namespace {

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/row_statements.h"
+
 #include <QString>
 
 class BoundPanel;
@@ -39,6 +41,11 @@ void UpdateFromPanel(BoundPanel &panel, TDM1 &dm);
 // and stay as it was.
 void DeleteFromPanel(BoundPanel &panel, TDM1 &dm);
 
+// What a keyword-bound panel writes: every bound control for a new record,
+// the controls changed since loading (tag 3) for a change.
+RowValues panelInsertValues(BoundPanel &panel);
+RowValues panelUpdateValues(BoundPanel &panel);
+
 // The statement text of a keyword-bound panel, without running it.
 QString insertStatement(BoundPanel &panel);
 QString updateStatement(BoundPanel &panel);
@@ -49,9 +56,11 @@ struct BillStatement {
     QString values; // an INSERT's list of values, as the log keeps it
 };
 
-// The bill panel's INSERT of every bound control, and UPDATE of the
-// controls changed since loading (tag 3). Single quotes in texts become
-// commas, in the control as well.
+// The bill panel's values for a new bill (every bound control) and for a
+// change (the controls changed since loading, tag 3), and their statements.
+// Single quotes in texts become commas, in the control as well.
+RowValues billInsertValues(BoundPanel &panel);
+RowValues billUpdateValues(BoundPanel &panel);
 BillStatement BillInsertSQL(BoundPanel &panel);
 BillStatement BillUpdateSQL(BoundPanel &panel, qint64 billKey);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QtGlobal>
 
 // What the pages share: the logged-in user and the key of the record each
 // page acts on (-1 while a new record is being added, 0 when idle). The main
@@ -8,8 +9,8 @@
 struct AppState {
     QString LoginName;
     int UserRights = 0;
-    int BillIDS = 0;
-    int HouseKey = 0;
-    int TenantKey = 0;
-    int PayeeKey = 0;
+    qint64 BillIDS = 0;
+    qint64 HouseKey = 0;
+    qint64 TenantKey = 0;
+    qint64 PayeeKey = 0;
 };

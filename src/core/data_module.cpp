@@ -1,23 +1,21 @@
 #include "core/data_module.h"
 
+#include "core/print_count.h"
 #include "core/reopen_locate.h"
+#include "core/row_statements.h"
 #include "core/schema.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "platform/text/gbk.h"
 
-#include <QComboBox>
-#include <QMessageBox>
-#include <QSignalBlocker>
-
-TDM1 *DM1 = nullptr;
+#include <QStringList>
 
 namespace {
 
 // Points a query of the module at the connection, with its fixed text
 // where it has one.
-void prepare(Dataset &dataset, Connection &connection, const QString &text = {})
+void prepare(QueryDataset &dataset, Connection &connection, const QString &text = {})
 {
     dataset.setConnection(&connection);
     dataset.setCommandText(text);
@@ -28,10 +26,9 @@ void prepare(Dataset &dataset, Connection &connection, const QString &text = {})
 TDM1::TDM1(const QString &databasePath, QObject *parent)
     : QObject(parent),
       ADOConnection1(databasePath, QByteArray(databaseKey)),
-      CDS1(QStringLiteral("CDS1"), this),
       ADOCmd1(ADOConnection1),
+      CDS1(QStringLiteral("CDS1"), this),
       ADODS2_M(QStringLiteral("ADODS2_M"), this),
-      ADODS10(QStringLiteral("ADODS10"), this),
       ADOZH_M(QStringLiteral("ADOZH_M"), this),
       ADOF_M(QStringLiteral("ADOF_M"), this),
       ADOSKR(QStringLiteral("ADOSKR"), this),
@@ -43,7 +40,6 @@ TDM1::TDM1(const QString &databasePath, QObject *parent)
     setObjectName(QStringLiteral("DM1"));
     prepare(CDS1, ADOConnection1);
     prepare(ADODS2_M, ADOConnection1, houseListQuery(false));
-    prepare(ADODS10, ADOConnection1);
     prepare(ADOZH_M, ADOConnection1, tenantListQuery());
     prepare(ADOF_M, ADOConnection1, houseListQuery(true));
     prepare(ADOSKR, ADOConnection1, QStringLiteral("select * from 收款人"));
@@ -52,12 +48,17 @@ TDM1::TDM1(const QString &databasePath, QObject *parent)
     ADOZH.setProvider(&ADOZH_M);
     ADODS2.setProvider(&ADODS2_M);
 
-    CDS1.setAfterScroll([this](Dataset &d) { CDS1AfterScroll(d); });
-    ADOZJ1.setAfterScroll([this](Dataset &d) { CDS1AfterScroll(d); });
-    ADODS2.setAfterScroll([this](Dataset &d) { ADODS2_MAfterScroll(d); });
-    ADOF.setAfterScroll([this](Dataset &d) { ADOF_MAfterScroll(d); });
-    ADOZH.setAfterScroll([this](Dataset &d) { ADOZH_MAfterScroll(d); });
-    ADOSKR.setAfterScroll([this](Dataset &d) { ADOSKRAfterScroll(d); });
+    CDS1.setAfterScroll([this](Dataset &) { emit billChosen(); });
+    ADOZJ1.setAfterScroll([this](Dataset &) { emit billChosen(); });
+    ADODS2.setAfterScroll([this](Dataset &d) { houseListMoved(d); });
+    // Each register keeps the key of its current record where the pages
+    // look for it.
+    const struct {
+        Dataset *list;
+        qint64 AppState::*key;
+    } registers[] = {{&ADOF, &AppState::HouseKey}, {&ADOZH, &AppState::TenantKey}, {&ADOSKR, &AppState::PayeeKey}};
+    for (const auto &r : registers)
+        r.list->setAfterScroll([this, key = r.key](Dataset &d) { keepKey(d, key); });
 
     // A file made by an earlier version gets this version's checks. Where
     // that cannot be written (a read-only folder), the file is still read
@@ -68,10 +69,6 @@ TDM1::TDM1(const QString &databasePath, QObject *parent)
         } catch (const DbError &) {
         }
     });
-
-    plainMessage_ = [](const QString &text) {
-        QMessageBox::information(nullptr, QStringLiteral("Tenvora v1.0"), text);
-    };
 }
 
 // The paid state compares julian days as the dialect requires; the text
@@ -139,14 +136,10 @@ QString TDM1::payeeRightsQuery()
 
 QString TDM1::CreateDH()
 {
-    ADODS10.close();
-    ADODS10.setCommandText(QStringLiteral("SELECT MAX(单号) AS DH FROM 单据明细 "));
-    ADODS10.open();
     bool ok = false;
-    qint64 highest = ADODS10.field(QStringLiteral("DH")).asString().toLongLong(&ok);
+    qint64 highest = read(QStringLiteral("SELECT MAX(单号) AS DH FROM 单据明细 ")).field(QStringLiteral("DH")).asString().toLongLong(&ok);
     if (!ok)
         highest = 0;
-    ADODS10.close();
     return QString::number(highest + 1);
 }
 
@@ -190,80 +183,172 @@ int TDM1::runLogged(const QString &statement, const LogEntry &log, qint64 *inser
     return changed;
 }
 
+void TDM1::inOneTransaction(const std::function<void()> &work)
+{
+    Transaction unit(ADOConnection1);
+    work();
+    unit.commit();
+}
+
+Rows TDM1::read(const QString &sql)
+{
+    return Rows(ADOConnection1.query(sql));
+}
+
+// --- lists ----------------------------------------------------------------
+
+void TDM1::openLists()
+{
+    ADODS2.open();
+    ADOZH.open();
+    ADOF.open();
+    ADOSKR.close();
+    ADOSKR.setCommandText(payeeRightsQuery());
+    ADOSKR.open();
+}
+
 void TDM1::reopenHouseLists()
 {
     ReopenLocate(QStringLiteral("IDS"), ADODS2, ReopenOnCurrent);
     ReopenLocate(QStringLiteral("IDS"), ADOF, ReopenOnCurrent);
 }
 
-void TDM1::FillCombo(const QString &fieldName, Dataset &dataset, QComboBox *combo)
+void TDM1::openReceipts(const SqlText &condition)
 {
-    // The walk reads the snapshot and leaves the cursor where it is, so no
-    // after-scroll handler runs and no page key changes.
-    try {
-        if (!dataset.isOpen() || dataset.isEmpty())
-            return;
-        const int column = dataset.fieldIndex(fieldName);
-        if (column < 0)
-            return;
-        QStringList values;
-        for (int row = 0; row < dataset.recordCount(); ++row)
-            if (!dataset.isPendingRow(row))
-                values << dataset.fieldAt(row, column).asString();
-        // New items are not a new value: the text on show stays and no
-        // change handler runs.
-        const QSignalBlocker blocker(combo);
-        const QString shown = combo->currentText();
-        combo->clear();
-        combo->addItems(values);
-        combo->setCurrentIndex(-1);
-        if (combo->isEditable())
-            combo->setEditText(shown);
-    } catch (const DbError &) {
-    }
+    ADOZJ1.close();
+    ADOZJ1.setCommandText(receiptQuery(condition));
+    ADOZJ1.open();
 }
 
-void TDM1::CDS1AfterScroll(Dataset &)
-{
-    if (billPanel_.loadCurrentBill)
-        billPanel_.loadCurrentBill();
-}
-
-void TDM1::ADODS2_MAfterScroll(Dataset &dataset)
+void TDM1::houseListMoved(Dataset &dataset)
 {
     const QString address = dataset.field(QStringLiteral("地址")).asString();
-    if (billPanel_.setHouse)
-        billPanel_.setHouse(address, dataset.field(QStringLiteral("目前租户")).asString());
+    emit houseChosen(address, dataset.field(QStringLiteral("目前租户")).asString());
     try {
-        CDS1.close();
-        CDS1.setCommandText(billsOfHouseQuery(address));
-        CDS1.open();
+        openBillsOf(address);
     } catch (const DbError &error) {
-        CDS1.close();
-        if (plainMessage_)
-            plainMessage_(error.message());
+        emit readFailed(error.message());
     }
 }
 
-namespace {
-void keepKey(Dataset &dataset, AppState *state, int AppState::*key)
+void TDM1::openBillsOf(const QString &address)
 {
-    if (state && !dataset.isEmpty() && dataset.onStoredRecord())
-        state->*key = int(dataset.field(QStringLiteral("IDS")).asInteger());
-}
-} // namespace
-
-void TDM1::ADOF_MAfterScroll(Dataset &dataset)
-{
-    keepKey(dataset, state_, &AppState::HouseKey);
-}
-
-void TDM1::ADOZH_MAfterScroll(Dataset &dataset)
-{
-    keepKey(dataset, state_, &AppState::TenantKey);
+    CDS1.close();
+    CDS1.setCommandText(billsOfHouseQuery(address));
+    try {
+        CDS1.open();
+    } catch (const DbError &) {
+        CDS1.close();
+        throw;
+    }
 }
 
-void TDM1::ADOSKRAfterScroll(Dataset &dataset)
+void TDM1::keepKey(Dataset &dataset, qint64 AppState::*key)
 {
-    keepKey(dataset, state_, &AppState::PayeeKey);
+    if (state_ && !dataset.isEmpty() && dataset.onStoredRecord())
+        state_->*key = dataset.field(QStringLiteral("IDS")).asInteger();
+}
+
+// --- reads ----------------------------------------------------------------
+
+Rows TDM1::newestBillOf(const QString &address)
+{
+    const qint64 newest = read(newestBillNumberQuery(address)).field(QStringLiteral("DH")).asInteger();
+    return read(carriedOverQuery(address, newest));
+}
+
+Rows TDM1::loginAccounts()
+{
+    return read(QStringLiteral("SELECT * From 收款人"));
+}
+
+Rows TDM1::account(const QString &name, const QString &password)
+{
+    return read(SqlText(u"SELECT * From 收款人 WHERE (收款人=") << sqlLiteral(name) << u") AND (PASS="
+                                                              << sqlLiteral(password) << u")");
+}
+
+Rows TDM1::printList(const SqlText &condition)
+{
+    return read(printCount::listQuery(condition));
+}
+
+// --- writes ---------------------------------------------------------------
+
+qint64 TDM1::insertRecord(const QString &table, const RowValues &row)
+{
+    const QString sql = rowStatement::insert(table, row);
+    qint64 key = 0;
+    runLogged(sql, {table, QString(), sql, QStringLiteral("插入")}, &key);
+    return key;
+}
+
+void TDM1::updateRecord(const QString &table, qint64 key, const RowValues &row)
+{
+    const QString sql = rowStatement::update(table, row, key);
+    Transaction unit(ADOConnection1);
+    if (runLogged(sql, {table, QString::number(key), sql, QStringLiteral("修改")}) != 1)
+        throw DbError(QStringLiteral("这条资料已不在数据文件中（可能已被删除），没有保存。"));
+    unit.commit();
+}
+
+void TDM1::deleteRecord(const QString &table, qint64 key)
+{
+    const QString sql = rowStatement::remove(table, key);
+    runLogged(sql, {table, QString::number(key), sql, QStringLiteral("删除")});
+}
+
+qint64 TDM1::saveBill(qint64 key, const RowValues &row)
+{
+    const QString billTable = QStringLiteral("单据明细");
+    const bool adding = key <= 0;
+    const QString sql = adding ? rowStatement::insertBill(row) : rowStatement::updateBill(row, key);
+    // A new bill's log keeps its values, a change its statement.
+    const LogEntry log{billTable, QString::number(key), adding ? row.valueList().str() : sql,
+                       adding ? QStringLiteral("添加") : QStringLiteral("修改")};
+    Transaction unit(ADOConnection1);
+    qint64 saved = key;
+    // Another program may have deleted the bill meanwhile.
+    if (runLogged(sql, log, adding ? &saved : nullptr) != 1)
+        throw DbError(QStringLiteral("这张单据已不在数据文件中（可能已被删除），没有保存。"));
+    unit.commit();
+    return saved;
+}
+
+QString TDM1::tenantsOfHouseQuery(const QString &house)
+{
+    return SqlText(u"SELECT IDS,租户名称 FROM 租户资料 WHERE (已租房号=") << sqlLiteral(house) << u")";
+}
+
+QString TDM1::currentTenantsStatement(const QString &house, const QString &names)
+{
+    return SqlText(u"UPDATE 房屋资料 SET 目前租户=") << sqlLiteral(names) << u" WHERE (地址=" << sqlLiteral(house)
+                                                     << u")";
+}
+
+void TDM1::UpdateFWZL_ZHName(qint64 tenantKey, const QString &oldHouse, const QString &newHouse)
+{
+    if (tenantKey > 0 && !oldHouse.isEmpty() && oldHouse != newHouse)
+        UpdateFWZL_ZHName(-1, QString(), oldHouse);
+    if (newHouse.isEmpty())
+        return;
+
+    const Rows tenants = read(tenantsOfHouseQuery(newHouse));
+    QStringList names;
+    for (int row = 0; row < tenants.count(); ++row)
+        names << tenants.field(row, QStringLiteral("租户名称")).asString();
+    ADOCmd1.setCommandText(currentTenantsStatement(newHouse, names.join(u',')));
+    ADOCmd1.execute();
+}
+
+void TDM1::rememberLogin(qint64 accountKey, int rights)
+{
+    ADOCmd1.setCommandText(SqlText(u"UPDATE 收款人 SET QXII=") << rights << u" WHERE (IDS=" << accountKey << u")");
+    ADOCmd1.execute();
+}
+
+void TDM1::countPrinted(const QList<qint64> &checkedBills, qint64 bill)
+{
+    ADOCmd1.setCommandText(printCount::raiseStatement(checkedBills, bill));
+    ADOCmd1.execute();
 }

@@ -1,32 +1,31 @@
 #pragma once
 #include "core/app_state.h"
 #include "platform/dataset/dataset.h"
+#include "platform/dataset/rows.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
 #include "platform/db/sql_text.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <functional>
 
-class QComboBox;
+class RowValues;
 
-// What the data module needs of the bill panel, which lives on the bill page.
-struct BillPanelLink {
-    // The hidden address and tenant fields (Edit30, Edit31).
-    std::function<void(const QString &address, const QString &tenant)> setHouse;
-    // Loads the current bill of CDS1 into the panel.
-    std::function<void()> loadCurrentBill;
-};
-
-// The data module: the one connection and the datasets the pages share,
-// the next bill number, the operations log and the filling of lists.
+// The data module: the one connection, the lists the pages show and every
+// statement the program runs, as operations named for what a page wants.
+// Pages never choose a statement: they bind grids to the lists offered
+// here (which they may move through, sort and reopen) and call the
+// operations. This is the one place a server engine would stand in for
+// the file.
 class TDM1 : public QObject {
     Q_OBJECT
 public:
     static constexpr const char *databaseFile = "Data.dx";
     static constexpr const char *databaseKey = "Kv7mQp2Lw9Tz";
+    static constexpr int logMessageBytes = 250;
 
     explicit TDM1(const QString &databasePath = QString::fromLatin1(databaseFile),
                   QObject *parent = nullptr);
@@ -34,43 +33,80 @@ public:
     // The main window hands over the shared state once it exists.
     void setState(AppState *state) { state_ = state; }
     AppState *state() const { return state_; }
-    void setBillPanel(BillPanelLink link) { billPanel_ = std::move(link); }
-    // How a failure is shown where the module itself reports one (a plain
-    // message window by default).
-    void setPlainMessage(std::function<void(const QString &)> show) { plainMessage_ = std::move(show); }
 
-    // One row of the operations log.
-    struct LogEntry {
-        QString table;
-        QString linkId;
-        QString message;
-        QString operation;
-    };
+    // --- the lists the pages show ------------------------------------------
+    // The bill page's houses, with whether this period is paid and how far
+    // rent is paid (ADODS2).
+    Dataset &houseList() { return ADODS2; }
+    // The bills of the house current in houseList, newest first (CDS1).
+    Dataset &billList() { return CDS1; }
+    // The register's houses, with their deposits (ADOF).
+    Dataset &houseRegister() { return ADOF; }
+    Dataset &tenantRegister() { return ADOZH; }
+    // The payees, with their rights in words (ADOSKR).
+    Dataset &payeeRegister() { return ADOSKR; }
+    // The bills a receipt prints (ADOZJ1), as openReceipts read them.
+    Dataset &receipts() { return ADOZJ1; }
 
+    // After a login: the house lists, the tenants and the payees open.
+    void openLists();
+    // Both house lists (the bill page's and the register's) reopened on
+    // the house each stood on, after a write that changes what they show.
+    void reopenHouseLists();
+    // The bill list on the bills of a house; closed, with the reason
+    // thrown as DbError, when they cannot be read.
+    void openBillsOf(const QString &address);
+    // The receipts of the bills under a condition (see printCount).
+    void openReceipts(const SqlText &condition);
+
+    // --- reads -----------------------------------------------------------
     // Next bill number, in decimal: the largest stored number plus one.
     QString CreateDH();
+    // What a new bill of the house carries over from its newest bill:
+    // readings, prices, limits, the period and the rounding. No bill reads
+    // every field as NULL.
+    Rows newestBillOf(const QString &address);
+    // Every account, for the login's lists: 收款人, QXII, PASS.
+    Rows loginAccounts();
+    // The account of this name and password; none when they do not match.
+    Rows account(const QString &name, const QString &password);
+    // The bills a batch print offers under a condition, oldest first, with
+    // their print counts.
+    Rows printList(const SqlText &condition);
+
+    // --- writes ----------------------------------------------------------
+    // Each runs with its log row in one transaction: both land or neither.
+    // A refusal of the engine throws DbError and changes nothing.
+
+    // A register record from an edit panel: its new key.
+    qint64 insertRecord(const QString &table, const RowValues &row);
+    // Refused, too, when the record is no longer there (deleted meanwhile
+    // by another copy of the program), rather than report a save that
+    // changed nothing.
+    void updateRecord(const QString &table, qint64 key, const RowValues &row);
+    void deleteRecord(const QString &table, qint64 key);
+    // A bill added (key 0 or below; gives the new key) or modified (gives
+    // its key; refused when it is no longer there).
+    qint64 saveBill(qint64 key, const RowValues &row);
+    // Rewrites the current-tenant text (目前租户) of a house from the
+    // tenant register: the names of every tenant who rents it, joined by
+    // ",". With a tenant key above 0 and an old house other than the new
+    // one, the old house (the one the tenant left) is rewritten first. An
+    // empty new house rewrites nothing more. No log row is written.
+    void UpdateFWZL_ZHName(qint64 tenantKey, const QString &oldHouse, const QString &newHouse);
+    // An account's login options remembered: its QXII as given. No log row.
+    void rememberLogin(qint64 accountKey, int rights);
+    // The printed bills count one print more: the checked bills when there
+    // are any, else the one bill.
+    void countPrinted(const QList<qint64> &checkedBills, qint64 bill);
     // Appends one row to LOGS; never fails the caller.
     void AddLog(const QString &table, const QString &linkId, const QString &message,
                 const QString &operation);
-    // Runs a write and appends its log row as one unit: both land or
-    // neither. A refusal of either throws DbError and changes nothing.
-    // Gives the number of rows the write changed, and the key of the row it
-    // inserted where asked.
-    int runLogged(const QString &statement, const LogEntry &log, qint64 *insertedKey = nullptr);
-    // Both house lists (the bill page's and the house page's) reopened on
-    // the house each stood on, after a write that changes what they show.
-    void reopenHouseLists();
-    // Replaces the combo box's items with one field over every record.
-    void FillCombo(const QString &fieldName, Dataset &dataset, QComboBox *combo);
+    // Runs several operations as one: when `work` throws, everything it
+    // wrote is undone and the exception goes on.
+    void inOneTransaction(const std::function<void()> &work);
 
-    // After-scroll handlers.
-    void CDS1AfterScroll(Dataset &dataset);
-    void ADODS2_MAfterScroll(Dataset &dataset);
-    void ADOF_MAfterScroll(Dataset &dataset);
-    void ADOZH_MAfterScroll(Dataset &dataset);
-    void ADOSKRAfterScroll(Dataset &dataset);
-
-    // Query texts.
+    // --- statement texts, for tests and benchmarks ----------------------------
     static QString houseListQuery(bool withDeposit);
     static QString billsOfHouseQuery(const QString &address);
     // The bills a receipt prints, under a condition (" WHERE ..."), with
@@ -78,35 +114,51 @@ public:
     static QString receiptQuery(const SqlText &condition);
     static QString payeeRightsQuery();
     static QString tenantListQuery();
-    // The log row of a write, as a user writes it.
-    static QString logStatement(const LogEntry &log, const QString &user);
-    // The number of a house's newest bill (DH), and what a new bill of the
-    // house carries over from the bill with that number.
     static QString newestBillNumberQuery(const QString &address);
     static QString carriedOverQuery(const QString &address, qint64 number);
-    static constexpr int logMessageBytes = 250;
+    static QString tenantsOfHouseQuery(const QString &house);
+    static QString currentTenantsStatement(const QString &house, const QString &names);
+    // The log row of a write, as a user writes it.
+    struct LogEntry {
+        QString table;
+        QString linkId;
+        QString message;
+        QString operation;
+    };
+    static QString logStatement(const LogEntry &log, const QString &user);
 
-    Connection ADOConnection1;
-    Dataset CDS1;
-    Command ADOCmd1;
-    Dataset ADODS2_M;
-    Dataset ADODS10;
-    Dataset ADOZH_M;
-    Dataset ADOF_M;
-    Dataset ADOSKR;
-    Dataset ADOZJ1;
-    Dataset ADOF;
-    Dataset ADOZH;
-    Dataset ADODS2;
+signals:
+    // The bill page's house list moved to another house (or reopened).
+    // Sent before the bill list reopens on that house's bills.
+    void houseChosen(const QString &address, const QString &tenant);
+    // The bill list (or the receipts) moved to another bill, or reopened.
+    void billChosen();
+    // The bills of the chosen house could not be read: why, in words.
+    void readFailed(const QString &message);
 
 private:
+    // Runs a write and appends its log row as one unit; gives the number of
+    // rows the write changed and the key of the row it inserted where asked.
+    int runLogged(const QString &statement, const LogEntry &log, qint64 *insertedKey = nullptr);
+    // One statement run alone, its result read whole.
+    Rows read(const QString &sql);
+    void houseListMoved(Dataset &dataset);
+    void keepKey(Dataset &dataset, qint64 AppState::*key);
     // The logged-in user, whom the log names.
     QString userName() const { return state_ ? state_->LoginName : QString(); }
 
     AppState *state_ = nullptr;
-    BillPanelLink billPanel_;
-    std::function<void(const QString &)> plainMessage_;
-};
 
-// The data module of the running program; created first at start-up.
-extern TDM1 *DM1;
+    Connection ADOConnection1;
+    Command ADOCmd1;
+    QueryDataset CDS1;
+    QueryDataset ADODS2_M;
+    QueryDataset ADOZH_M;
+    QueryDataset ADOF_M;
+    QueryDataset ADOSKR;
+    QueryDataset ADOZJ1;
+    // In-memory copies of the three lists above, for the grids.
+    QueryDataset ADOF;
+    QueryDataset ADOZH;
+    QueryDataset ADODS2;
+};

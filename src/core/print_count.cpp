@@ -26,4 +26,22 @@ SqlText notPrintedCondition()
     return SqlText(u" WHERE (IFNULL(Prn_Count,0)<=0)");
 }
 
+SqlText billCondition(qint64 key)
+{
+    return SqlText(u" WHERE (IDS=") << key << u")";
+}
+
+SqlText billsCondition(const QList<qint64> &keys)
+{
+    SqlText condition(u" WHERE (IDS in(");
+    for (const qint64 key : keys)
+        condition << key << u",";
+    return condition.chop(1) << u"))";
+}
+
+SqlText addedWithin(int days)
+{
+    return SqlText(u" WHERE (julianday(添加日期)>=julianday(NOW())-") << days << u")";
+}
+
 } // namespace printCount

@@ -17,7 +17,15 @@ QString raiseStatement(const QList<qint64> &checkedBills, qint64 currentBill);
 // empty), with the counter as read.
 QString listQuery(const SqlText &condition);
 
-// The condition of the bills not printed yet.
+// The conditions a receipt list or a receipt preparation is read under.
+// Not printed yet.
 SqlText notPrintedCondition();
+// One bill, by its key.
+SqlText billCondition(qint64 key);
+// Several bills, by their keys (at least one).
+SqlText billsCondition(const QList<qint64> &keys);
+// Added within the last days, measured from this moment: a bill of the
+// day that many days ago counts from the time of day it is now.
+SqlText addedWithin(int days);
 
 } // namespace printCount

@@ -27,11 +27,9 @@ int runTenvora(int &argc, char **argv, const MainWindowFactory &makeMainWindow)
     QObject::connect(&guard, &RunOnceGuard::raiseRequested, &app, &bringApplicationForward);
 
     auto dataModule = std::make_unique<TDM1>();
-    DM1 = dataModule.get();
     std::unique_ptr<QWidget> mainWindow(makeMainWindow(*dataModule));
     mainWindow->show();
     const int result = app.exec();
     mainWindow.reset();
-    DM1 = nullptr;
     return result;
 }

@@ -1,6 +1,12 @@
 #pragma once
 #include <QString>
 
+// What the message box and the login give back.
+enum MsgAnswer : int {
+    MsgNone = 0, // 否, Escape, the close area; a login given up
+    MsgYes = 6,  // 是, 确定, Enter; a login that succeeded
+};
+
 // The system's own message box, in the skin of its windows. "\r" in a
 // text breaks the line. Both return only when the box has closed.
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "dialogs/message_box.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -22,7 +24,7 @@ public:
     static constexpr int clientWidth = 414;
     static constexpr int clientHeight = 249;
     static constexpr int titleStripHeight = 40;
-    static constexpr int yes = 6;
+    static constexpr int yes = MsgYes;
 
     enum class Icon { Information, Question };
 

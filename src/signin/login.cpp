@@ -3,7 +3,7 @@
 #include "core/app_state.h"
 #include "core/data_module.h"
 #include "platform/db/db_error.h"
-#include "platform/db/sql_text.h"
+#include "platform/ui/combo_fill.h"
 #include "dialogs/login_panel.h"
 #include "dialogs/message_box.h"
 #include "dialogs/msg_form.h"
@@ -20,12 +20,17 @@ namespace {
 // automatic login; throws DbError when the payees cannot be read.
 void prepare(LoginPanel &login, TDM1 &dm)
 {
-    dm.ADODS10.close();
-    dm.ADODS10.setCommandText(QStringLiteral("SELECT * From 收款人"));
-    dm.ADODS10.open();
-    dm.FillCombo(QStringLiteral("收款人"), dm.ADODS10, login.ComboBox1);
-    dm.FillCombo(QStringLiteral("QXII"), dm.ADODS10, login.ComboBox2);
-    dm.FillCombo(QStringLiteral("PASS"), dm.ADODS10, login.ComboBox3);
+    const Rows accounts = dm.loginAccounts();
+    const struct {
+        const char *field;
+        QComboBox *list;
+    } lists[] = {{"收款人", login.ComboBox1}, {"QXII", login.ComboBox2}, {"PASS", login.ComboBox3}};
+    for (const auto &l : lists) {
+        QStringList values;
+        for (int row = 0; row < accounts.count(); ++row)
+            values << accounts.field(row, QString::fromUtf8(l.field)).asString();
+        replaceComboItems(l.list, values);
+    }
 
     // Without a payee nobody could ever log in: say so rather than open a
     // dialog with nothing to choose.
@@ -52,12 +57,6 @@ void prepare(LoginPanel &login, TDM1 &dm)
     }
 }
 
-QString loginQuery(const QString &name, const QString &password)
-{
-    return SqlText(u"SELECT * From 收款人 WHERE (收款人=") << sqlLiteral(name) << u") AND (PASS="
-                                                          << sqlLiteral(password) << u")";
-}
-
 } // namespace
 
 int ShowLogin(TDM1 &dm, AppState &state)
@@ -71,7 +70,7 @@ int ShowLogin(TDM1 &dm, AppState &state)
         prepare(login, dm);
     } catch (const DbError &error) {
         MsgInfo(error.message());
-        return 0;
+        return MsgNone;
     }
     login.focusNextInput();
     form.exec();
@@ -89,15 +88,13 @@ void BitBtn4Click(TMsgForm1 &form, TDM1 &dm, AppState &state)
     }
     login.BitBtn4->setEnabled(false);
     try {
-        dm.ADODS10.close();
-        dm.ADODS10.setCommandText(loginQuery(login.ComboBox1->currentText(), login.Edit2->text()));
-        dm.ADODS10.open();
-        if (dm.ADODS10.isEmpty()) {
+        const Rows account = dm.account(login.ComboBox1->currentText(), login.Edit2->text());
+        if (account.isEmpty()) {
             MsgInfo(QStringLiteral("用户名或密码错误!"));
             login.focusNextInput();
         } else {
             const int loginRights = (login.rightsAt(index) & rights::Lendable)
-                                    | int(dm.ADODS10.field(QStringLiteral("QXII")).asInteger());
+                                    | int(account.field(QStringLiteral("QXII")).asInteger());
             if (!(loginRights & rights::Login)) {
                 MsgInfo(QStringLiteral("您没有登录权限！"));
             } else {
@@ -108,13 +105,10 @@ void BitBtn4Click(TMsgForm1 &form, TDM1 &dm, AppState &state)
                     if (login.CheckBox2->isChecked())
                         stored |= rights::AutomaticLogin;
                 }
-                dm.ADOCmd1.setCommandText(SqlText(u"UPDATE 收款人 SET QXII=")
-                                          << stored << u" WHERE (IDS="
-                                          << dm.ADODS10.field(QStringLiteral("IDS")).asInteger() << u")");
-                dm.ADOCmd1.execute();
+                dm.rememberLogin(account.field(QStringLiteral("IDS")).asInteger(), stored);
                 // The user counts as logged in only once his options are
                 // stored; a failed update leaves the state untouched.
-                state.LoginName = dm.ADODS10.field(QStringLiteral("收款人")).asString();
+                state.LoginName = account.field(QStringLiteral("收款人")).asString();
                 state.UserRights = userRights;
                 form.Tag = TMsgForm1::yes;
                 form.accept();

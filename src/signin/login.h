@@ -4,8 +4,8 @@ struct AppState;
 class TDM1;
 class TMsgForm1;
 
-// The login dialog: 6 once a payee has logged in, with LoginName and
-// UserRights set; 0 when the user left or the payees could not be read,
+// The login dialog: MsgYes once a payee has logged in, with LoginName and
+// UserRights set; MsgNone when the user left or the payees could not be read,
 // in which case the dialog was never shown.
 int ShowLogin(TDM1 &dm, AppState &state);
 

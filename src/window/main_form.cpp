@@ -1,9 +1,10 @@
 #include "window/main_form.h"
 
-#include "billing/bill_money.h"
 #include "core/data_module.h"
 #include "pages/bill/bill_page.h"
+#include "pages/format/batch_print_frame.h"
 #include "pages/format/format_page.h"
+#include "pages/format/receipt_reports.h"
 #include "pages/registers/house_page.h"
 #include "window/main_backdrop.h"
 #include "window/nav_strip.h"
@@ -11,12 +12,12 @@
 #include "pages/registers/tenant_page.h"
 #include "platform/db/app_clock.h"
 #include "platform/db/db_error.h"
+#include "platform/grid/data_grid.h"
 #include "platform/report/report_engine.h"
 #include "platform/ui/close_area.h"
 #include "platform/ui/drag_strip.h"
 #include "platform/ui/frameless_window.h"
 #include "platform/ui/skin.h"
-#include "pages/format/batch_print_frame.h"
 #include "signin/login.h"
 #include "dialogs/message_box.h"
 #include "core/rights.h"
@@ -60,7 +61,6 @@ TMFormX12::TMFormX12(TDM1 &dataModule, QWidget *parent)
     strip->addHandle(Label44);
 
     createPages();
-    createReports();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -91,101 +91,64 @@ void TMFormX12::createPages()
     Panel1->setStyleSheet(QStringLiteral("QFrame#Panel1 { background: white; border: none; }"));
     Panel1->hide();
 
+    receipts = new ReceiptReports(dm_, this);
+    frxReport1 = receipts->frxReport1;
+    frxReport2 = receipts->frxReport2;
+
     // A stacked widget has no tabs: pages are chosen by the navigation strip.
     PageControl1 = new QStackedWidget(Panel1);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setGeometry(0, 0, 976, 485);
-    TabSheet1 = new BillPage(dm_);
-    TabSheet3 = new HousePage(dm_);
-    TabSheet2 = new TenantPage(dm_);
-    TabSheet4 = new PayeePage(dm_);
-    TabSheet5 = new FormatPage(dm_);
+    TabSheet1 = new BillPage(dm_, state_);
+    TabSheet3 = new HousePage(dm_, state_, *frxReport2);
+    TabSheet2 = new TenantPage(dm_, state_);
+    TabSheet4 = new PayeePage(dm_, state_);
+    TabSheet5 = new FormatPage(dm_, state_, *frxReport1);
+    BatPrnFrame = TabSheet5->BatPrnFrame;
     pages_ = {TabSheet1, TabSheet3, TabSheet2, TabSheet4, TabSheet5};
-    // A save on one register changes the choices another page offers.
-    connect(TabSheet3, &HousePage::housesChanged, this, [this] { TabSheet2->fillHouseChoices(dm_.ADOF); });
-    connect(TabSheet2, &TenantPage::tenantsChanged, TabSheet3, &HousePage::fillTenantChoices);
-    connect(TabSheet4, &PayeePage::payeesChanged, TabSheet1, &BillPage::fillChoices);
     for (MainPage *page : pages_)
         PageControl1->addWidget(page);
     PageControl1->setCurrentIndex(0);
+    connectPages();
 }
 
-void TMFormX12::createReports()
+void TMFormX12::connectPages()
 {
-    frxReport1 = new ReportEngine(this);
-    frxReport1->setObjectName(QStringLiteral("frxReport1"));
-    frxReport1->setDataLink(QStringLiteral("DB1"), &dm_.ADOZJ1);
-    frxReport2 = new ReportEngine(this);
-    frxReport2->setObjectName(QStringLiteral("frxReport2"));
-    frxReport2->setDataLink(QStringLiteral("YJ1"), &dm_.ADOF);
-    // Templates write an amount in capitals with [大写(<YJ1."押金">)].
-    for (ReportEngine *report : {frxReport1, frxReport2})
-        report->registerFunction(QStringLiteral("大写"), [](const QVariant &amount) {
-            try {
-                return MoneyToDX(amount.toDouble());
-            } catch (const MoneyError &error) {
-                return error.message();
-            }
-        });
+    // A save on one register changes the choices another page offers.
+    connect(TabSheet3, &HousePage::housesChanged, this, [this] { TabSheet2->fillHouseChoices(dm_.houseRegister()); });
+    connect(TabSheet2, &TenantPage::tenantsChanged, TabSheet3, &HousePage::fillTenantChoices);
+    connect(TabSheet4, &PayeePage::payeesChanged, TabSheet1, &BillPage::fillChoices);
 
-    BatPrnFrame = new TBatPrnFrame1(dm_, TabSheet5->Panel7);
-    BatPrnFrame->Report = frxReport1;
-    BatPrnFrame->move(1, 0);
-    frxReport1->setPreview(TabSheet5->frxPreview1);
-
-    TabSheet5->BatPrnFrame = BatPrnFrame;
-    TabSheet5->Report = frxReport1;
-    TabSheet3->frxReport2 = frxReport2;
-    const auto mayChange = [this] { return CheckXGQX(); };
-    TabSheet3->CheckXGQX = mayChange;
-    TabSheet2->CheckXGQX = mayChange;
-    TabSheet4->CheckXGQX = mayChange;
-    TabSheet5->CheckXGQX = mayChange;
-    // Until list printing and export come, the buttons say so.
-    const RegisterPage::ListOutput notYet = [](DataGrid &, const QString &title) {
-        MsgInfo(QStringLiteral("这一版还不能打印或导出“") + title + QStringLiteral("”列表，\r下一版提供。"));
-    };
-    for (RegisterPage *page : std::initializer_list<RegisterPage *>{TabSheet3, TabSheet2}) {
-        page->printList = notYet;
-        page->exportList = notYet;
-    }
-    const auto design = [this](ReportEngine &report) {
-        if (openDesigner) {
-            openDesigner(report);
-            return;
-        }
-        // Until the designer comes, say where the layout can be changed.
-        MsgInfo(QStringLiteral("这一版还没有格式设计器。\r格式在数据文件旁的“") + report.fileName()
-                + QStringLiteral("”中（文本文件），\r改好后重新启动程序即可。"));
-    };
-    TabSheet5->openDesigner = design;
-    TabSheet3->openDesigner = design;
-    TabSheet1->printReceipt = [this](qint64 billKey) {
+    connect(TabSheet1, &BillPage::receiptRequested, this, [this](qint64 billKey) {
         try {
             BatPrnFrame->PrintOneBill(billKey);
         } catch (const DbError &error) {
             MsgInfo(error.message());
         }
+    });
+    connect(TabSheet5, &FormatPage::designRequested, this, &TMFormX12::design);
+    connect(TabSheet3, &HousePage::designRequested, this, &TMFormX12::design);
+    // Until list printing and export come, the buttons say so.
+    const auto notYet = [](DataGrid *, const QString &title) {
+        MsgInfo(QStringLiteral("这一版还不能打印或导出“") + title + QStringLiteral("”列表，\r下一版提供。"));
     };
+    for (RegisterPage *page : std::initializer_list<RegisterPage *>{TabSheet3, TabSheet2}) {
+        connect(page, &RegisterPage::printListRequested, this, notYet);
+        connect(page, &RegisterPage::exportListRequested, this, notYet);
+    }
 }
 
-void TMFormX12::loadTemplates()
+void TMFormX12::design(ReportEngine *report)
 {
-    // A missing file keeps the built-in layout silently; a damaged one is
-    // named in a message and the built-in layout is used.
-    const struct {
-        ReportEngine *report;
-        const char *file;
-    } templates[] = {{frxReport1, "收据.fr3"}, {frxReport2, "押金.fr3"}};
-    for (const auto &t : templates)
-        if (const QString problem = t.report->loadFromFile(QString::fromUtf8(t.file)); !problem.isEmpty())
-            MsgInfo(problem);
+    // Until the designer comes, say where the layout can be changed.
+    MsgInfo(QStringLiteral("这一版还没有格式设计器。\r格式在数据文件旁的“") + report->fileName()
+            + QStringLiteral("”中（文本文件），\r改好后重新启动程序即可。"));
 }
 
 void TMFormX12::Timer2Timer()
 {
     Timer2->stop();
-    if (ShowLogin(dm_, state_) != 6) {
+    if (ShowLogin(dm_, state_) != MsgYes) {
         close();
         return;
     }
@@ -220,12 +183,7 @@ void TMFormX12::Init()
     for (MainPage *page : pages_)
         page->setDatesToToday(today);
 
-    dm_.ADODS2.open();
-    dm_.ADOZH.open();
-    dm_.ADOF.open();
-    dm_.ADOSKR.close();
-    dm_.ADOSKR.setCommandText(TDM1::payeeRightsQuery());
-    dm_.ADOSKR.open();
+    dm_.openLists();
     for (MainPage *page : pages_)
         page->fillChoices();
 
@@ -235,7 +193,7 @@ void TMFormX12::Init()
     for (MainPage *page : pages_)
         page->lockPanels();
     Timer1Timer();
-    loadTemplates();
+    receipts->loadTemplates();
 }
 
 void TMFormX12::SetLVButton(int index)
@@ -287,10 +245,7 @@ void TMFormX12::Timer1Timer()
 
 bool TMFormX12::CheckXGQX()
 {
-    if (state_.UserRights & rights::ManageMasterData)
-        return true;
-    MsgInfo(QStringLiteral("您没有修改权限！"));
-    return false;
+    return ::CheckXGQX(state_);
 }
 
 void TMFormX12::showEvent(QShowEvent *event)

@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 class BillPage;
 class CloseArea;
@@ -18,6 +17,7 @@ class QFrame;
 class QLabel;
 class QStackedWidget;
 class QTimer;
+class ReceiptReports;
 class ReportEngine;
 class TBatPrnFrame1;
 class TDM1;
@@ -49,11 +49,10 @@ public:
     TenantPage *TabSheet2;
     PayeePage *TabSheet4;
     FormatPage *TabSheet5;
+    ReceiptReports *receipts;
     ReportEngine *frxReport1; // receipts of bills, data link "DB1"
     ReportEngine *frxReport2; // deposit receipts, data link "YJ1"
     TBatPrnFrame1 *BatPrnFrame; // on page 4
-    // Opens the report designer on a report and returns when it closes.
-    std::function<void(ReportEngine &)> openDesigner;
     QTimer *Timer1;  // the clock, every minute
     QTimer *Timer2;  // start-up: login, once
 
@@ -84,8 +83,9 @@ protected:
 
 private:
     void createPages();
-    void createReports();
-    void loadTemplates();
+    void connectPages();
+    // Opens the report designer on a report and returns when it closes.
+    void design(ReportEngine *report);
 
     TDM1 &dm_;
     AppState state_;

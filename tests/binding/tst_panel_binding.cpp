@@ -250,19 +250,18 @@ private slots:
         bill.issuer.setEditText(typed);
         bill.rent.setText(QStringLiteral("800"));
         bill.total.setText(QStringLiteral("800.00"));
-        dm.runLogged(BillInsertSQL(bill.panel).sql, {QStringLiteral("单据明细"), QStringLiteral("-1"), typed, QStringLiteral("添加")});
+        dm.saveBill(-1, billInsertValues(bill.panel));
         QCOMPARE(row(d, "SELECT 备注, 开票人 FROM 单据明细"), QList<QVariant>({storedOnBill, storedOnBill}));
         bill.remark.setText(typed);
         setControlTag(&bill.remark, 3);
         const qint64 billKey = d.value(QStringLiteral("SELECT IDS FROM 单据明细")).toLongLong();
-        dm.runLogged(BillUpdateSQL(bill.panel, billKey).sql, {QStringLiteral("单据明细"), QString::number(billKey), typed, QStringLiteral("修改")});
+        dm.saveBill(billKey, billUpdateValues(bill.panel));
         QCOMPARE(d.value(QStringLiteral("SELECT 备注 FROM 单据明细")).toString(), storedOnBill);
 
         // The house's bills are found by the address as typed.
         d.db().execute(QStringLiteral("UPDATE 单据明细 SET 住址=(SELECT 地址 FROM 房屋资料)"));
-        dm.CDS1.setCommandText(TDM1::billsOfHouseQuery(typed));
-        dm.CDS1.open();
-        QCOMPARE(dm.CDS1.recordCount(), 1);
+        dm.openBillsOf(typed);
+        QCOMPARE(dm.billList().recordCount(), 1);
 
         QCOMPARE(d.value(QStringLiteral("SELECT group_concat(Log_type) FROM LOGS")).toString(),
                  QStringLiteral("插入,修改,添加,修改"));
@@ -302,8 +301,8 @@ private slots:
             QCOMPARE(error.message(), QStringLiteral("日志写不进去"));
         }
         QCOMPARE(row(d, "SELECT group_concat(地址), group_concat(备注) FROM 房屋资料"), QList<QVariant>({"A101", "原"}));
-        QVERIFY(!dm.ADOConnection1.inTransaction());
-        // Once the log takes rows again, the same write goes through.
+        // Once the log takes rows again, the same write goes through; a
+        // transaction left open would hold the file against the DROP.
         d.db().execute(QStringLiteral("DROP TRIGGER full_log"));
         run();
         QCOMPARE(d.count(QStringLiteral("LOGS")), 1);
@@ -342,12 +341,12 @@ private slots:
         d.add().add(provision::House{QStringLiteral("A101"), {}, QDate(2011, 1, 1), QDate(2012, 6, 30), 1000, {}});
         const qint64 open = d.add().add(provision::House{QStringLiteral("B202"), {}, QDate(2011, 2, 1), QDate(), 1000, {}});
         TDM1 dm(d.path());
-        dm.ADOF.open();
+        dm.houseRegister().open();
         HousePanel house;
-        LoadPanel(house.panel, dm.ADOF);
+        LoadPanel(house.panel, dm.houseRegister());
         QCOMPARE(house.end.date(), QDate(2012, 6, 30));
-        dm.ADOF.next();
-        LoadPanel(house.panel, dm.ADOF);
+        dm.houseRegister().next();
+        LoadPanel(house.panel, dm.houseRegister());
         QVERIFY(showsNoDate(&house.end));
         QVERIFY(!showsNoDate(&house.start));
         house.panel.tag = open;
@@ -380,13 +379,12 @@ private slots:
         d.db().execute(QStringLiteral("UPDATE 单据明细 SET SRNUM=NULL, 租金日期=NULL, 备注=NULL WHERE IDS=") + QString::number(newer));
         TDM1 dm(d.path());
         BillLikePanel p;
-        dm.CDS1.setCommandText(TDM1::billsOfHouseQuery(QStringLiteral("A101")));
-        dm.CDS1.setAfterScroll([&](Dataset &bills) { CDS1AfterScroll(p.panel, bills, false); });
-        dm.CDS1.open();
-        dm.CDS1.next(); // the older bill
+        dm.billList().setAfterScroll([&](Dataset &bills) { CDS1AfterScroll(p.panel, bills, false); });
+        dm.openBillsOf(QStringLiteral("A101"));
+        dm.billList().next(); // the older bill
         QCOMPARE(p.rounding.currentIndex(), 2);
         p.remark.setText(QStringLiteral("shown before"));
-        dm.CDS1.first(); // the newer one, with its empty fields
+        dm.billList().first(); // the newer one, with its empty fields
         QCOMPARE(p.rounding.currentIndex(), 0); // an empty number reads as 0
         QVERIFY(showsNoDate(&p.from));
         QCOMPARE(p.remark.text(), QString());
@@ -399,11 +397,11 @@ private slots:
         TestDatabase d;
         d.add().add(provision::Payee{QStringLiteral("甲"), QStringLiteral("pw"), 1 | 16 | 65536, QStringLiteral("备")});
         TDM1 dm(d.path());
-        dm.ADOSKR.open();
+        dm.payeeRegister().open();
         PayeePanel p;
         setControlTag(&p.password, 1); // not bound: stays as it is
         p.password.setText(QStringLiteral("keep"));
-        LoadPanel(p.panel, dm.ADOSKR);
+        LoadPanel(p.panel, dm.payeeRegister());
         QCOMPARE(p.name.text(), QStringLiteral("甲"));
         QCOMPARE(p.remark.text(), QStringLiteral("备"));
         QCOMPARE(p.password.text(), QStringLiteral("keep"));
@@ -422,14 +420,14 @@ private slots:
         house.bind(&start, QStringLiteral("起租日期"), 3);
         house.bind(&tenant, QStringLiteral("目前租户"), 3);
         SmallLandlord::fill(d);
-        dm.ADOF.open();
-        dm.ADOF.next();
-        LoadPanel(house, dm.ADOF);
+        dm.houseRegister().open();
+        dm.houseRegister().next();
+        LoadPanel(house, dm.houseRegister());
         QCOMPARE(start.dateTime(), QDateTime(QDate(2011, 1, 1), QTime(14, 30)));
         QCOMPARE(tenant.currentIndex(), 1);
 
         house.bind(new QLineEdit(&house), QStringLiteral("没有的字段"), 3);
-        QVERIFY_THROWS_EXCEPTION(DbError, LoadPanel(house, dm.ADOF));
+        QVERIFY_THROWS_EXCEPTION(DbError, LoadPanel(house, dm.houseRegister()));
     }
 
     void clearAndEnable()
@@ -537,17 +535,16 @@ private slots:
         d.add().add(bill);
         TDM1 dm(d.path());
         BillLikePanel p;
-        dm.CDS1.setCommandText(TDM1::billsOfHouseQuery(QStringLiteral("A101")));
-        dm.CDS1.open();
+        dm.openBillsOf(QStringLiteral("A101"));
         if (situation == "pending")
-            dm.CDS1.insert();
+            dm.billList().insert();
         else if (situation == "end")
-            dm.CDS1.next();
+            dm.billList().next();
         else if (situation == "closed")
-            dm.CDS1.close();
+            dm.billList().close();
         setControlTag(&p.total, 3);
         setControlTag(&p.words, 3);
-        CDS1AfterScroll(p.panel, dm.CDS1, situation == "editing");
+        CDS1AfterScroll(p.panel, dm.billList(), situation == "editing");
         QCOMPARE(p.remark.text(), loads ? QStringLiteral("押一付三") : QString());
         if (!loads) {
             QCOMPARE(controlTag(&p.rent), 3);
@@ -578,9 +575,8 @@ private slots:
         panel.bind(&missing, QStringLiteral("Prn_Count"), 3); // not in the list
         panel.bind(&remark, QStringLiteral("备注"), 3);
         remark.setText(QStringLiteral("shown before"));
-        dm.CDS1.setCommandText(TDM1::billsOfHouseQuery(QStringLiteral("A101")));
-        dm.CDS1.open();
-        CDS1AfterScroll(panel, dm.CDS1, false);
+        dm.openBillsOf(QStringLiteral("A101"));
+        CDS1AfterScroll(panel, dm.billList(), false);
         QCOMPARE(rent.text(), QStringLiteral("800")); // reached before the missing field
         QCOMPARE(remark.text(), QStringLiteral("shown before")); // not reached
     }

@@ -4,21 +4,20 @@
 #include "platform/db/sql_quote.h"
 #include "test_database.h"
 
-#include <QApplication>
-#include <QComboBox>
+#include <QCoreApplication>
 #include <QtTest>
 
-// The data module over a small landlord's file, with the bill panel's
-// hooks recorded instead of shown.
+// The data module over a small landlord's file, with what it tells the
+// bill page recorded.
 struct Module {
     explicit Module(TestDatabase &d) : dm(d.path())
     {
         dm.setState(&state);
-        dm.setBillPanel({[this](const QString &address, const QString &tenant) {
-                             houseFields = {address, tenant};
-                         },
-                         [this] { ++billLoads; }});
-        dm.setPlainMessage([this](const QString &text) { messages << text; });
+        QObject::connect(&dm, &TDM1::houseChosen, [this](const QString &address, const QString &tenant) {
+            houseFields = {address, tenant};
+        });
+        QObject::connect(&dm, &TDM1::billChosen, [this] { ++billLoads; });
+        QObject::connect(&dm, &TDM1::readFailed, [this](const QString &text) { messages << text; });
     }
     AppState state;
     TDM1 dm;
@@ -34,10 +33,9 @@ private slots:
     {
         QTemporaryDir empty;
         TDM1 dm(empty.filePath(QStringLiteral("Data.dx")));
-        QVERIFY(!dm.ADOConnection1.isOpen());
         // The first query reports the engine's own message.
         try {
-            dm.ADOSKR.open();
+            dm.payeeRegister().open();
             QFAIL("a missing file must not open");
         } catch (const DbError &error) {
             QCOMPARE(error.message(), QStringLiteral("unable to open database file"));
@@ -80,14 +78,14 @@ private slots:
         d.add().add(timed);
         FixedClock clock(now);
         Module m(d);
-        for (Dataset *list : {&m.dm.ADODS2, &m.dm.ADOF}) {
+        for (Dataset *list : {&m.dm.houseList(), &m.dm.houseRegister()}) {
             list->open();
             QVERIFY(list->locate(QStringLiteral("地址"), house));
             QCOMPARE(list->field(QStringLiteral("已交")).asString(), paid);
             QCOMPARE(list->field(QStringLiteral("已交")).isNull(), paid.isEmpty());
         }
-        QVERIFY(m.dm.ADOF.fieldIndex(QStringLiteral("押金")) >= 0);
-        QVERIFY(m.dm.ADODS2.fieldIndex(QStringLiteral("押金")) < 0);
+        QVERIFY(m.dm.houseRegister().fieldIndex(QStringLiteral("押金")) >= 0);
+        QVERIFY(m.dm.houseList().fieldIndex(QStringLiteral("押金")) < 0);
     }
 
     void paidUntilIsTheLatestPeriodEnd()
@@ -100,14 +98,14 @@ private slots:
         d.add().add(late);
         FixedClock clock(SmallLandlord::now());
         Module m(d);
-        m.dm.ADOF.open();
+        m.dm.houseRegister().open();
         const QStringList expected{"2011-04-30", "2011-04-30 15:30:00", ""};
         for (int row = 0; row < 3; ++row) {
-            m.dm.ADOF.moveTo(row);
-            QCOMPARE(m.dm.ADOF.field(QStringLiteral("租金交至")).asString(), expected.at(row));
+            m.dm.houseRegister().moveTo(row);
+            QCOMPARE(m.dm.houseRegister().field(QStringLiteral("租金交至")).asString(), expected.at(row));
         }
-        m.dm.ADOF.moveTo(2);
-        QVERIFY(m.dm.ADOF.field(QStringLiteral("租金交至")).isNull());
+        m.dm.houseRegister().moveTo(2);
+        QVERIFY(m.dm.houseRegister().field(QStringLiteral("租金交至")).isNull());
     }
 
     void choosingAHouseLoadsItsBills()
@@ -115,24 +113,24 @@ private slots:
         TestDatabase d;
         SmallLandlord::fill(d);
         Module m(d);
-        m.dm.ADODS2.open(); // opens on A101
+        m.dm.houseList().open(); // opens on A101
         QCOMPARE(m.houseFields, QStringList({"A101", "王五"}));
-        QVERIFY(m.dm.CDS1.isOpen());
-        QCOMPARE(m.dm.CDS1.recordCount(), 4);
-        QCOMPARE(m.dm.CDS1.field(QStringLiteral("单号")).asInteger(), 4); // newest first
+        QVERIFY(m.dm.billList().isOpen());
+        QCOMPARE(m.dm.billList().recordCount(), 4);
+        QCOMPARE(m.dm.billList().field(QStringLiteral("单号")).asInteger(), 4); // newest first
         QCOMPARE(m.billLoads, 1);
 
-        m.dm.ADODS2.next(); // B202, two tenants
+        m.dm.houseList().next(); // B202, two tenants
         QCOMPARE(m.houseFields, QStringList({"B202", "赵六,钱七"}));
-        QCOMPARE(m.dm.CDS1.recordCount(), 3);
+        QCOMPARE(m.dm.billList().recordCount(), 3);
         QCOMPARE(m.billLoads, 2);
 
         // No bills: the hidden fields follow, the bill list is open and empty.
-        m.dm.ADODS2.next();
+        m.dm.houseList().next();
         QCOMPARE(m.houseFields, QStringList({"C303", ""}));
-        QVERIFY(m.dm.CDS1.isOpen());
-        QVERIFY(m.dm.CDS1.isEmpty());
-        QVERIFY(m.dm.CDS1.eof());
+        QVERIFY(m.dm.billList().isOpen());
+        QVERIFY(m.dm.billList().isEmpty());
+        QVERIFY(m.dm.billList().eof());
         QVERIFY(m.messages.isEmpty());
     }
 
@@ -143,10 +141,10 @@ private slots:
         d.add().add(provision::House{address, {}, QDate(2011, 1, 1), QDate(2012, 1, 1), 0, {}});
         d.add().add(SmallLandlord::bill(1, address, QDate(2011, 1, 1)));
         Module m(d);
-        m.dm.ADODS2.open();
+        m.dm.houseList().open();
         QVERIFY(m.messages.isEmpty());
-        QCOMPARE(m.dm.CDS1.recordCount(), 1);
-        QCOMPARE(m.dm.CDS1.field(QStringLiteral("住址")).asString(), address);
+        QCOMPARE(m.dm.billList().recordCount(), 1);
+        QCOMPARE(m.dm.billList().field(QStringLiteral("住址")).asString(), address);
     }
 
     void billQueryFailureIsShownAndLeavesTheListClosed()
@@ -154,11 +152,11 @@ private slots:
         TestDatabase d;
         SmallLandlord::fill(d);
         Module m(d);
-        m.dm.ADODS2.open();
+        m.dm.houseList().open();
         d.db().execute(QStringLiteral("DROP TABLE 单据明细"));
-        m.dm.ADODS2.next();
+        m.dm.houseList().next();
         QCOMPARE(m.messages, QStringList({"no such table: 单据明细"}));
-        QVERIFY(!m.dm.CDS1.isOpen());
+        QVERIFY(!m.dm.billList().isOpen());
     }
 
     void nextBillNumber_data()
@@ -182,7 +180,6 @@ private slots:
             d.add().add(SmallLandlord::bill(extraNumber, QStringLiteral("C303"), QDate(2010, 1, 1)));
         Module m(d);
         QCOMPARE(m.dm.CreateDH(), next);
-        QVERIFY(!m.dm.ADODS10.isOpen());
         QCOMPARE(m.dm.CreateDH(), next); // drawing a number reserves nothing
     }
 
@@ -194,23 +191,18 @@ private slots:
         SmallLandlord::fill(d); // B202's first bill printed twice, the others never
         Module m(d);
         const auto list = [&](const SqlText &condition) {
-            Dataset &scratch = m.dm.ADODS10;
-            scratch.close();
-            scratch.setCommandText(printCount::listQuery(condition));
-            scratch.open();
+            const Rows rows = m.dm.printList(condition);
             QStringList shown;
-            for (; !scratch.eof(); scratch.next())
-                shown << scratch.field(QStringLiteral("单号")).asString() + QLatin1Char(':')
-                             + scratch.field(QStringLiteral("Prn_Count")).asString();
+            for (int row = 0; row < rows.count(); ++row)
+                shown << rows.field(row, QStringLiteral("单号")).asString() + QLatin1Char(':')
+                             + rows.field(row, QStringLiteral("Prn_Count")).asString();
             return shown.join(QLatin1Char(' '));
         };
         QCOMPARE(list(SqlText()), QStringLiteral("1:0 5:2 2:0 6:0 3:0 7:0 4:0"));
         QCOMPARE(list(printCount::notPrintedCondition()), QStringLiteral("1:0 2:0 6:0 3:0 7:0 4:0"));
 
-        m.dm.ADOCmd1.setCommandText(printCount::raiseStatement({5, 6}, 1));
-        m.dm.ADOCmd1.execute();
-        m.dm.ADOCmd1.setCommandText(printCount::raiseStatement({}, 1));
-        m.dm.ADOCmd1.execute();
+        m.dm.countPrinted({5, 6}, 1);
+        m.dm.countPrinted({}, 1);
         QCOMPARE(list(SqlText()), QStringLiteral("1:1 5:3 2:0 6:1 3:0 7:0 4:0"));
         QCOMPARE(list(printCount::notPrintedCondition()), QStringLiteral("2:0 3:0 7:0 4:0"));
     }
@@ -291,7 +283,7 @@ private slots:
         Module m(d);
         Dataset *dataset = m.dm.findChild<Dataset *>(list);
         QVERIFY(dataset);
-        int AppState::*key = list == "ADOF" ? &AppState::HouseKey
+        qint64 AppState::*key = list == "ADOF" ? &AppState::HouseKey
                              : list == "ADOZH" ? &AppState::TenantKey : &AppState::PayeeKey;
 
         // One record: the key is its IDS.
@@ -306,48 +298,6 @@ private slots:
         dataset->close();
         dataset->open();
         QCOMPARE(m.state.*key, 99);
-    }
-
-    void fillComboLeavesPositionAndKeys()
-    {
-        TestDatabase d;
-        SmallLandlord::fill(d);
-        Module m(d);
-        m.dm.ADOF.open();
-        m.dm.ADOF.moveTo(2);
-        const int houseKey = m.state.HouseKey;
-        int scrolls = 0;
-        auto handler = m.dm.ADOF.afterScroll();
-        m.dm.ADOF.setAfterScroll([&](Dataset &s) { ++scrolls; handler(s); });
-
-        QComboBox pickOnly;
-        pickOnly.addItems({"old"});
-        pickOnly.setCurrentIndex(0);
-        QComboBox typed;
-        typed.setEditable(true);
-        typed.setEditText(QStringLiteral("A101"));
-        int changes = 0;
-        connect(&typed, &QComboBox::editTextChanged, [&] { ++changes; });
-
-        m.dm.FillCombo(QStringLiteral("地址"), m.dm.ADOF, &pickOnly);
-        m.dm.FillCombo(QStringLiteral("地址"), m.dm.ADOF, &typed);
-        for (QComboBox *combo : {&pickOnly, &typed}) {
-            QCOMPARE(combo->count(), 3);
-            QCOMPARE(combo->itemText(1), QStringLiteral("B202"));
-        }
-        QCOMPARE(pickOnly.currentIndex(), -1);
-        QCOMPARE(typed.currentText(), QStringLiteral("A101"));
-        QCOMPARE(changes, 0);
-        QCOMPARE(m.dm.ADOF.recNo(), 2);
-        QCOMPARE(m.state.HouseKey, houseKey);
-        QCOMPARE(scrolls, 0);
-
-        // An empty list, or one that is not open, leaves the items.
-        m.dm.ADOZH_M.setCommandText(QStringLiteral("select * from 租户资料 WHERE 1=0"));
-        m.dm.ADOZH.open();
-        m.dm.FillCombo(QStringLiteral("租户名称"), m.dm.ADOZH, &pickOnly);
-        m.dm.FillCombo(QStringLiteral("收款人"), m.dm.ADOSKR, &pickOnly);
-        QCOMPARE(pickOnly.count(), 3);
     }
 
     void rightsText_data()
@@ -368,10 +318,9 @@ private slots:
         TestDatabase d;
         d.add().add(provision::Payee{QStringLiteral("甲"), QStringLiteral("1"), bits, {}});
         Module m(d);
-        m.dm.ADOSKR.setCommandText(TDM1::payeeRightsQuery());
-        m.dm.ADOSKR.open();
-        QCOMPARE(m.dm.ADOSKR.field(QStringLiteral("权限")).asString(), text);
-        QCOMPARE(m.dm.ADOSKR.field(QStringLiteral("PASS")).asString(), QStringLiteral("1"));
+        m.dm.openLists();
+        QCOMPARE(m.dm.payeeRegister().field(QStringLiteral("权限")).asString(), text);
+        QCOMPARE(m.dm.payeeRegister().field(QStringLiteral("PASS")).asString(), QStringLiteral("1"));
     }
 };
 

@@ -39,7 +39,7 @@ void TstReopenLocate::landing()
     for (int key : {1, 12, 120, 130})
         database.db().execute(QStringLiteral("INSERT INTO 房屋资料 (IDS, 地址) VALUES (?, ?)"),
                               {key, QStringLiteral("H%1").arg(1000 - key)});
-    Dataset houses(QStringLiteral("houses"));
+    QueryDataset houses(QStringLiteral("houses"));
     houses.setConnection(&database.db());
     houses.setCommandText(QStringLiteral("SELECT IDS, 地址 FROM 房屋资料 ORDER BY 地址"));
     houses.open();
@@ -53,7 +53,7 @@ void TstReopenLocate::landing()
 void TstReopenLocate::failureLeavesListUsable()
 {
     TestDatabase database;
-    Dataset broken(QStringLiteral("broken"));
+    QueryDataset broken(QStringLiteral("broken"));
     broken.setConnection(&database.db());
     broken.setCommandText(QStringLiteral("SELECT nothing FROM nowhere"));
     ReopenLocate(QStringLiteral("IDS"), broken, ReopenOnValue, QStringLiteral("1"));

@@ -130,8 +130,9 @@ private slots:
                                          "UPDATE 单据明细 SET 房租='1e999'"));
         }
         TDM1 dm(file);
-        dm.ADODS2.open();
-        Connection &db = dm.ADOConnection1;
+        dm.houseList().open();
+        // The module brought the file up to date when it opened it.
+        Connection db(file, QByteArray(TDM1::databaseKey));
         QCOMPARE(db.query(QStringLiteral("PRAGMA user_version")).value(0, 0).toInt(), schema::userVersion);
         const QString message = ::refusal(db, sql);
         QCOMPARE(message, refusal);

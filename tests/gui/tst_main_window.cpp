@@ -258,13 +258,13 @@ void TstMainWindow::initOpensListsAndFillsPayees()
     QCOMPARE(w.form->state().TenantKey, 0);
     QCOMPARE(w.form->state().PayeeKey, 0);
 
-    QVERIFY(w.dm->ADODS2.isOpen());
-    QVERIFY(w.dm->ADOZH.isOpen());
-    QVERIFY(w.dm->ADOF.isOpen());
-    QVERIFY(w.dm->ADOSKR.isOpen());
-    QCOMPARE(w.dm->ADOSKR.commandText(), TDM1::payeeRightsQuery());
+    QVERIFY(w.dm->houseList().isOpen());
+    QVERIFY(w.dm->tenantRegister().isOpen());
+    QVERIFY(w.dm->houseRegister().isOpen());
+    QVERIFY(w.dm->payeeRegister().isOpen());
+    QCOMPARE(w.dm->payeeRegister().commandText(), TDM1::payeeRightsQuery());
     // The rights query's own column proves the switch took effect.
-    QVERIFY(w.dm->ADOSKR.fieldIndex(QStringLiteral("权限")) >= 0);
+    QVERIFY(w.dm->payeeRegister().fieldIndex(QStringLiteral("权限")) >= 0);
 
     const QStringList payees{QStringLiteral("张三"), QStringLiteral("李四")};
     BillPanel *bill = w.form->TabSheet1->Panel5;
@@ -274,8 +274,8 @@ void TstMainWindow::initOpensListsAndFillsPayees()
     QCOMPARE(items(bill->ComboBox1).size(), w.database.count(QStringLiteral("收款人")));
     // Opening the house list selects its first house; the data module
     // hands it to the bill panel, which shows that house's bill.
-    QVERIFY(!w.dm->ADODS2.isEmpty());
-    QCOMPARE(bill->Edit30->text(), w.dm->ADODS2.field(QStringLiteral("地址")).asString());
+    QVERIFY(!w.dm->houseList().isEmpty());
+    QCOMPARE(bill->Edit30->text(), w.dm->houseList().field(QStringLiteral("地址")).asString());
     QVERIFY(!bill->Edit28->text().isEmpty());
     // The bill is shown, not edited, until the user adds or modifies one.
     QVERIFY(bill->Edit11->isReadOnly());
@@ -285,15 +285,15 @@ void TstMainWindow::formatPagePreviewsSelectedBill()
 {
     MainWindow w;
     w.logIn(rights::Login);
-    const auto selectedBill = [&] { return w.dm->CDS1.field(QStringLiteral("IDS")).asInteger(); };
+    const auto selectedBill = [&] { return w.dm->billList().field(QStringLiteral("IDS")).asInteger(); };
     // The receipt on show: the bills of the print dataset.
     const auto onShow = [&] {
         QList<qint64> keys;
-        for (int row = 0; row < w.dm->ADOZJ1.recordCount(); ++row)
-            keys << w.dm->ADOZJ1.fieldAt(row, w.dm->ADOZJ1.fieldIndex(QStringLiteral("IDS"))).asInteger();
+        for (int row = 0; row < w.dm->receipts().recordCount(); ++row)
+            keys << w.dm->receipts().fieldAt(row, w.dm->receipts().fieldIndex(QStringLiteral("IDS"))).asInteger();
         return keys;
     };
-    QVERIFY(!w.dm->CDS1.isEmpty());
+    QVERIFY(!w.dm->billList().isEmpty());
     w.form->FormMouseDown(Qt::LeftButton, QPoint(700, 60));
     QCOMPARE(w.form->CurPage, 4);
     QCOMPARE(onShow(), QList<qint64>{selectedBill()});
@@ -301,15 +301,15 @@ void TstMainWindow::formatPagePreviewsSelectedBill()
 
     // Another bill chosen meanwhile: a press beside the buttons keeps the
     // page but still shows the bill now selected.
-    w.dm->CDS1.moveTo(w.dm->CDS1.recordCount() - 1);
+    w.dm->billList().moveTo(w.dm->billList().recordCount() - 1);
     QVERIFY(onShow() != QList<qint64>{selectedBill()});
     w.form->FormMouseDown(Qt::LeftButton, QPoint(800, 60));
     QCOMPARE(w.form->CurPage, 4);
     QCOMPARE(onShow(), QList<qint64>{selectedBill()});
 
     // A house without bills leaves nothing to preview.
-    QVERIFY(w.dm->ADODS2.locate(QStringLiteral("地址"), QStringLiteral("C303")));
-    QVERIFY(w.dm->CDS1.isEmpty());
+    QVERIFY(w.dm->houseList().locate(QStringLiteral("地址"), QStringLiteral("C303")));
+    QVERIFY(w.dm->billList().isEmpty());
     w.form->SetLVButton(4);
     QVERIFY(onShow().isEmpty());
 }

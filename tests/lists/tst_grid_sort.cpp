@@ -14,7 +14,7 @@ class TstGridSort : public QObject {
     TestDatabase database;
 
     struct SortedList {
-        Dataset table{QStringLiteral("bills")};
+        QueryDataset table{QStringLiteral("bills")};
         DataGrid grid;
         int scrolls = 0;
         explicit SortedList(Connection &db)

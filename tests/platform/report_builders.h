@@ -63,9 +63,9 @@ inline report::ReportTemplate single(report::ReportPage p)
     return t;
 }
 
-inline std::unique_ptr<Dataset> rows(TestDatabase &database, const QString &sql)
+inline std::unique_ptr<QueryDataset> rows(TestDatabase &database, const QString &sql)
 {
-    auto d = std::make_unique<Dataset>(QStringLiteral("rows"));
+    auto d = std::make_unique<QueryDataset>(QStringLiteral("rows"));
     d->setConnection(&database.db());
     d->setCommandText(sql);
     d->open();

@@ -78,9 +78,9 @@ class TstDataGrid : public QObject {
     Q_OBJECT
     TestDatabase database;
 
-    std::unique_ptr<Dataset> open(const QString &sql = allItems, int *scrolls = nullptr)
+    std::unique_ptr<QueryDataset> open(const QString &sql = allItems, int *scrolls = nullptr)
     {
-        auto d = std::make_unique<Dataset>(QStringLiteral("items"));
+        auto d = std::make_unique<QueryDataset>(QStringLiteral("items"));
         d->setConnection(&database.db());
         d->setCommandText(sql);
         if (scrolls)

@@ -14,9 +14,9 @@ class TestDataset : public QObject {
     QTemporaryDir dir;
     std::unique_ptr<Connection> db;
 
-    std::unique_ptr<Dataset> people(QStringList *scrolls = nullptr)
+    std::unique_ptr<QueryDataset> people(QStringList *scrolls = nullptr)
     {
-        auto d = std::make_unique<Dataset>(QStringLiteral("people"));
+        auto d = std::make_unique<QueryDataset>(QStringLiteral("people"));
         d->setConnection(db.get());
         d->setCommandText(QStringLiteral("SELECT id, name, age, born FROM people ORDER BY id"));
         if (scrolls)
@@ -261,7 +261,7 @@ private slots:
     {
         QFETCH(QString, field);
         QFETCH(QStringList, order);
-        Dataset d(QStringLiteral("places"));
+        QueryDataset d(QStringLiteral("places"));
         d.setConnection(db.get());
         d.setCommandText(QStringLiteral("SELECT name, big FROM places"));
         d.open();
@@ -282,7 +282,7 @@ private slots:
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 70000) "
             "INSERT INTO many (id, t) SELECT i, CASE WHEN i <= 69990 THEN printf('t%06d', i) "
             "WHEN i % 2 = 0 THEN 't000005' ELSE 't000007' END FROM n;"));
-        Dataset d(QStringLiteral("many"));
+        QueryDataset d(QStringLiteral("many"));
         d.setConnection(db.get());
         d.setCommandText(QStringLiteral("SELECT id, t FROM many ORDER BY id"));
         d.open();
@@ -313,7 +313,7 @@ private slots:
     void inMemoryCopyRefreshesOnlyByReopening()
     {
         auto source = people();
-        Dataset copy(QStringLiteral("copy"));
+        QueryDataset copy(QStringLiteral("copy"));
         copy.setProvider(source.get());
         copy.open();
         QVERIFY(!source->isOpen());

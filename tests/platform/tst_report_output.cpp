@@ -101,7 +101,7 @@ class TstReportOutput : public QObject {
     Q_OBJECT
     TestDatabase database;
     QTemporaryDir dir;
-    std::unique_ptr<Dataset> bills;
+    std::unique_ptr<QueryDataset> bills;
 
     std::unique_ptr<ReportEngine> engine(const report::ReportTemplate &layout)
     {

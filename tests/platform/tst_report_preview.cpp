@@ -51,7 +51,7 @@ struct ShownPreview {
 
 } // namespace
 
-std::unique_ptr<Dataset> numbers(TestDatabase &database, int count)
+std::unique_ptr<QueryDataset> numbers(TestDatabase &database, int count)
 {
     return build::rows(database, QStringLiteral("SELECT n FROM numbers WHERE n <= ") + QString::number(count)
                                      + QStringLiteral(" ORDER BY n"));
@@ -68,7 +68,7 @@ std::unique_ptr<ReportEngine> engineOver(Dataset *rows)
 // `count` receipts in a preview on screen: the engine's own preview, which
 // shows each preparation, or one merely showing the report.
 struct Previewed {
-    std::unique_ptr<Dataset> rows;
+    std::unique_ptr<QueryDataset> rows;
     std::unique_ptr<ReportEngine> engine;
     ShownPreview shown;
     Previewed(TestDatabase &database, int count, bool engines = true)

@@ -144,10 +144,10 @@ private slots:
         }
 
         TDM1 dm(dir.filePath(QStringLiteral("Data.dx")));
-        dm.ADOF.open();
+        dm.houseRegister().open();
         int paid = 0;
-        for (int row = 0; row < dm.ADOF.recordCount(); ++row)
-            paid += dm.ADOF.fieldAt(row, dm.ADOF.fieldIndex(QStringLiteral("已交"))).isNull() ? 0 : 1;
+        for (int row = 0; row < dm.houseRegister().recordCount(); ++row)
+            paid += dm.houseRegister().fieldAt(row, dm.houseRegister().fieldIndex(QStringLiteral("已交"))).isNull() ? 0 : 1;
         QVERIFY2(paid > 0 && paid < 12, qPrintable(QString::number(paid)));
     }
 };

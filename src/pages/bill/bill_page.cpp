@@ -4,6 +4,7 @@
 #include "core/data_module.h"
 #include "pages/bill/bill_panel.h"
 #include "pages/common/due_colour.h"
+#include "pages/common/fill_combo.h"
 #include "pages/common/list_grid.h"
 #include "platform/grid/data_grid.h"
 #include "lists/grid_sort.h"
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -58,7 +60,8 @@ std::vector<GridColumn> billColumns()
 
 } // namespace
 
-BillPage::BillPage(TDM1 &dataModule, QWidget *parent) : MainPage(dataModule, parent)
+BillPage::BillPage(TDM1 &dataModule, AppState &sharedState, QWidget *parent)
+    : MainPage(dataModule, sharedState, parent)
 {
     setObjectName(QStringLiteral("TabSheet1"));
     Splitter1 = new QSplitter(Qt::Horizontal, this);
@@ -85,39 +88,39 @@ BillPage::BillPage(TDM1 &dataModule, QWidget *parent) : MainPage(dataModule, par
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({houseListWidth, 976 - houseListWidth});
 
-    BillPanel *panel = Panel5;
-    dm.setBillPanel({
-        [panel](const QString &address, const QString &tenant) {
-            // A bill being written keeps its house, whatever reopens the
-            // house list meanwhile (a save on a register page).
-            if (panel->isEditing())
-                return;
-            panel->Edit30->setText(address);
-            panel->Edit31->setText(tenant);
-        },
-        [panel, this] { CDS1AfterScroll(*panel, dm.CDS1, panel->isEditing()); },
-    });
-    connect(panel, &BillPanel::computationFailed, this, [](const QString &message) { MsgInfo(message); });
+    followHouseList();
+    connect(Panel5, &BillPanel::computationFailed, this, [](const QString &message) { MsgInfo(message); });
     connectButtons();
 }
 
-BillPage::~BillPage()
+void BillPage::followHouseList()
 {
-    dm.setBillPanel({});
+    connect(&dm, &TDM1::houseChosen, this, [this](const QString &address, const QString &tenant) {
+        // A bill being written keeps its house, whatever reopens the house
+        // list meanwhile (a save on a register page).
+        if (Panel5->isEditing())
+            return;
+        Panel5->Edit30->setText(address);
+        Panel5->Edit31->setText(tenant);
+    });
+    connect(&dm, &TDM1::billChosen, this, [this] { CDS1AfterScroll(*Panel5, dm.billList(), Panel5->isEditing()); });
+    connect(&dm, &TDM1::readFailed, this, [](const QString &message) {
+        QMessageBox::information(nullptr, QStringLiteral("Tenvora v1.0"), message);
+    });
 }
 
 void BillPage::createGrids()
 {
     DBGridEh5 = makeListGrid("DBGridEh5", QStringLiteral("双击添加单据"), this);
     DBGridEh5->setColumns(houseColumns());
-    DBGridEh5->setDataset(&dm.ADODS2);
+    DBGridEh5->setDataset(&dm.houseList());
     DBGridEh5->setCellColorHook([this](const GridCell &cell, CellColors &colours) {
         DBGridEh5DrawColumnCell(cell, colours);
     });
 
     DBGridEh1 = makeListGrid("DBGridEh1", QStringLiteral("双击修改"), this);
     DBGridEh1->setColumns(billColumns());
-    DBGridEh1->setDataset(&dm.CDS1);
+    DBGridEh1->setDataset(&dm.billList());
     DBGridEh1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     PopupMenu1 = new QMenu(this);
@@ -166,8 +169,8 @@ void BillPage::setDatesToToday(const QDate &today)
 void BillPage::fillChoices()
 {
     const QString payeeField = QStringLiteral("收款人");
-    dm.FillCombo(payeeField, dm.ADOSKR, Panel5->ComboBox1);
-    dm.FillCombo(payeeField, dm.ADOSKR, Panel5->ComboBox2);
+    FillCombo(payeeField, dm.payeeRegister(), Panel5->ComboBox1);
+    FillCombo(payeeField, dm.payeeRegister(), Panel5->ComboBox2);
 }
 
 void BillPage::lockPanels()
@@ -179,10 +182,10 @@ void BillPage::lockPanels()
 void BillPage::DBGridEh5DrawColumnCell(const GridCell &cell, CellColors &colours)
 {
     if (cell.column == 2)
-        colourDueDate(dm.ADODS2, cell.row, QStringLiteral("租金交至"), 30, colours);
+        colourDueDate(dm.houseList(), cell.row, QStringLiteral("租金交至"), 30, colours);
 }
 
 void BillPage::DBGridEh5TitleClick(int column)
 {
-    TitleClickSort(*DBGridEh5, dm.ADODS2, column);
+    TitleClickSort(*DBGridEh5, dm.houseList(), column);
 }

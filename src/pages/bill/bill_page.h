@@ -1,8 +1,6 @@
 #pragma once
 #include "pages/common/main_page.h"
 
-#include <functional>
-
 class BillPanel;
 class DataGrid;
 class QMenu;
@@ -18,20 +16,13 @@ struct GridCell;
 class BillPage : public MainPage {
     Q_OBJECT
 public:
-    explicit BillPage(TDM1 &dataModule, QWidget *parent = nullptr);
-    // Unhooks the panel from the data module, which outlives the page.
-    ~BillPage() override;
+    BillPage(TDM1 &dataModule, AppState &sharedState, QWidget *parent = nullptr);
 
     QSplitter *Splitter1;
     DataGrid *DBGridEh5; // houses
     BillPanel *Panel5;
     DataGrid *DBGridEh1; // bills of the selected house
     QMenu *PopupMenu1;   // of the bill list
-
-    // Prints the receipt of one bill, by its key.
-    std::function<void(qint64 billKey)> printReceipt;
-    // Opens the report window.
-    std::function<void()> openReports;
 
     void setDatesToToday(const QDate &today) override;
     void fillChoices() override;
@@ -41,6 +32,9 @@ public:
     void DBGridEh5DblClick();
     void DBGridEh1DblClick(); // modify
     void BitBtn11Click(); // save
+    // Saves the bill being added or modified; false, with the reason
+    // shown and the page still editing, when it could not be saved.
+    bool saveBill();
     void BitBtn10Click(); // save and print
     void BitBtn15Click(); // cancel
     void BitBtn22Click(); // delete
@@ -49,11 +43,19 @@ public:
     void DBGridEh5DrawColumnCell(const GridCell &cell, CellColors &colours);
     void DBGridEh5TitleClick(int column);
 
+signals:
+    // The receipt of one bill should print, by its key.
+    void receiptRequested(qint64 billKey);
+    // The user asked for the report window.
+    void reportsRequested();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void createGrids();
+    // The panel shows the house and the bill chosen in the lists.
+    void followHouseList();
     void connectButtons();
     void carryOverPreviousBill(const QString &address);
     bool hasUnsavedChanges() const;

@@ -1,4 +1,4 @@
-// The operations of the bill page: add, modify, save, print, cancel,
+// What the bill page does: add, modify, save, save and print, cancel,
 // delete, and the modes they put the page in.
 #include "pages/bill/bill_page.h"
 
@@ -10,8 +10,6 @@
 #include "platform/db/app_clock.h"
 #include "platform/db/date_text.h"
 #include "platform/db/db_error.h"
-#include "platform/db/sql_text.h"
-#include "platform/db/transaction.h"
 #include "platform/grid/data_grid.h"
 #include "platform/ui/color_value.h"
 #include "dialogs/message_box.h"
@@ -29,10 +27,6 @@ namespace {
 enum Mode { Viewing = 0, Modifying = 1, Adding = 2 };
 
 constexpr int white = 16777215, grey = 15132390, lightGreen = 15138790, lightRed = 15132415;
-constexpr int saveFailed = 0, saveDone = 99;
-
-const QString billTable = QStringLiteral("单据明细");
-
 void setWindowColour(QWidget *widget, int value)
 {
     QPalette palette = widget->palette();
@@ -46,8 +40,8 @@ void BillPage::SetBtEna(int mode)
 {
     // Leaving an edit drops the list's pending row before the panel stops
     // editing, so the panel keeps what was typed.
-    if (mode == Viewing && dm.CDS1.isOpen())
-        dm.CDS1.cancel();
+    if (mode == Viewing && dm.billList().isOpen())
+        dm.billList().cancel();
     Panel5->BitBtn11->hide();
     Panel5->BitBtn10->setVisible(mode == Modifying);
     Panel5->setEditing(mode == Modifying || mode == Adding);
@@ -69,7 +63,6 @@ void BillPage::DBGridEh5DblClick()
 
 void BillPage::BitBtn12Click()
 {
-    AppState &state = *dm.state();
     if (!(state.UserRights & rights::AddBill)) {
         MsgInfo(QStringLiteral("您没有【添加租金单据】的权限！"));
         return;
@@ -82,21 +75,22 @@ void BillPage::BitBtn12Click()
     try {
         // The newest bill is loaded first; what the prefill does not set
         // (rent, fees, remark, payee) carries over from it.
-        if (dm.CDS1.isOpen()) {
-            dm.CDS1.first();
-            dm.CDS1.insert();
+        Dataset &bills = dm.billList();
+        if (bills.isOpen()) {
+            bills.first();
+            bills.insert();
         }
-        carryOverPreviousBill(dm.ADODS2.field(QStringLiteral("地址")).asString());
+        carryOverPreviousBill(dm.houseList().field(QStringLiteral("地址")).asString());
         Panel5->Edit28->setText(dm.CreateDH());
     } catch (const DbError &error) {
         SetBtEna(Viewing);
         MsgInfo(error.message());
         return;
     }
-    const QString address = dm.ADODS2.field(QStringLiteral("地址")).asString();
+    const QString address = dm.houseList().field(QStringLiteral("地址")).asString();
 
     Panel5->Edit30->setText(address);
-    Panel5->Edit31->setText(dm.ADODS2.field(QStringLiteral("目前租户")).asString());
+    Panel5->Edit31->setText(dm.houseList().field(QStringLiteral("目前租户")).asString());
     Panel5->Edit33->setText(dateText::date(AppClock::now().date()));
     if (!state.LoginName.isEmpty())
         Panel5->ComboBox1->setEditText(state.LoginName);
@@ -115,23 +109,16 @@ void BillPage::BitBtn12Click()
 
 void BillPage::carryOverPreviousBill(const QString &address)
 {
-    Dataset &scratch = dm.ADODS10;
-    scratch.close();
-    scratch.setCommandText(TDM1::newestBillNumberQuery(address));
-    scratch.open();
-    const qint64 previous = scratch.field(QStringLiteral("DH")).asInteger();
-    scratch.close();
-    scratch.setCommandText(TDM1::carriedOverQuery(address, previous));
-    scratch.open();
+    const Rows previous = dm.newestBillOf(address);
     // No previous bill: every field reads as 0.
     const auto number = [&](const char *field) {
-        return FieldValue::formatNumber(scratch.field(QString::fromUtf8(field)).asFloat());
+        return FieldValue::formatNumber(previous.field(QString::fromUtf8(field)).asFloat());
     };
     const auto whole = [&](const char *field) {
-        return QString::number(scratch.field(QString::fromUtf8(field)).asInteger());
+        return QString::number(previous.field(QString::fromUtf8(field)).asInteger());
     };
 
-    const RentalPeriod period = nextRentalPeriod(scratch.field(QStringLiteral("至租金日期")).asDateTime(),
+    const RentalPeriod period = nextRentalPeriod(previous.field(QStringLiteral("至租金日期")).asDateTime(),
                                                  AppClock::now().date());
     Panel5->DateTimePicker1->setDateTime(period.start.startOfDay());
     Panel5->DateTimePicker2->setDateTime(period.end.startOfDay());
@@ -163,32 +150,34 @@ void BillPage::carryOverPreviousBill(const QString &address)
     for (const auto &c : carried)
         c.edit->setText(c.whole ? whole(c.field) : number(c.field));
 
-    const qint64 rounding = scratch.field(QStringLiteral("SRNUM")).asInteger();
+    const qint64 rounding = previous.field(QStringLiteral("SRNUM")).asInteger();
     if (rounding >= 0 && rounding < Panel5->ComboBox5->count())
         Panel5->ComboBox5->setCurrentIndex(int(rounding));
-    scratch.close();
 }
 
 void BillPage::DBGridEh1DblClick()
 {
-    if (!dm.CDS1.isOpen() || dm.CDS1.isEmpty())
+    Dataset &bills = dm.billList();
+    if (!bills.isOpen() || bills.isEmpty())
         return;
-    AppState &state = *dm.state();
     if (!(state.UserRights & rights::ModifyBill)) {
         MsgInfo(QStringLiteral("您没有【修改租金单据】的权限！"));
         return;
     }
-    state.BillIDS = int(dm.CDS1.field(QStringLiteral("IDS")).asInteger());
-    CDS1AfterScroll(*Panel5, dm.CDS1, false);
+    state.BillIDS = bills.field(QStringLiteral("IDS")).asInteger();
+    CDS1AfterScroll(*Panel5, bills, false);
     SetBtEna(Modifying);
     EnablePanel(*Panel5, true);
-    dm.CDS1.edit();
+    bills.edit();
 }
 
 void BillPage::BitBtn11Click()
 {
-    setControlTag(Panel5->BitBtn11, saveFailed);
-    AppState &state = *dm.state();
+    saveBill();
+}
+
+bool BillPage::saveBill()
+{
     const bool adding = state.BillIDS <= 0;
     qint64 saved = adding ? 0 : state.BillIDS;
     try {
@@ -196,30 +185,21 @@ void BillPage::BitBtn11Click()
         // such a bill is not stored.
         if (const QString problem = Panel5->uncomputableFigures(); !problem.isEmpty()) {
             MsgInfo(problem);
-            return;
+            return false;
         }
-        const BillStatement statement = adding ? BillInsertSQL(*Panel5) : BillUpdateSQL(*Panel5, state.BillIDS);
-        if (statement.anyControl) {
-            Transaction unit(dm.ADOConnection1);
-            const int changed = dm.runLogged(statement.sql,
-                                             {billTable, QString::number(state.BillIDS),
-                                              adding ? statement.values : statement.sql,
-                                              adding ? QStringLiteral("添加") : QStringLiteral("修改")},
-                                             adding ? &saved : nullptr);
-            // Another program may have deleted the bill meanwhile.
-            if (changed != 1)
-                throw DbError(QStringLiteral("这张单据已不在数据文件中（可能已被删除），没有保存。"));
-            unit.commit();
+        const RowValues row = adding ? billInsertValues(*Panel5) : billUpdateValues(*Panel5);
+        if (!row.isEmpty()) {
+            saved = dm.saveBill(state.BillIDS, row);
             dm.reopenHouseLists();
-            ReopenLocate(QStringLiteral("IDS"), dm.CDS1, ReopenOnValue, QString::number(saved));
+            ReopenLocate(QStringLiteral("IDS"), dm.billList(), ReopenOnValue, QString::number(saved));
         }
     } catch (const DbError &error) {
         MsgInfo(error.message());
-        return;
+        return false;
     }
     savedBill_ = saved;
     leaveEditing();
-    setControlTag(Panel5->BitBtn11, saveDone);
+    return true;
 }
 
 void BillPage::leaveEditing()
@@ -243,16 +223,15 @@ bool BillPage::hasUnsavedChanges() const
 void BillPage::BitBtn10Click()
 {
     if (!Panel5->BitBtn11->isHidden() || hasUnsavedChanges()) {
-        BitBtn11Click();
-        if (controlTag(Panel5->BitBtn11) != saveDone)
+        if (!saveBill())
             return;
     } else {
-        savedBill_ = dm.state()->BillIDS;
+        savedBill_ = state.BillIDS;
         leaveEditing();
     }
     // The receipt is the bill just saved, found by its key.
-    if (savedBill_ > 0 && printReceipt)
-        printReceipt(savedBill_);
+    if (savedBill_ > 0)
+        emit receiptRequested(savedBill_);
 }
 
 void BillPage::BitBtn15Click()
@@ -262,14 +241,14 @@ void BillPage::BitBtn15Click()
 
 void BillPage::BitBtn22Click()
 {
-    Dataset &bills = dm.CDS1;
+    Dataset &bills = dm.billList();
     if (!bills.isOpen() || bills.isEmpty())
         return;
-    if (!(dm.state()->UserRights & rights::DeleteBill)) {
+    if (!(state.UserRights & rights::DeleteBill)) {
         MsgInfo(QStringLiteral("您没有【删除租金单据】的权限！"));
         return;
     }
-    if (MsgConfirm(QStringLiteral("是否删除此记录?")) != 6)
+    if (MsgConfirm(QStringLiteral("是否删除此记录?")) != MsgYes)
         return;
     try {
         if (bills.isEmpty())
@@ -290,10 +269,9 @@ void BillPage::BitBtn22Click()
 
 void BillPage::BitBtn16Click()
 {
-    if (!(dm.state()->UserRights & rights::Reports)) {
+    if (!(state.UserRights & rights::Reports)) {
         MsgInfo(QStringLiteral("您没有【查询报表】的权限！"));
         return;
     }
-    if (openReports)
-        openReports();
+    emit reportsRequested();
 }

@@ -22,26 +22,6 @@ namespace {
 
 constexpr int keyRole = Qt::UserRole;
 
-SqlText billCondition(qint64 key)
-{
-    return SqlText(u" WHERE (IDS=") << key << u")";
-}
-
-SqlText billsCondition(const QList<qint64> &keys)
-{
-    SqlText condition(u" WHERE (IDS in(");
-    for (const qint64 key : keys)
-        condition << key << u",";
-    return condition.chop(1) << u"))";
-}
-
-// Bills added within the last days, measured from this moment: a bill of
-// the day that many days ago counts from the time of day it is now.
-SqlText addedWithin(int days)
-{
-    return SqlText(u" WHERE (julianday(添加日期)>=julianday(NOW())-") << days << u")";
-}
-
 // Sizes are rounded halves to even, as the templates' sizes always were.
 // A band that rounds to nothing fits no receipt: the page keeps its height.
 bool pageGrows(double pageHeight, double bandHeight, int bills)
@@ -51,15 +31,15 @@ bool pageGrows(double pageHeight, double bandHeight, int bills)
     return band > 0 && bills < std::floor(page / band);
 }
 
-QTreeWidgetItem *listRow(const Dataset &bills)
+QTreeWidgetItem *listRow(const Rows &bills, int at)
 {
     auto *row = new QTreeWidgetItem;
-    row->setText(0, bills.field(QStringLiteral("住址")).asString());
-    row->setText(1, bills.field(QStringLiteral("添加日期")).asDateTime().toString(QStringLiteral("MM月dd")));
-    row->setText(2, QString::number(bills.field(QStringLiteral("Prn_Count")).asInteger()) + QStringLiteral("次"));
-    row->setText(3, QString::asprintf("%.6lld", bills.field(QStringLiteral("单号")).asInteger()));
-    row->setText(4, bills.field(QStringLiteral("合计金额")).asString());
-    row->setData(0, keyRole, bills.field(QStringLiteral("IDS")).asInteger());
+    row->setText(0, bills.field(at, QStringLiteral("住址")).asString());
+    row->setText(1, bills.field(at, QStringLiteral("添加日期")).asDateTime().toString(QStringLiteral("MM月dd")));
+    row->setText(2, QString::number(bills.field(at, QStringLiteral("Prn_Count")).asInteger()) + QStringLiteral("次"));
+    row->setText(3, QString::asprintf("%.6lld", bills.field(at, QStringLiteral("单号")).asInteger()));
+    row->setText(4, bills.field(at, QStringLiteral("合计金额")).asString());
+    row->setData(0, keyRole, bills.field(at, QStringLiteral("IDS")).asInteger());
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren);
     // Ticked state before the row joins the list: adding rows is no
     // change of a check box and runs no handler.
@@ -69,8 +49,8 @@ QTreeWidgetItem *listRow(const Dataset &bills)
 
 } // namespace
 
-TBatPrnFrame1::TBatPrnFrame1(TDM1 &dataModule, QWidget *parent)
-    : QFrame(parent), ReportDataset(&dataModule.ADOZJ1), dm_(dataModule)
+TBatPrnFrame1::TBatPrnFrame1(TDM1 &dataModule, ReportEngine &receiptReport, QWidget *parent)
+    : QFrame(parent), Report(receiptReport), dm_(dataModule)
 {
     setObjectName(QStringLiteral("BatPrnFrame"));
     resize(352, 485);
@@ -182,7 +162,8 @@ qint64 TBatPrnFrame1::rowKey(const QTreeWidgetItem *row)
 
 qint64 TBatPrnFrame1::currentBill() const
 {
-    return dm_.CDS1.isOpen() ? dm_.CDS1.field(QStringLiteral("IDS")).asInteger() : 0;
+    const Dataset &bills = dm_.billList();
+    return bills.isOpen() ? bills.field(QStringLiteral("IDS")).asInteger() : 0;
 }
 
 void TBatPrnFrame1::RefreshList()
@@ -192,37 +173,29 @@ void TBatPrnFrame1::RefreshList()
         ListFilter = printCount::notPrintedCondition();
         N401->setChecked(true);
     }
-    Dataset &bills = dm_.ADODS10;
-    bills.close();
-    bills.setCommandText(printCount::listQuery(ListFilter));
-    bills.open();
+    const Rows bills = dm_.printList(ListFilter);
     QList<QTreeWidgetItem *> rows;
-    for (; !bills.eof(); bills.next())
-        rows << listRow(bills);
+    for (int row = 0; row < bills.count(); ++row)
+        rows << listRow(bills, row);
     FListView1->addTopLevelItems(rows);
 }
 
 void TBatPrnFrame1::UpdateDJ(const SqlText &condition)
 {
-    Dataset &bills = *ReportDataset;
-    bills.close();
-    bills.setCommandText(TDM1::receiptQuery(condition));
     // A failure here leaves the receipts on show, and what a print of them
     // counts, as they were.
-    bills.open();
+    dm_.openReceipts(condition);
     preparedBill_.reset();
-    if (!Report)
-        return;
-    const int count = bills.recordCount();
-    report::ReportPage *page = Report->findPage(QStringLiteral("Page1"));
-    const report::Band *receipt = Report->findBand(QStringLiteral("MasterData1"));
+    const int count = dm_.receipts().recordCount();
+    report::ReportPage *page = Report.findPage(QStringLiteral("Page1"));
+    const report::Band *receipt = Report.findBand(QStringLiteral("MasterData1"));
     if (page && receipt)
         page->growsWithContent = pageGrows(page->height, receipt->height, count);
-    if (report::Band *summary = Report->findBand(QStringLiteral("ReportSummary1")))
+    if (report::Band *summary = Report.findBand(QStringLiteral("ReportSummary1")))
         summary->visible = count >= 2;
-    Report->prepare();
-    if (ReportPreview *preview = Report->preview()) {
-        if (Report->pageCount() >= 4) {
+    Report.prepare();
+    if (ReportPreview *preview = Report.preview()) {
+        if (Report.pageCount() >= 4) {
             preview->setZoomMode(ReportPreview::ZoomMode::WholePage);
         } else {
             preview->setZoomMode(ReportPreview::ZoomMode::Default);
@@ -231,13 +204,13 @@ void TBatPrnFrame1::UpdateDJ(const SqlText &condition)
     }
     // Attached once: every later preparation would otherwise count each
     // print once more.
-    connect(Report, &ReportEngine::afterPrint, this, &TBatPrnFrame1::frxReport1AfterPrintReport,
+    connect(&Report, &ReportEngine::afterPrint, this, &TBatPrnFrame1::frxReport1AfterPrintReport,
             Qt::UniqueConnection);
 }
 
 void TBatPrnFrame1::ShowBill(qint64 billKey)
 {
-    UpdateDJ(billCondition(billKey));
+    UpdateDJ(printCount::billCondition(billKey));
     // What is ticked is no longer on show, so a print must not count it.
     selected_.clear();
     preparedBill_ = billKey;
@@ -246,9 +219,7 @@ void TBatPrnFrame1::ShowBill(qint64 billKey)
 bool TBatPrnFrame1::PrintOneBill(qint64 billKey)
 {
     ShowBill(billKey);
-    if (!Report)
-        return false;
-    const bool printed = Report->print();
+    const bool printed = Report.print();
     QCoreApplication::processEvents();
     ShowBill(billKey);
     return printed;
@@ -268,7 +239,7 @@ void TBatPrnFrame1::FListView1Change()
         ShowBill(currentBill());
         return;
     }
-    UpdateDJ(billsCondition(ticked));
+    UpdateDJ(printCount::billsCondition(ticked));
     // Only once they are on show: a failed preparation leaves the preview,
     // and what a print counts, as they were.
     selected_ = ticked;
@@ -305,11 +276,11 @@ void TBatPrnFrame1::N101Click(QAction *item)
     if (item == N401)
         ListFilter = printCount::notPrintedCondition();
     else if (item == N101)
-        ListFilter = addedWithin(10);
+        ListFilter = printCount::addedWithin(10);
     else if (item == N201)
-        ListFilter = addedWithin(20);
+        ListFilter = printCount::addedWithin(20);
     else if (item == N301)
-        ListFilter = addedWithin(30);
+        ListFilter = printCount::addedWithin(30);
     else
         return;
     RefreshList();
@@ -322,8 +293,7 @@ void TBatPrnFrame1::frxReport1AfterPrintReport()
 {
     showFailure([this] {
         const qint64 single = preparedBill_ ? *preparedBill_ : currentBill();
-        dm_.ADOCmd1.setCommandText(printCount::raiseStatement(selected_, single));
-        dm_.ADOCmd1.execute();
+        dm_.countPrinted(selected_, single);
         RefreshList();
     });
 }

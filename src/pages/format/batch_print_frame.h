@@ -9,7 +9,6 @@
 #include <functional>
 #include <optional>
 
-class Dataset;
 class QAction;
 class QMenu;
 class QTreeWidget;
@@ -30,7 +29,9 @@ class TDM1;
 class TBatPrnFrame1 : public QFrame {
     Q_OBJECT
 public:
-    explicit TBatPrnFrame1(TDM1 &dataModule, QWidget *parent = nullptr);
+    // The receipts prepared are the report's, whose data link "DB1" reads
+    // the data module's receipts.
+    TBatPrnFrame1(TDM1 &dataModule, ReportEngine &receiptReport, QWidget *parent = nullptr);
 
     QTreeWidget *FListView1;
     QMenu *PopupMenu1;
@@ -44,10 +45,7 @@ public:
     QAction *N201; // 最近20天
     QAction *N301; // 最近30天
 
-    // The receipt report and the dataset its data link "DB1" reads, the
-    // print dataset ADOZJ1 unless the main window says otherwise.
-    ReportEngine *Report = nullptr;
-    Dataset *ReportDataset;
+    ReportEngine &Report;
 
     // The condition of the list; empty until the list is first read, then
     // the one of the display item last chosen.
@@ -67,8 +65,8 @@ public:
     // Reads the list again, every row unticked. Neither the preview nor
     // SelectedIDs change.
     void RefreshList();
-    // Loads the bills of the condition (" WHERE ...") into the print
-    // dataset and prepares the report into its preview.
+    // Loads the bills of the condition (see printCount) into the data
+    // module's receipts and prepares the report into its preview.
     void UpdateDJ(const SqlText &condition);
     // Prepares one bill alone; a print then counts that bill, whatever is
     // ticked or current elsewhere. The main window calls it with the bill

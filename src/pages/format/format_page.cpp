@@ -16,7 +16,8 @@ constexpr int listWidth = 352;
 constexpr int buttonRow = 36;
 } // namespace
 
-FormatPage::FormatPage(TDM1 &dataModule, QWidget *parent) : MainPage(dataModule, parent)
+FormatPage::FormatPage(TDM1 &dataModule, AppState &sharedState, ReportEngine &receiptReport, QWidget *parent)
+    : MainPage(dataModule, sharedState, parent), Report(receiptReport)
 {
     setObjectName(QStringLiteral("TabSheet5"));
     Panel7 = new QFrame(this);
@@ -29,6 +30,10 @@ FormatPage::FormatPage(TDM1 &dataModule, QWidget *parent) : MainPage(dataModule,
     BitBtn13 = skin::makeButton(QStringLiteral("修改格式"), QRect(), Panel7, "BitBtn13");
     connect(BitBtn27, &QPushButton::clicked, this, &FormatPage::BitBtn27Click);
     connect(BitBtn13, &QPushButton::clicked, this, &FormatPage::BitBtn13Click);
+
+    BatPrnFrame = new TBatPrnFrame1(dm, Report, Panel7);
+    BatPrnFrame->move(1, 0);
+    Report.setPreview(frxPreview1);
 }
 
 void FormatPage::resizeEvent(QResizeEvent *event)
@@ -41,14 +46,11 @@ void FormatPage::resizeEvent(QResizeEvent *event)
     BitBtn27->setGeometry(left, 4, 96, 28);
     BitBtn13->setGeometry(left + 104, 4, 96, 28);
     frxPreview1->setGeometry(left, buttonRow, width() - left, height() - buttonRow);
-    if (BatPrnFrame)
-        BatPrnFrame->setGeometry(1, 0, listWidth, height());
+    BatPrnFrame->setGeometry(1, 0, listWidth, height());
 }
 
 void FormatPage::pageSelected()
 {
-    if (!BatPrnFrame)
-        return;
     try {
         BatPrnFrame->RefreshList();
         BatPrnFrame->ShowBill(BatPrnFrame->currentBill());
@@ -59,21 +61,18 @@ void FormatPage::pageSelected()
 
 void FormatPage::BitBtn27Click()
 {
-    if (!Report)
-        return;
-    Report->setPreview(nullptr);
-    Report->prepare();
-    Report->showReport();
-    Report->setPreview(frxPreview1);
-    Report->prepare();
+    Report.setPreview(nullptr);
+    Report.prepare();
+    Report.showReport();
+    Report.setPreview(frxPreview1);
+    Report.prepare();
 }
 
 void FormatPage::BitBtn13Click()
 {
-    if (!Report || (CheckXGQX && !CheckXGQX()))
+    if (!CheckXGQX(state))
         return;
-    if (openDesigner)
-        openDesigner(*Report);
+    emit designRequested(&Report);
     // The embedded preview shows the layout as it is now.
-    Report->prepare();
+    Report.prepare();
 }

@@ -1,8 +1,6 @@
 #pragma once
 #include "pages/common/main_page.h"
 
-#include <functional>
-
 class QFrame;
 class QPushButton;
 class ReportEngine;
@@ -15,19 +13,16 @@ class TBatPrnFrame1;
 class FormatPage : public MainPage {
     Q_OBJECT
 public:
-    explicit FormatPage(TDM1 &dataModule, QWidget *parent = nullptr);
+    // The receipts shown and printed are the report's.
+    FormatPage(TDM1 &dataModule, AppState &sharedState, ReportEngine &receiptReport, QWidget *parent = nullptr);
 
     QFrame *Panel7; // holds the batch-print list and the preview
     ReportPreview *frxPreview1;
     QPushButton *BitBtn27; // "打印预览"
     QPushButton *BitBtn13; // "修改格式"
 
-    // Set by the main window, which owns them.
-    TBatPrnFrame1 *BatPrnFrame = nullptr;
-    ReportEngine *Report = nullptr;
-    std::function<bool()> CheckXGQX;
-    // Opens the report designer on a report and returns when it closes.
-    std::function<void(ReportEngine &)> openDesigner;
+    TBatPrnFrame1 *BatPrnFrame; // in Panel7, down the left
+    ReportEngine &Report;
 
     // The list is read again and the preview shows the bill selected on
     // the bill page (none when it has no bill).
@@ -36,6 +31,11 @@ public:
     void BitBtn27Click();
     // The receipt's layout in the designer, for users who may change it.
     void BitBtn13Click();
+
+signals:
+    // The user asked to change a report's layout; back here once the
+    // designer has closed.
+    void designRequested(ReportEngine *report);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

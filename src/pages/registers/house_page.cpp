@@ -5,6 +5,7 @@
 #include "core/reopen_locate.h"
 #include "pages/registers/button_bar.h"
 #include "pages/common/due_colour.h"
+#include "pages/common/fill_combo.h"
 #include "pages/common/list_grid.h"
 #include "pages/common/nav_icons.h"
 #include "pages/common/panel_controls.h"
@@ -61,11 +62,12 @@ QIcon layoutIcon()
 
 } // namespace
 
-HousePage::HousePage(TDM1 &dataModule, QWidget *parent) : RegisterPage(dataModule, "TabSheet3", parent)
+HousePage::HousePage(TDM1 &dataModule, AppState &sharedState, ReportEngine &depositReceipt, QWidget *parent)
+    : RegisterPage(dataModule, sharedState, "TabSheet3", parent), frxReport2(depositReceipt)
 {
     DBGridEh2 = makeListGrid("DBGridEh2", QStringLiteral("双击列表修改资料"), this);
     DBGridEh2->setColumns(houseColumns());
-    DBGridEh2->setDataset(&dm.ADOF);
+    DBGridEh2->setDataset(&dm.houseRegister());
     DBGridEh2->setCellColorHook([this](const GridCell &cell, CellColors &colours) {
         DBGridEh2DrawColumnCell(cell, colours);
     });
@@ -74,7 +76,7 @@ HousePage::HousePage(TDM1 &dataModule, QWidget *parent) : RegisterPage(dataModul
 
     createPanel();
     createBar();
-    setRegister({DBGridEh2, QStringLiteral("房屋资料"), &dm.ADOF, Panel10, panelHeight, &AppState::HouseKey,
+    setRegister({DBGridEh2, QStringLiteral("房屋资料"), &dm.houseRegister(), Panel10, panelHeight, &AppState::HouseKey,
                  Panel2, BitBtn3, BitBtn14, {BitBtn1, BitBtn2, BitBtn17, BitBtn23, BitBtn24, BitBtn25, BitBtn26}});
 }
 
@@ -138,12 +140,12 @@ void HousePage::fillChoices()
 
 void HousePage::fillTenantChoices()
 {
-    dm.FillCombo(QStringLiteral("租户名称"), dm.ADOZH, ComboBox4);
+    FillCombo(QStringLiteral("租户名称"), dm.tenantRegister(), ComboBox4);
 }
 
-void HousePage::SetCZWGLBtn(int state)
+void HousePage::SetCZWGLBtn(int editState)
 {
-    showEditState(state);
+    showEditState(editState);
 }
 
 void HousePage::BitBtn1Click()
@@ -170,7 +172,7 @@ void HousePage::BitBtn3Click()
         return;
     }
     emit housesChanged();
-    ReopenLocate(QStringLiteral("IDS"), dm.ADODS2, ReopenOnCurrent);
+    ReopenLocate(QStringLiteral("IDS"), dm.houseList(), ReopenOnCurrent);
 }
 
 void HousePage::BitBtn14Click()
@@ -184,24 +186,19 @@ void HousePage::BitBtn2Click()
     if (!confirmDelete() || !deleteCurrent())
         return;
     emit housesChanged();
-    ReopenLocate(QStringLiteral("IDS"), dm.ADODS2, ReopenOnCurrent);
+    ReopenLocate(QStringLiteral("IDS"), dm.houseList(), ReopenOnCurrent);
 }
 
 void HousePage::BitBtn25Click()
 {
-    if (!frxReport2)
-        return;
-    frxReport2->prepare();
-    frxReport2->showReport();
+    frxReport2.prepare();
+    frxReport2.showReport();
 }
 
 void HousePage::BitBtn26Click()
 {
-    if (!frxReport2)
-        return;
-    if (openDesigner)
-        openDesigner(*frxReport2);
-    frxReport2->prepare();
+    emit designRequested(&frxReport2);
+    frxReport2.prepare();
 }
 
 void HousePage::BitBtn24Click()
@@ -217,12 +214,12 @@ void HousePage::BitBtn23Click()
 void HousePage::DBGridEh2DrawColumnCell(const GridCell &cell, CellColors &colours)
 {
     if (cell.column == contractEndColumn)
-        colourDueDate(dm.ADOF, cell.row, QStringLiteral("结束日期"), contractWarningDays, colours);
+        colourDueDate(dm.houseRegister(), cell.row, QStringLiteral("结束日期"), contractWarningDays, colours);
     else if (cell.column == paidUntilColumn)
-        colourDueDate(dm.ADOF, cell.row, QStringLiteral("租金交至"), paidWarningDays, colours);
+        colourDueDate(dm.houseRegister(), cell.row, QStringLiteral("租金交至"), paidWarningDays, colours);
 }
 
 void HousePage::DBGridEh2TitleClick(int column)
 {
-    TitleClickSort(*DBGridEh2, dm.ADOF, column);
+    TitleClickSort(*DBGridEh2, dm.houseRegister(), column);
 }

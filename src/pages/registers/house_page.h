@@ -21,7 +21,8 @@ struct GridCell;
 class HousePage : public RegisterPage {
     Q_OBJECT
 public:
-    explicit HousePage(TDM1 &dataModule, QWidget *parent = nullptr);
+    // The deposit receipt prints the house current in the register.
+    HousePage(TDM1 &dataModule, AppState &sharedState, ReportEngine &depositReceipt, QWidget *parent = nullptr);
 
     DataGrid *DBGridEh2;
     BoundPanel *Panel10;
@@ -42,17 +43,14 @@ public:
     QPushButton *BitBtn24; // 打印...
     QPushButton *BitBtn23; // 导出Excel
 
-    // Set by the main window: the deposit receipt it owns and the report
-    // designer.
-    ReportEngine *frxReport2 = nullptr;
-    std::function<void(ReportEngine &)> openDesigner;
+    ReportEngine &frxReport2;
 
     void setDatesToToday(const QDate &today) override;
     void fillChoices() override;
     // The current-tenant list offers the names of the tenant register.
     void fillTenantChoices();
 
-    void SetCZWGLBtn(int state);
+    void SetCZWGLBtn(int editState);
     void BitBtn1Click();      // add
     void DBGridEh2DblClick(); // modify, also "修改"
     void BitBtn3Click();      // save
@@ -69,6 +67,9 @@ signals:
     // A house was saved or deleted: lists of addresses elsewhere are out
     // of date.
     void housesChanged();
+    // The user asked to change a report's layout; back here once the
+    // designer has closed.
+    void designRequested(ReportEngine *report);
 
 private:
     void createPanel();

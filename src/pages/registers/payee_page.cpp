@@ -26,16 +26,17 @@ std::vector<GridColumn> payeeColumns()
 
 } // namespace
 
-PayeePage::PayeePage(TDM1 &dataModule, QWidget *parent) : RegisterPage(dataModule, "TabSheet4", parent)
+PayeePage::PayeePage(TDM1 &dataModule, AppState &sharedState, QWidget *parent)
+    : RegisterPage(dataModule, sharedState, "TabSheet4", parent)
 {
     DBGridEh4 = makeListGrid("DBGridEh4", QStringLiteral("双击列表修改资料"), this);
     DBGridEh4->setColumns(payeeColumns());
-    DBGridEh4->setDataset(&dm.ADOSKR);
+    DBGridEh4->setDataset(&dm.payeeRegister());
     connect(DBGridEh4, &DataGrid::rowActivated, this, &PayeePage::DBGridEh4DblClick);
 
     createPanel();
     createBar();
-    setRegister({DBGridEh4, QString(), &dm.ADOSKR, Panel9, panelHeight, &AppState::PayeeKey, Panel6, BitBtn9,
+    setRegister({DBGridEh4, QString(), &dm.payeeRegister(), Panel9, panelHeight, &AppState::PayeeKey, Panel6, BitBtn9,
                  BitBtn20,
                  {BitBtn7, BitBtn8, BitBtn18}});
     // After the panel's own reaction, which shows "保存".
@@ -110,9 +111,9 @@ void PayeePage::createBar()
                         {BitBtn18, "BitBtn18", "修改", 405, 100, [this] { DBGridEh4DblClick(); }}});
 }
 
-void PayeePage::SetSKRBtn(int state)
+void PayeePage::SetSKRBtn(int editState)
 {
-    showEditState(state);
+    showEditState(editState);
 }
 
 void PayeePage::CheckBox3Click()
@@ -155,7 +156,7 @@ void PayeePage::BitBtn8Click()
 {
     if (!confirmDelete())
         return;
-    if (dm.ADOSKR.recordCount() < 2) {
+    if (dm.payeeRegister().recordCount() < 2) {
         MsgInfo(QStringLiteral("提示：\r系统至少要保留一个帐号！"));
         return;
     }

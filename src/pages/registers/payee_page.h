@@ -15,7 +15,7 @@ class QPushButton;
 class PayeePage : public RegisterPage {
     Q_OBJECT
 public:
-    explicit PayeePage(TDM1 &dataModule, QWidget *parent = nullptr);
+    PayeePage(TDM1 &dataModule, AppState &sharedState, QWidget *parent = nullptr);
 
     DataGrid *DBGridEh4;
     BoundPanel *Panel9;
@@ -39,7 +39,7 @@ public:
     QPushButton *BitBtn18; // 修改
 
 
-    void SetSKRBtn(int state);
+    void SetSKRBtn(int editState);
     // Any of the eight boxes changed: automatic login only goes with a
     // remembered password.
     void CheckBox3Click();

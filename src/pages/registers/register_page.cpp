@@ -5,7 +5,6 @@
 #include "core/data_module.h"
 #include "core/reopen_locate.h"
 #include "platform/db/db_error.h"
-#include "platform/db/transaction.h"
 #include "platform/grid/data_grid.h"
 #include "platform/ui/color_value.h"
 #include "platform/ui/field_caption.h"
@@ -47,8 +46,8 @@ void revealOnChange(BoundPanel &panel, QPushButton *save)
 
 } // namespace
 
-RegisterPage::RegisterPage(TDM1 &dataModule, const char *pageName, QWidget *parent)
-    : MainPage(dataModule, parent)
+RegisterPage::RegisterPage(TDM1 &dataModule, AppState &sharedState, const char *pageName, QWidget *parent)
+    : MainPage(dataModule, sharedState, parent)
 {
     setObjectName(QLatin1String(pageName));
 }
@@ -97,12 +96,12 @@ void RegisterPage::placeFields(QWidget *panel, std::initializer_list<PanelField>
     }
 }
 
-void RegisterPage::showEditState(int state)
+void RegisterPage::showEditState(int editState)
 {
-    if (state < 0 || state > 2)
+    if (editState < 0 || editState > 2)
         return;
-    state_ = state;
-    const bool browsing = state == 0;
+    state_ = editState;
+    const bool browsing = editState == 0;
     parts_.save->hide();
     parts_.cancel->setVisible(!browsing);
     for (QPushButton *button : parts_.browseOnly)
@@ -111,9 +110,9 @@ void RegisterPage::showEditState(int state)
     parts_.list->setEnabled(browsing);
 }
 
-int &RegisterPage::pageKey()
+qint64 &RegisterPage::pageKey()
 {
-    return dm.state()->*parts_.key;
+    return state.*parts_.key;
 }
 
 void RegisterPage::beginAdd()
@@ -133,9 +132,9 @@ void RegisterPage::beginAdd()
     parts_.panel->controls().first().widget->setFocus();
 }
 
-bool RegisterPage::beginModify(int state)
+bool RegisterPage::beginModify(int editState)
 {
-    if (CheckXGQX && !CheckXGQX())
+    if (!CheckXGQX(state))
         return false;
     Dataset &rows = *parts_.rows;
     try {
@@ -143,7 +142,7 @@ bool RegisterPage::beginModify(int state)
             return false;
         ClearPanel(*parts_.panel, true);
         editedKey_ = rows.field(keyField).asInteger();
-        pageKey() = int(editedKey_);
+        pageKey() = editedKey_;
         LoadPanel(*parts_.panel, rows);
         rows.edit();
     } catch (const DbError &error) {
@@ -156,7 +155,7 @@ bool RegisterPage::beginModify(int state)
         return false;
     }
     adding_ = false;
-    showEditState(state);
+    showEditState(editState);
     parts_.panel->controls().first().widget->setFocus();
     return true;
 }
@@ -196,7 +195,7 @@ void RegisterPage::endEditing()
 
 bool RegisterPage::confirmDelete()
 {
-    return MsgConfirm(QStringLiteral("是否删除?")) == 6;
+    return MsgConfirm(QStringLiteral("是否删除?")) == MsgYes;
 }
 
 bool RegisterPage::deleteCurrent(const std::function<void()> &alongside)
@@ -204,13 +203,13 @@ bool RegisterPage::deleteCurrent(const std::function<void()> &alongside)
     Dataset &rows = *parts_.rows;
     if (!rows.isEmpty()) {
         try {
-            pageKey() = int(rows.field(keyField).asInteger());
+            pageKey() = rows.field(keyField).asInteger();
             parts_.panel->tag = pageKey();
-            Transaction unit(dm.ADOConnection1);
-            DeleteFromPanel(*parts_.panel, dm);
-            if (alongside)
-                alongside();
-            unit.commit();
+            dm.inOneTransaction([&] {
+                DeleteFromPanel(*parts_.panel, dm);
+                if (alongside)
+                    alongside();
+            });
         } catch (const DbError &error) {
             // The engine refused: nothing changed, and the user learns why.
             MsgInfo(error.message());
@@ -226,14 +225,12 @@ bool RegisterPage::deleteCurrent(const std::function<void()> &alongside)
 
 void RegisterPage::printTheList()
 {
-    if (printList)
-        printList(*parts_.list, parts_.listTitle);
+    emit printListRequested(parts_.list, parts_.listTitle);
 }
 
 void RegisterPage::exportTheList()
 {
-    if (exportList)
-        exportList(*parts_.list, parts_.listTitle);
+    emit exportListRequested(parts_.list, parts_.listTitle);
 }
 
 void RegisterPage::keyPressEvent(QKeyEvent *event)

@@ -28,20 +28,17 @@ class QPushButton;
 class RegisterPage : public MainPage {
     Q_OBJECT
 public:
-    // Prints or exports a page's list under a title; the main window
-    // supplies them.
-    using ListOutput = std::function<void(DataGrid &list, const QString &title)>;
-    ListOutput printList;
-    ListOutput exportList;
-    // The main window's check of the right to change master data, which
-    // says so when the user lacks it.
-    std::function<bool()> CheckXGQX;
-
     // Start-up: the panel empty and locked, the page browsing.
     void lockPanels() override;
 
+signals:
+    // The user asked for the page's list on paper or in a spreadsheet,
+    // under its title.
+    void printListRequested(DataGrid *list, const QString &title);
+    void exportListRequested(DataGrid *list, const QString &title);
+
 protected:
-    RegisterPage(TDM1 &dataModule, const char *pageName, QWidget *parent);
+    RegisterPage(TDM1 &dataModule, AppState &sharedState, const char *pageName, QWidget *parent);
 
     // A page's register: the list, its title on paper and the dataset it
     // shows, the panel that edits a record and its height, the page key,
@@ -52,7 +49,7 @@ protected:
         Dataset *rows;
         BoundPanel *panel;
         int panelHeight;
-        int AppState::*key;
+        qint64 AppState::*key;
         QFrame *bar;
         QPushButton *save;
         QPushButton *cancel;
@@ -85,9 +82,9 @@ protected:
 
     // The bar and the list in a state: 0 browse, 1 or 2 editing; any other
     // state changes nothing. "保存" is hidden in every state.
-    void showEditState(int state);
+    void showEditState(int editState);
     bool isEditing() const { return state_ != 0; }
-    int &pageKey();
+    qint64 &pageKey();
 
     // A new record: the panel empty and open, a blank row in the list. A
     // list that cannot be read says why and nothing starts.
@@ -96,7 +93,7 @@ protected:
     // state). False, with nothing changed, when the user may not change
     // master data, the list is empty, a record is being added, or the
     // record cannot be read (the user is told why).
-    bool beginModify(int state);
+    bool beginModify(int editState);
     bool isAdding() const { return adding_; }
     // Writes the panel: a new record, or the record being modified; gives
     // the record's key. A refusal throws DbError.

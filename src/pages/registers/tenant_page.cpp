@@ -3,11 +3,10 @@
 #include "binding/bound_panel.h"
 #include "core/data_module.h"
 #include "pages/registers/button_bar.h"
-#include "core/current_tenants.h"
+#include "pages/common/fill_combo.h"
 #include "pages/common/list_grid.h"
 #include "pages/common/panel_controls.h"
 #include "platform/db/db_error.h"
-#include "platform/db/transaction.h"
 #include "platform/grid/data_grid.h"
 #include "lists/grid_sort.h"
 #include "dialogs/message_box.h"
@@ -30,17 +29,18 @@ std::vector<GridColumn> tenantColumns()
 
 } // namespace
 
-TenantPage::TenantPage(TDM1 &dataModule, QWidget *parent) : RegisterPage(dataModule, "TabSheet2", parent)
+TenantPage::TenantPage(TDM1 &dataModule, AppState &sharedState, QWidget *parent)
+    : RegisterPage(dataModule, sharedState, "TabSheet2", parent)
 {
     DBGridEh3 = makeListGrid("DBGridEh3", QStringLiteral("双击列表修改资料"), this);
     DBGridEh3->setColumns(tenantColumns());
-    DBGridEh3->setDataset(&dm.ADOZH);
+    DBGridEh3->setDataset(&dm.tenantRegister());
     connect(DBGridEh3, &DataGrid::rowActivated, this, &TenantPage::DBGridEh3DblClick);
     connect(DBGridEh3, &DataGrid::titleClicked, this, &TenantPage::DBGridEh3TitleClick);
 
     createPanel();
     createBar();
-    setRegister({DBGridEh3, QStringLiteral("租户资料"), &dm.ADOZH, Panel8, panelHeight, &AppState::TenantKey,
+    setRegister({DBGridEh3, QStringLiteral("租户资料"), &dm.tenantRegister(), Panel8, panelHeight, &AppState::TenantKey,
                  Panel3, BitBtn6, BitBtn21,
                  {BitBtn4, BitBtn5, BitBtn19, B_BitBtn1, B_BitBtn3}});
 }
@@ -93,17 +93,17 @@ void TenantPage::createBar()
 void TenantPage::fillChoices()
 {
     // At start-up from the bill page's house list, which is open first.
-    fillHouseChoices(dm.ADODS2);
+    fillHouseChoices(dm.houseList());
 }
 
 void TenantPage::fillHouseChoices(Dataset &houses)
 {
-    dm.FillCombo(QStringLiteral("地址"), houses, ComboBox3);
+    FillCombo(QStringLiteral("地址"), houses, ComboBox3);
 }
 
-void TenantPage::SetZHGLBtn(int state)
+void TenantPage::SetZHGLBtn(int editState)
 {
-    showEditState(state);
+    showEditState(editState);
 }
 
 void TenantPage::BitBtn4Click()
@@ -114,7 +114,7 @@ void TenantPage::BitBtn4Click()
 void TenantPage::DBGridEh3DblClick()
 {
     if (beginModify(2))
-        OldRentedHouse = dm.ADOZH.field(rentedHouse).asString();
+        OldRentedHouse = dm.tenantRegister().field(rentedHouse).asString();
 }
 
 void TenantPage::BitBtn6Click()
@@ -125,10 +125,10 @@ void TenantPage::BitBtn6Click()
         const QString houseLeft = isAdding() ? QString() : OldRentedHouse;
         // The tenant and the current-tenant texts of the houses he left
         // and now rents change together or not at all.
-        Transaction unit(dm.ADOConnection1);
-        saved = writePanel();
-        UpdateFWZL_ZHName(dm, int(saved), houseLeft, ComboBox3->currentText());
-        unit.commit();
+        dm.inOneTransaction([&] {
+            saved = writePanel();
+            dm.UpdateFWZL_ZHName(saved, houseLeft, ComboBox3->currentText());
+        });
     } catch (const DbError &error) {
         MsgInfo(error.message());
         return;
@@ -149,8 +149,8 @@ void TenantPage::BitBtn5Click()
         return;
     const bool deleted = deleteCurrent([this] {
         // Without him, in the same transaction.
-        OldRentedHouse = dm.ADOZH.field(rentedHouse).asString();
-        UpdateFWZL_ZHName(dm, -1, QString(), OldRentedHouse);
+        OldRentedHouse = dm.tenantRegister().field(rentedHouse).asString();
+        dm.UpdateFWZL_ZHName(-1, QString(), OldRentedHouse);
     });
     if (!deleted)
         return;
@@ -170,5 +170,5 @@ void TenantPage::B_BitBtn3Click()
 
 void TenantPage::DBGridEh3TitleClick(int column)
 {
-    TitleClickSort(*DBGridEh3, dm.ADOZH, column);
+    TitleClickSort(*DBGridEh3, dm.tenantRegister(), column);
 }

@@ -17,7 +17,7 @@ class QPushButton;
 class TenantPage : public RegisterPage {
     Q_OBJECT
 public:
-    explicit TenantPage(TDM1 &dataModule, QWidget *parent = nullptr);
+    TenantPage(TDM1 &dataModule, AppState &sharedState, QWidget *parent = nullptr);
 
     DataGrid *DBGridEh3;
     BoundPanel *Panel8;
@@ -46,7 +46,7 @@ public:
     // The rented-house list offers the addresses of the house register.
     void fillHouseChoices(Dataset &houses);
 
-    void SetZHGLBtn(int state);
+    void SetZHGLBtn(int editState);
     void BitBtn4Click();      // add
     void DBGridEh3DblClick(); // modify, also "修改"
     void BitBtn6Click();      // save

@@ -35,10 +35,8 @@ public:
     explicit Dataset(const QString &name, QObject *parent = nullptr);
 
     // --- source -------------------------------------------------------
-    void setConnection(Connection *connection) { connection_ = connection; }
-    void setCommandText(const QString &sql) { commandText_ = sql; }
+    // Who may choose the statement is the owner's: see QueryDataset.
     const QString &commandText() const { return commandText_; }
-    void setProvider(Dataset *source) { provider_ = source; }
 
     // Runs the statement and opens on the first row; does nothing when
     // already open. A failing statement leaves the dataset closed.
@@ -107,6 +105,11 @@ signals:
     void rowsChanged();
     void currentChanged(int row);
 
+protected:
+    void setConnection(Connection *connection) { connection_ = connection; }
+    void setCommandText(const QString &sql) { commandText_ = sql; }
+    void setProvider(Dataset *source) { provider_ = source; }
+
 private:
     Snapshot fetch() const;
     void requireOpen() const;
@@ -133,4 +136,15 @@ private:
     bool bof_ = true;
     bool eof_ = true;
     ScrollHandler afterScroll_;
+};
+
+// A dataset whose holder chooses its statement or its provider. The holder
+// hands others a plain Dataset: they can move through it, sort it, mark a
+// pending row and reopen it, but not make it read something else.
+class QueryDataset : public Dataset {
+public:
+    using Dataset::Dataset;
+    using Dataset::setCommandText;
+    using Dataset::setConnection;
+    using Dataset::setProvider;
 };

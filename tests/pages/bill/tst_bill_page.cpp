@@ -69,15 +69,17 @@ struct BillDesk : MainDesk {
                       const std::function<void(TestDatabase &)> &fill = smallLandlordWithHistory)
         : MainDesk(userRights, fill), page(form->TabSheet1), panel(page->Panel5)
     {
-        page->printReceipt = [this](qint64 billKey) { printed << billKey; };
-        page->openReports = [this] { ++reportsOpened; };
+        // What the main window would do is recorded instead.
+        QObject::disconnect(page, &BillPage::receiptRequested, nullptr, nullptr);
+        QObject::connect(page, &BillPage::receiptRequested, [this](qint64 billKey) { printed << billKey; });
+        QObject::connect(page, &BillPage::reportsRequested, [this] { ++reportsOpened; });
     }
 
     bool selectHouse(const QString &address)
     {
-        return dm->ADODS2.locate(QStringLiteral("地址"), address);
+        return dm->houseList().locate(QStringLiteral("地址"), address);
     }
-    QString bill(const QString &field) const { return dm->CDS1.field(field).asString(); }
+    QString bill(const QString &field) const { return dm->billList().field(field).asString(); }
     int bills() { return database.count(QStringLiteral("单据明细")); }
     bool editing() const { return panel->isEditing(); }
     // The panel's colour names its mode.
@@ -150,7 +152,7 @@ void TstBillPage::selectingHouseShowsItsBills()
     // The houses by address: A101, B202, C303, D404.
     QTest::keyClick(houses, Qt::Key_Down);
     QCOMPARE(desk.panel->Edit30->text(), QStringLiteral("B202"));
-    QCOMPARE(desk.dm->CDS1.recordCount(), 3);
+    QCOMPARE(desk.dm->billList().recordCount(), 3);
     QCOMPARE(desk.bill(QStringLiteral("单号")), QStringLiteral("7")); // newest first
     QCOMPARE(desk.panel->Edit28->text(), QStringLiteral("7"));
     QCOMPARE(desk.page->DBGridEh1->footerText(2), QStringLiteral("3"));
@@ -168,7 +170,7 @@ void TstBillPage::addCarriesOverNewestBill()
 {
     BillDesk desk;
     QVERIFY(desk.selectHouse(QStringLiteral("D404")));
-    desk.dm->CDS1.moveTo(1); // the older bill is selected
+    desk.dm->billList().moveTo(1); // the older bill is selected
     QCOMPARE(desk.panel->Edit17->text(), QStringLiteral("旧"));
 
     desk.panel->BitBtn12->click();
@@ -201,8 +203,8 @@ void TstBillPage::addCarriesOverNewestBill()
 
     // Add mode: a pending row on top, everything but the panel locked.
     QCOMPARE(desk.form->state().BillIDS, -1);
-    QCOMPARE(desk.dm->CDS1.state(), Dataset::State::Insert);
-    QVERIFY(desk.dm->CDS1.isPendingRow(0));
+    QCOMPARE(desk.dm->billList().state(), Dataset::State::Insert);
+    QVERIFY(desk.dm->billList().isPendingRow(0));
     QCOMPARE(desk.page->DBGridEh1->currentIndex().row(), 0);
     QVERIFY(desk.editing());
     QVERIFY(!desk.panel->Edit7->isReadOnly());
@@ -228,7 +230,7 @@ void TstBillPage::addForHouseWithoutBills()
     QVERIFY(desk.selectHouse(QStringLiteral("A101")));
     desk.panel->Edit17->setText(QStringLiteral("前一张的备注"));
     QVERIFY(desk.selectHouse(QStringLiteral("C303")));
-    QVERIFY(desk.dm->CDS1.isEmpty());
+    QVERIFY(desk.dm->billList().isEmpty());
 
     desk.panel->BitBtn12->click();
 
@@ -281,7 +283,7 @@ void TstBillPage::refusals()
     }
     QCOMPARE(messages.texts, QStringList{message});
     QVERIFY(!desk.editing());
-    QCOMPARE(desk.dm->CDS1.state(), Dataset::State::Browse);
+    QCOMPARE(desk.dm->billList().state(), Dataset::State::Browse);
     QCOMPARE(desk.panel->Edit28->text(), shown);
     QCOMPARE(desk.bills(), bills);
     QCOMPARE(desk.reportsOpened, 0);
@@ -329,21 +331,20 @@ void TstBillPage::saveNewBill()
     QVERIFY2(!logged.contains(QStringLiteral("INSERT")) && logged.contains(QStringLiteral("B202")), qPrintable(logged));
 
     // Back in view mode, the lists show the change.
-    QCOMPARE(controlTag(desk.panel->BitBtn11), 99);
     QVERIFY(!desk.editing());
     QVERIFY(desk.panel->Edit7->isReadOnly());
     QVERIFY(desk.page->DBGridEh1->isEnabled());
     QCOMPARE(desk.panelColour(), QColor(Qt::white));
-    QCOMPARE(desk.dm->ADODS2.field(QStringLiteral("地址")).asString(), QStringLiteral("B202"));
-    QCOMPARE(desk.dm->ADODS2.field(QStringLiteral("已交")).asString(), QStringLiteral("是"));
-    QVERIFY(desk.dm->ADODS2.field(QStringLiteral("租金交至")).asString().startsWith(QStringLiteral("2011-05-01")));
+    QCOMPARE(desk.dm->houseList().field(QStringLiteral("地址")).asString(), QStringLiteral("B202"));
+    QCOMPARE(desk.dm->houseList().field(QStringLiteral("已交")).asString(), QStringLiteral("是"));
+    QVERIFY(desk.dm->houseList().field(QStringLiteral("租金交至")).asString().startsWith(QStringLiteral("2011-05-01")));
     // The house page's list too.
-    Dataset &housePage = desk.dm->ADOF;
+    Dataset &housePage = desk.dm->houseRegister();
     const int b202 = 1; // A101, B202, C303, D404
     QCOMPARE(housePage.fieldAt(b202, housePage.fieldIndex(QStringLiteral("地址"))).asString(), QStringLiteral("B202"));
     QVERIFY(housePage.fieldAt(b202, housePage.fieldIndex(QStringLiteral("租金交至"))).asString().startsWith(
         QStringLiteral("2011-05-01")));
-    QCOMPARE(desk.dm->CDS1.recNo(), 0);
+    QCOMPARE(desk.dm->billList().recNo(), 0);
     QCOMPARE(desk.bill(QStringLiteral("单号")), QStringLiteral("22"));
     QCOMPARE(desk.page->DBGridEh1->currentIndex().row(), 0);
     QCOMPARE(desk.page->DBGridEh1->footerText(2), QStringLiteral("4"));
@@ -360,7 +361,7 @@ void TstBillPage::saveWithQuotes()
     });
     // The house with a quote finds its bills, and Add its previous bill.
     QVERIFY(desk.selectHouse(address));
-    QCOMPARE(desk.dm->CDS1.recordCount(), 2);
+    QCOMPARE(desk.dm->billList().recordCount(), 2);
     desk.panel->BitBtn12->click();
     QCOMPARE(desk.panel->Edit7->text(), QStringLiteral("1520.5"));
     QCOMPARE(desk.panel->DateTimePicker1->date(), QDate(2011, 4, 15));
@@ -375,7 +376,7 @@ void TstBillPage::saveWithQuotes()
     QCOMPARE(desk.stored(QStringLiteral("SELECT 备注||'|'||收款人||'|'||住址 FROM 单据明细 WHERE 单号=22")),
              QStringLiteral("it,s %1 \\ ,x,|O,Brien|O'Neil 1"));
     QCOMPARE(desk.panel->Edit17->text(), QStringLiteral("it,s %1 \\ ,x,"));
-    QCOMPARE(desk.dm->CDS1.recordCount(), 3);
+    QCOMPARE(desk.dm->billList().recordCount(), 3);
     QCOMPARE(desk.bill(QStringLiteral("单号")), QStringLiteral("22"));
 }
 
@@ -383,10 +384,10 @@ void TstBillPage::modifyWritesChangedFieldsOnly()
 {
     BillDesk desk;
     QVERIFY(desk.selectHouse(QStringLiteral("D404")));
-    const qint64 key = desk.dm->CDS1.field(QStringLiteral("IDS")).asInteger();
+    const qint64 key = desk.dm->billList().field(QStringLiteral("IDS")).asInteger();
     desk.page->DBGridEh1DblClick();
     QCOMPARE(desk.form->state().BillIDS, int(key));
-    QCOMPARE(desk.dm->CDS1.state(), Dataset::State::Edit);
+    QCOMPARE(desk.dm->billList().state(), Dataset::State::Edit);
     QCOMPARE(desk.panelColour(), QColor(0xE6, 0xFF, 0xE6));
     QVERIFY(!desk.panel->BitBtn10->isHidden());
     QVERIFY(desk.panel->BitBtn11->isHidden());
@@ -431,7 +432,7 @@ void TstBillPage::saveAndPrint()
     if (adding) {
         desk.panel->BitBtn12->click();
     } else {
-        desk.dm->CDS1.moveTo(2); // bill 2, not the newest
+        desk.dm->billList().moveTo(2); // bill 2, not the newest
         key = desk.bill(QStringLiteral("IDS"));
         desk.page->DBGridEh1DblClick();
     }
@@ -512,7 +513,7 @@ void TstBillPage::failingSaveStoresNothing()
     QCOMPARE(desk.form->state().BillIDS, -1);
     QCOMPARE(edit->text(), typed);
     QVERIFY(!edit->isReadOnly());
-    QVERIFY(desk.dm->CDS1.isPendingRow(0));
+    QVERIFY(desk.dm->billList().isPendingRow(0));
 }
 
 void TstBillPage::modifyOfBillDeletedMeanwhile()
@@ -547,8 +548,8 @@ void TstBillPage::addFailingPartWay()
     QCOMPARE(messages.texts.size(), 1);
     QVERIFY2(messages.texts.first().contains(QStringLiteral("单据明细")), qPrintable(messages.texts.first()));
     QVERIFY(!desk.editing());
-    QCOMPARE(desk.dm->CDS1.state(), Dataset::State::Browse);
-    QVERIFY(!desk.dm->CDS1.isPendingRow(0));
+    QCOMPARE(desk.dm->billList().state(), Dataset::State::Browse);
+    QVERIFY(!desk.dm->billList().isPendingRow(0));
     QVERIFY(desk.page->DBGridEh1->isEnabled());
 }
 
@@ -568,7 +569,7 @@ void TstBillPage::cancelKeepsTypedValues()
     QVERIFY(QTest::qWaitForWindowActive(desk.form.get()));
     QVERIFY(desk.selectHouse(QStringLiteral("A101")));
     const int bills = desk.bills();
-    const int rows = desk.dm->CDS1.recordCount();
+    const int rows = desk.dm->billList().recordCount();
     desk.panel->BitBtn12->click();
     QCOMPARE(QApplication::focusWidget(), desk.panel->Edit7);
     QCOMPARE(desk.panel->Edit7->selectedText(), desk.panel->Edit7->text());
@@ -579,8 +580,8 @@ void TstBillPage::cancelKeepsTypedValues()
         desk.panel->BitBtn15->click();
 
     QCOMPARE(desk.bills(), bills);
-    QCOMPARE(desk.dm->CDS1.recordCount(), rows);
-    QCOMPARE(desk.dm->CDS1.state(), Dataset::State::Browse);
+    QCOMPARE(desk.dm->billList().recordCount(), rows);
+    QCOMPARE(desk.dm->billList().state(), Dataset::State::Browse);
     QVERIFY(!desk.editing());
     QCOMPARE(desk.panel->Edit7->text(), QStringLiteral("4321"));
     QVERIFY(desk.panel->Edit7->isReadOnly());
@@ -589,7 +590,7 @@ void TstBillPage::cancelKeepsTypedValues()
     QCOMPARE(QApplication::focusWidget(), desk.page->DBGridEh1);
 
     // Another bill replaces what was typed.
-    desk.dm->CDS1.next();
+    desk.dm->billList().next();
     QCOMPARE(desk.panel->Edit7->text(), QStringLiteral("0"));
 }
 
@@ -617,7 +618,7 @@ void TstBillPage::deleteLanding()
         d.add().add(SmallLandlord::bill(30, QStringLiteral("E505"), QDate(2011, 4, 1)));
     });
     QVERIFY(desk.selectHouse(house));
-    desk.dm->CDS1.moveTo(row);
+    desk.dm->billList().moveTo(row);
     const QString doomed = desk.bill(QStringLiteral("IDS"));
     const int bills = desk.bills();
 
@@ -628,16 +629,16 @@ void TstBillPage::deleteLanding()
     QCOMPARE(desk.stored(QStringLiteral("SELECT count(*) FROM 单据明细 WHERE IDS=") + doomed), QStringLiteral("0"));
     QCOMPARE(desk.stored(QStringLiteral("SELECT Log_type||'|'||Log_linkID FROM LOGS ORDER BY rowid DESC LIMIT 1")),
              QStringLiteral("删除|") + doomed);
-    QCOMPARE(desk.dm->ADODS2.field(QStringLiteral("地址")).asString(), house);
+    QCOMPARE(desk.dm->houseList().field(QStringLiteral("地址")).asString(), house);
     if (landsOn.isEmpty()) {
-        QVERIFY(desk.dm->CDS1.isEmpty());
+        QVERIFY(desk.dm->billList().isEmpty());
         QCOMPARE(desk.panel->Edit28->text(), QString());
         QCOMPARE(desk.panel->Edit11->text(), QString());
         QCOMPARE(desk.page->DBGridEh1->footerText(2), QStringLiteral("0"));
     } else {
         QCOMPARE(desk.bill(QStringLiteral("单号")), landsOn);
         QCOMPARE(desk.panel->Edit28->text(), landsOn);
-        QCOMPARE(desk.page->DBGridEh1->currentIndex().row(), desk.dm->CDS1.recNo());
+        QCOMPARE(desk.page->DBGridEh1->currentIndex().row(), desk.dm->billList().recNo());
     }
 }
 
@@ -658,7 +659,7 @@ void TstBillPage::deleteRefused()
     QVERIFY(desk.selectHouse(QStringLiteral("A101")));
     desk.database.db().execute(QStringLiteral(
         "CREATE TRIGGER keep_bills BEFORE DELETE ON 单据明细 BEGIN SELECT RAISE(ABORT, '单据已结账，不能删除'); END"));
-    desk.dm->CDS1.moveTo(1);
+    desk.dm->billList().moveTo(1);
     const QString shown = desk.panel->Edit28->text();
     const int bills = desk.bills(), logs = desk.logs();
     MessageScript messages({6});
@@ -669,7 +670,7 @@ void TstBillPage::deleteRefused()
     QCOMPARE(desk.bills(), bills);
     QCOMPARE(desk.logs(), logs);
     QCOMPARE(desk.panel->Edit28->text(), shown);
-    QCOMPARE(desk.dm->CDS1.recNo(), 1);
+    QCOMPARE(desk.dm->billList().recNo(), 1);
 }
 
 void TstBillPage::paidUntilColour_data()
@@ -716,7 +717,7 @@ void TstBillPage::houseListSortsByTitle()
     BillDesk desk;
     const auto addresses = [&] {
         QStringList list;
-        for (int row = 0; row < desk.dm->ADODS2.recordCount(); ++row)
+        for (int row = 0; row < desk.dm->houseList().recordCount(); ++row)
             list << desk.page->DBGridEh5->displayText(row, 0);
         return list;
     };

@@ -28,15 +28,13 @@ struct LoadedBill {
         bill.total = 870;
         bill.totalInWords = QStringLiteral(" 捌 佰 柒 拾 元 整");
         key = d.add().add(bill);
-        dm.CDS1.setCommandText(TDM1::billsOfHouseQuery(QStringLiteral("A101")));
-        dm.CDS1.setAfterScroll([this](Dataset &bills) { CDS1AfterScroll(panel, bills, panel.isEditing()); });
-        dm.CDS1.open();
+        dm.billList().setAfterScroll([this](Dataset &bills) { CDS1AfterScroll(panel, bills, panel.isEditing()); });
+        dm.openBillsOf(QStringLiteral("A101"));
     }
 
     void run(const QString &sql)
     {
-        dm.ADOCmd1.setCommandText(sql);
-        dm.ADOCmd1.execute();
+        d.db().execute(sql);
     }
     QList<QVariant> stored(const QString &fields)
     {
@@ -108,11 +106,10 @@ private slots:
         d.add().add(other);
 
         BillPanel panel;
-        dm.CDS1.setAfterScroll([&](Dataset &bills) { CDS1AfterScroll(panel, bills, panel.isEditing()); });
+        dm.billList().setAfterScroll([&](Dataset &bills) { CDS1AfterScroll(panel, bills, panel.isEditing()); });
         const auto show = [&](const QString &address) {
-            dm.CDS1.close();
-            dm.CDS1.setCommandText(TDM1::billsOfHouseQuery(address));
-            dm.CDS1.open();
+            dm.billList().close();
+            dm.openBillsOf(address);
         };
         if (!before.isEmpty())
             show(before);
@@ -141,7 +138,7 @@ private slots:
         LoadedBill b;
         b.panel.setEditing(true);
         b.panel.Edit17->setText(QStringLiteral("正在改"));
-        b.dm.CDS1.first(); // a move of the list while editing
+        b.dm.billList().first(); // a move of the list while editing
         QCOMPARE(b.panel.Edit17->text(), QStringLiteral("正在改"));
     }
 

@@ -101,7 +101,7 @@ struct Desk {
     TDM1 dm{database.path()};
     ReportEngine report;
     ReportPreview preview;
-    TBatPrnFrame1 frame{dm};
+    TBatPrnFrame1 frame{dm, report};
     QSignalSpy prepared{&report, &ReportEngine::reportPrepared};
     MessageScript messages;
 
@@ -109,11 +109,9 @@ struct Desk {
     {
         fillBills(database);
         report.layout() = receiptLayout(480, 40);
-        report.setDataLink(QStringLiteral("DB1"), &dm.ADOZJ1);
+        report.setDataLink(QStringLiteral("DB1"), &dm.receipts());
         report.setPreview(&preview);
-        frame.Report = &report;
-        dm.CDS1.setCommandText(TDM1::billsOfHouseQuery(QStringLiteral("A101")));
-        dm.CDS1.open();
+        dm.openBillsOf(QStringLiteral("A101"));
     }
 
     QTreeWidgetItem *row(qint64 key)
@@ -147,9 +145,9 @@ struct Desk {
         return keys.join(QLatin1Char(' '));
     }
     // The keys of the bills the report was prepared with, ascending.
-    QString onShow() const
+    QString onShow()
     {
-        const Snapshot &rows = dm.ADOZJ1.snapshot();
+        const Snapshot &rows = dm.receipts().snapshot();
         QList<qint64> keys;
         for (int i = 0; i < rows.rowCount(); ++i)
             keys << rows.value(i, rows.columnIndex(QStringLiteral("IDS"))).toLongLong();
@@ -354,7 +352,7 @@ void TstBatchPrint::tickingPreparesTickedBills()
     QVERIFY(desk.tick(12));
     QCOMPARE(frame.SelectedIDs(), QStringLiteral("12,15"));
     QCOMPARE(desk.prepared.count(), 2);
-    QVERIFY(desk.dm.ADOZJ1.commandText().endsWith(QStringLiteral("from 单据明细  WHERE (IDS in(12,15))")));
+    QVERIFY(desk.dm.receipts().commandText().endsWith(QStringLiteral("from 单据明细  WHERE (IDS in(12,15))")));
     QCOMPARE(desk.onShow(), QStringLiteral("12 15"));
     QVERIFY(!frame.PreparedBill());
 
@@ -609,7 +607,7 @@ void TstBatchPrint::pageHeight()
 
     desk.frame.UpdateDJ(keysUpTo(bills));
 
-    QCOMPARE(desk.dm.ADOZJ1.recordCount(), bills);
+    QCOMPARE(desk.dm.receipts().recordCount(), bills);
     QCOMPARE(desk.report.findPage(QStringLiteral("Page1"))->growsWithContent, grows);
     QCOMPARE(desk.prepared.count(), 1);
 }

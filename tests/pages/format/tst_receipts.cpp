@@ -168,7 +168,7 @@ void TstReceipts::saveAndPrintPrintsTheNewBill()
     Office office;
     office.logIn();
     BillPage &page = *office.form->TabSheet1;
-    QVERIFY(office.dm->ADODS2.locate(QStringLiteral("地址"), QStringLiteral("B202")));
+    QVERIFY(office.dm->houseList().locate(QStringLiteral("地址"), QStringLiteral("B202")));
     page.Panel5->BitBtn12->click();
     page.Panel5->Edit9->setText(QStringLiteral("0.5"));
     page.Panel5->Edit7->setText(QStringLiteral("1600"));
@@ -230,25 +230,27 @@ void TstReceipts::editingTheFormat()
     QFETCH(bool, designerOpens);
     Office office(userRights);
     office.logIn();
-    QList<ReportEngine *> designed;
-    office.form->openDesigner = [&](ReportEngine &report) { designed << &report; };
     QSignalSpy prepared(office.form->frxReport1, &ReportEngine::reportPrepared);
     MessageScript messages;
     office.form->TabSheet5->BitBtn13->click();
-    QCOMPARE(messages.texts, designerOpens ? QStringList() : QStringList{QStringLiteral("您没有修改权限！")});
-    QCOMPARE(designed, designerOpens ? QList<ReportEngine *>{office.form->frxReport1} : QList<ReportEngine *>());
+    // Until the designer comes, the window says which file holds the layout.
+    QCOMPARE(messages.texts.size(), 1);
+    if (designerOpens)
+        QVERIFY2(messages.texts.first().contains(QStringLiteral("“收据.fr3”")), qPrintable(messages.texts.first()));
+    else
+        QCOMPARE(messages.texts.first(), QStringLiteral("您没有修改权限！"));
     QCOMPARE(prepared.count(), designerOpens ? 1 : 0);
 
     // The deposit layout asks for no right.
     office.form->TabSheet3->BitBtn26Click();
-    QCOMPARE(designed.last(), office.form->frxReport2);
+    QVERIFY2(messages.texts.last().contains(QStringLiteral("“押金.fr3”")), qPrintable(messages.texts.last()));
 }
 
 void TstReceipts::depositReceipt()
 {
     Office office;
     office.logIn();
-    QVERIFY(office.dm->ADOF.locate(QStringLiteral("地址"), QStringLiteral("B202")));
+    QVERIFY(office.dm->houseRegister().locate(QStringLiteral("地址"), QStringLiteral("B202")));
     onNextModal([&](QDialog &window) {
         QVERIFY(QFile::remove(office.paper) || !QFile::exists(office.paper));
         QVERIFY(office.form->frxReport2->print());

@@ -30,7 +30,7 @@ struct HouseDesk : MainDesk {
         form->SetLVButton(1);
     }
 
-    Dataset &houses() { return dm->ADOF; }
+    Dataset &houses() { return dm->houseRegister(); }
     QString current(const char *field) { return houses().field(QString::fromUtf8(field)).asString(); }
     bool select(const QString &address) { return houses().locate(QStringLiteral("地址"), address); }
     bool saveShown() const { return page->BitBtn3->isVisibleTo(page); }
@@ -204,8 +204,8 @@ void TstHousePage::addSaves()
     // The tenant page offers the new address; the bill page lists the
     // house and stays where it was.
     QVERIFY(desk.form->TabSheet2->ComboBox3->findText(QStringLiteral("幸福里3栋101 'A'")) >= 0);
-    QCOMPARE(desk.dm->ADODS2.recordCount(), 4);
-    QCOMPARE(desk.dm->ADODS2.field(QStringLiteral("地址")).asString(), QStringLiteral("A101"));
+    QCOMPARE(desk.dm->houseList().recordCount(), 4);
+    QCOMPARE(desk.dm->houseList().field(QStringLiteral("地址")).asString(), QStringLiteral("A101"));
 }
 
 // Two houses of one address: the list shows the one just added, where the
@@ -245,7 +245,7 @@ void TstHousePage::editSurvivesOtherPagesSaves()
         desk.page->Edit23->setText(QStringLiteral("朝北"));
     }
     TenantPage *tenants = desk.form->TabSheet2;
-    QVERIFY(desk.dm->ADOZH.locate(QStringLiteral("租户名称"), QStringLiteral("钱七")));
+    QVERIFY(desk.dm->tenantRegister().locate(QStringLiteral("租户名称"), QStringLiteral("钱七")));
     tenants->BitBtn19->click();
     tenants->Edit45->setText(QStringLiteral("湖南"));
     tenants->BitBtn6->click();
@@ -282,7 +282,7 @@ void TstHousePage::addOnAListThatCannotBeRead()
 {
     HouseDesk desk;
     desk.houses().close();
-    desk.dm->ADOF_M.setCommandText(QStringLiteral("SELECT * FROM 不存在的表"));
+    desk.database.db().execute(QStringLiteral("ALTER TABLE 房屋资料 RENAME TO 别处的房屋"));
     MessageScript messages;
     desk.page->BitBtn1->click();
     QCOMPARE(messages.texts.size(), 1);
@@ -413,7 +413,7 @@ void TstHousePage::deleteLanding()
     QCOMPARE(desk.current("地址"), landing);
     QCOMPARE(desk.state().HouseKey, 0);
     // The bill page's house list has lost it too; its bills and tenants stay.
-    QCOMPARE(desk.dm->ADODS2.recordCount(), houses - 1);
+    QCOMPARE(desk.dm->houseList().recordCount(), houses - 1);
     QCOMPARE(desk.count(QStringLiteral("单据明细")), 7);
     QCOMPARE(desk.count(QStringLiteral("租户资料")), 3);
 }
@@ -497,14 +497,15 @@ void TstHousePage::listButtonsCallTheListOperations()
     HouseDesk desk;
     QStringList calls;
     const auto record = [&calls](const char *what) {
-        return [&calls, what](DataGrid &list, const QString &title) {
-            calls << QString::fromUtf8(what) + u' ' + list.objectName() + u' ' + title;
+        return [&calls, what](DataGrid *list, const QString &title) {
+            calls << QString::fromUtf8(what) + u' ' + list->objectName() + u' ' + title;
         };
     };
     for (RegisterPage *page : std::initializer_list<RegisterPage *>{desk.page, desk.form->TabSheet2}) {
-        page->printList = record("print");
-        page->exportList = record("export");
+        QObject::connect(page, &RegisterPage::printListRequested, record("print"));
+        QObject::connect(page, &RegisterPage::exportListRequested, record("export"));
     }
+    MessageScript messages;
     desk.page->BitBtn24->click();
     desk.page->BitBtn23->click();
     desk.form->TabSheet2->B_BitBtn1->click();

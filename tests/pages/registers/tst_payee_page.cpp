@@ -27,7 +27,7 @@ struct PayeeDesk : MainDesk {
         form->SetLVButton(3);
     }
 
-    Dataset &payees() { return dm->ADOSKR; }
+    Dataset &payees() { return dm->payeeRegister(); }
     bool select(const QString &name) { return payees().locate(QStringLiteral("收款人"), name); }
     QString current(const char *field) { return payees().field(QString::fromUtf8(field)).asString(); }
     QList<QCheckBox *> boxes() const

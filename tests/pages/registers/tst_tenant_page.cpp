@@ -23,7 +23,7 @@ struct TenantDesk : MainDesk {
         form->SetLVButton(2);
     }
 
-    Dataset &tenants() { return dm->ADOZH; }
+    Dataset &tenants() { return dm->tenantRegister(); }
     bool select(const QString &name) { return tenants().locate(QStringLiteral("租户名称"), name); }
     QString current(const char *field) { return tenants().field(QString::fromUtf8(field)).asString(); }
     // A house's current tenants as a list shows them.
@@ -39,7 +39,7 @@ struct TenantDesk : MainDesk {
     QString tenantsOf(const QString &address)
     {
         const QString stored = currentTenants(address);
-        if (shown(dm->ADOF, address) != stored || shown(dm->ADODS2, address) != stored)
+        if (shown(dm->houseRegister(), address) != stored || shown(dm->houseList(), address) != stored)
             return QStringLiteral("lists differ from the file");
         return stored;
     }
@@ -250,7 +250,7 @@ void TstTenantPage::quotedAddressFromHouseToTenantToBill()
     QCOMPARE(desk.tenantsOf(address), QStringLiteral("王五"));
 
     BillPage *bills = desk.form->TabSheet1;
-    QVERIFY(desk.dm->ADODS2.locate(QStringLiteral("地址"), address));
+    QVERIFY(desk.dm->houseList().locate(QStringLiteral("地址"), address));
     QCOMPARE(bills->Panel5->Edit31->text(), QStringLiteral("王五"));
     MessageScript messages;
     bills->BitBtn12Click();
@@ -280,7 +280,7 @@ void TstTenantPage::deletesRefreshTheOtherRegistersChoices()
 {
     TenantDesk desk;
     HousePage *houses = desk.form->TabSheet3;
-    QVERIFY(desk.dm->ADOF.locate(QStringLiteral("地址"), QStringLiteral("C303")));
+    QVERIFY(desk.dm->houseRegister().locate(QStringLiteral("地址"), QStringLiteral("C303")));
     MessageScript messages({6, 6});
     houses->BitBtn2->click();
     QCOMPARE(desk.page->ComboBox3->findText(QStringLiteral("C303")), -1);
@@ -296,7 +296,7 @@ void TstTenantPage::billBeingWrittenKeepsItsHouse()
 {
     TenantDesk desk;
     BillPage *bills = desk.form->TabSheet1;
-    QVERIFY(desk.dm->ADODS2.locate(QStringLiteral("地址"), QStringLiteral("B202")));
+    QVERIFY(desk.dm->houseList().locate(QStringLiteral("地址"), QStringLiteral("B202")));
     bills->BitBtn12Click();
     desk.modify(QStringLiteral("钱七"), QStringLiteral("A101"));
     QCOMPARE(bills->Panel5->Edit30->text(), QStringLiteral("B202"));

@@ -101,7 +101,7 @@ void BillPage::BitBtn12Click()
 
     EnablePanel(*Panel5, true);
     SetBtEna(Adding);
-    Panel5->ComboBox1Change(nullptr);
+    Panel5->recomputeTotal();
     // The new reading replaces the one carried over as soon as it is typed.
     Panel5->Edit7->setFocus();
     Panel5->Edit7->selectAll();

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -57,9 +58,9 @@ BillPanel::BillPanel(QWidget *parent) : BoundPanel(QStringLiteral("单据明细"
     setObjectName(QStringLiteral("Panel5"));
     createControls();
     rows_ = {{
-        {Edit6, Edit7, Edit8, Edit9, Edit35, Edit10, Edit37, Panel13, QStringLiteral("度"), 1},
-        {Edit1, Edit2, Edit3, Edit4, Edit34, Edit5, Edit36, Panel12, QStringLiteral("吨"), 2},
-        {Edit38, Edit39, Edit40, Edit41, Edit43, Edit42, Edit44, Panel14, QStringLiteral("立"), 3},
+        {Edit6, Edit7, Edit8, Edit9, Edit35, Edit10, Edit37, Panel13, QStringLiteral("度")},
+        {Edit1, Edit2, Edit3, Edit4, Edit34, Edit5, Edit36, Panel12, QStringLiteral("吨")},
+        {Edit38, Edit39, Edit40, Edit41, Edit43, Edit42, Edit44, Panel14, QStringLiteral("立")},
     }};
     layOutControls();
     // Amounts can outgrow their boxes; a cut figure would read as another.
@@ -104,37 +105,32 @@ void BillPanel::bindFields()
 
 void BillPanel::connectHandlers()
 {
-    using RowHandler = void (BillPanel::*)(QObject *);
-    const RowHandler rowChange[] = {&BillPanel::Edit6Change, &BillPanel::Edit1Change,
-                                    &BillPanel::Edit38Change};
-    const RowHandler limitChange[] = {&BillPanel::Edit37Change, &BillPanel::Edit36Change,
-                                      &BillPanel::Edit44Change};
-    for (int i = 0; i < int(rows_.size()); ++i) {
-        const UtilityRow &row = rows_[i];
-        for (QLineEdit *input : {row.last, row.current, row.price, row.over})
+    for (const Utility utility : {Utility::Electricity, Utility::Water, Utility::Gas}) {
+        const UtilityRow &r = row(utility);
+        for (QLineEdit *input : {r.last, r.current, r.price, r.over})
             connect(input, &QLineEdit::textChanged, this,
-                    [this, input, handler = rowChange[i]] { (this->*handler)(input); });
-        connect(row.limit, &QLineEdit::textChanged, this,
-                [this, limit = row.limit, handler = limitChange[i]] { (this->*handler)(limit); });
-        connect(row.amount, &QLineEdit::textChanged, this,
-                [this, amount = row.amount] { Edit10Change(amount); });
-        connect(row.indicator, &LimitIndicator::clicked, this,
-                [this, indicator = row.indicator] { Panel13Click(indicator); });
+                    [this, utility, input] { computeUtility(utility, input); });
+        connect(r.limit, &QLineEdit::textChanged, this,
+                [this, utility, limit = r.limit] { limitChanged(utility, limit); });
+        connect(r.amount, &QLineEdit::textChanged, this,
+                [this, amount = r.amount] { amountChanged(amount); });
+        connect(r.indicator, &LimitIndicator::clicked, this,
+                [this, indicator = r.indicator] { toggleLimitSlider(indicator); });
     }
 
     for (QLineEdit *edit : {Edit11, Edit12, Edit13, Edit14, Edit15, Edit16, Edit17})
-        connect(edit, &QLineEdit::textChanged, this, [this, edit] { ComboBox1Change(edit); });
+        connect(edit, &QLineEdit::textChanged, this, [this, edit] { totalInputChanged(edit); });
     for (QDateTimeEdit *picker : {DateTimePicker1, DateTimePicker2})
         connect(picker, &QDateTimeEdit::dateTimeChanged, this,
-                [this, picker] { ComboBox1Change(picker); });
+                [this, picker] { totalInputChanged(picker); });
     for (QComboBox *combo : {ComboBox1, ComboBox2})
-        connect(combo, &QComboBox::editTextChanged, this, [this, combo] { ComboBox1Change(combo); });
-    connect(ComboBox5, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(ComboBox5); });
+        connect(combo, &QComboBox::editTextChanged, this, [this, combo] { totalInputChanged(combo); });
+    connect(ComboBox5, &QComboBox::currentIndexChanged, this, [this] { totalInputChanged(ComboBox5); });
 
-    connect(Edit19, &QLineEdit::textChanged, this, &BillPanel::Edit19Change);
-    connect(Edit28, &QLineEdit::textChanged, this, &BillPanel::Edit28Change);
-    connect(TrackBar1, &QSlider::valueChanged, this, &BillPanel::TrackBar1Change);
-    connect(TrackBar1, &LimitSlider::focusLost, this, &BillPanel::TrackBar1Exit);
+    connect(Edit19, &QLineEdit::textChanged, this, &BillPanel::totalChanged);
+    connect(Edit28, &QLineEdit::textChanged, this, &BillPanel::billNumberChanged);
+    connect(TrackBar1, &QSlider::valueChanged, this, &BillPanel::writeLimit);
+    connect(TrackBar1, &LimitSlider::focusLost, this, &BillPanel::closeLimitSlider);
 
     for (QLineEdit *edit : {Edit1, Edit2, Edit4, Edit6, Edit7, Edit9, Edit11, Edit12, Edit13,
                             Edit14, Edit15, Edit16, Edit34, Edit35, Edit36, Edit37, Edit38,
@@ -159,7 +155,7 @@ void BillPanel::setEditing(bool editing)
         Edit19->setText(totalText(*total));
 }
 
-bool BillPanel::Edit1KeyPress(const QKeyEvent *event) const
+bool BillPanel::rejectsKey(const QKeyEvent *event) const
 {
     // Shortcuts such as Ctrl+V keep working; pasted text is not filtered.
     if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
@@ -170,64 +166,39 @@ bool BillPanel::Edit1KeyPress(const QKeyEvent *event) const
 bool BillPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress)
-        return Edit1KeyPress(static_cast<QKeyEvent *>(event));
+        return rejectsKey(static_cast<QKeyEvent *>(event));
     // An input method commits text without key presses.
     if (event->type() == QEvent::InputMethod)
         return hasForbiddenCharacter(static_cast<QInputMethodEvent *>(event)->commitString());
     return BoundPanel::eventFilter(watched, event);
 }
 
-void BillPanel::computeRow(const UtilityRow &row, QObject *sender)
+UtilityCharge BillPanel::chargeOnShow(const UtilityRow &row)
 {
+    return utilityCharge(number(row.last), number(row.current), number(row.price), number(row.limit),
+                         number(row.over));
+}
+
+void BillPanel::computeUtility(Utility utility, QObject *sender)
+{
+    const UtilityRow &r = row(utility);
     UtilityCharge charge;
     try {
-        charge = utilityCharge(number(row.last), number(row.current), number(row.price),
-                               number(row.limit), number(row.over));
+        charge = chargeOnShow(r);
     } catch (const MoneyError &error) {
         emit computationFailed(error.message());
         return;
     }
-    row.used->setText(FieldValue::formatNumber(charge.used));
-    row.amount->setText(FieldValue::formatNumber(charge.amount));
-    ComboBox1Change(sender);
+    r.used->setText(FieldValue::formatNumber(charge.used));
+    r.amount->setText(FieldValue::formatNumber(charge.amount));
+    totalInputChanged(sender);
 }
 
-void BillPanel::Edit6Change(QObject *sender)
+void BillPanel::limitChanged(Utility utility, QObject *sender)
 {
-    computeRow(rows_[Electricity], sender);
-}
-
-void BillPanel::Edit1Change(QObject *sender)
-{
-    computeRow(rows_[Water], sender);
-}
-
-void BillPanel::Edit38Change(QObject *sender)
-{
-    computeRow(rows_[Gas], sender);
-}
-
-void BillPanel::showLimit(const UtilityRow &row)
-{
-    row.indicator->setText(QStringLiteral("超") + row.limit->text() + row.unit + QStringLiteral(":"));
-}
-
-void BillPanel::Edit37Change(QObject *sender)
-{
-    showLimit(rows_[Electricity]);
-    Edit6Change(sender);
-}
-
-void BillPanel::Edit36Change(QObject *sender)
-{
-    showLimit(rows_[Water]);
-    Edit1Change(sender);
-}
-
-void BillPanel::Edit44Change(QObject *sender)
-{
-    showLimit(rows_[Gas]);
-    Edit38Change(sender);
+    const UtilityRow &r = row(utility);
+    r.indicator->setText(QStringLiteral("超") + r.limit->text() + r.unit + QStringLiteral(":"));
+    computeUtility(utility, sender);
 }
 
 QString BillPanel::totalText(double total)
@@ -244,9 +215,8 @@ BillParts BillPanel::partsOnShow() const
 QString BillPanel::uncomputableFigures() const
 {
     try {
-        for (const UtilityRow &row : rows_)
-            utilityCharge(number(row.last), number(row.current), number(row.price), number(row.limit),
-                          number(row.over));
+        for (const UtilityRow &r : rows_)
+            chargeOnShow(r);
         MoneyToDX(billTotal(partsOnShow(), ComboBox5->currentIndex()));
         MoneyToDX(number(Edit19));
     } catch (const MoneyError &error) {
@@ -265,16 +235,20 @@ std::optional<double> BillPanel::totalOnShow()
     }
 }
 
-void BillPanel::ComboBox1Change(QObject *sender)
+bool BillPanel::recomputeTotal()
 {
     if (!isEditing())
-        return;
+        return false;
     const std::optional<double> total = totalOnShow();
     if (!total)
-        return;
+        return false;
     Edit19->setText(totalText(*total));
+    return true;
+}
 
-    if (!sender)
+void BillPanel::totalInputChanged(QObject *sender)
+{
+    if (!recomputeTotal() || !sender)
         return;
     if (isInputControl(sender))
         setControlTag(static_cast<QWidget *>(sender), 3);
@@ -282,13 +256,13 @@ void BillPanel::ComboBox1Change(QObject *sender)
     BitBtn11->show();
 }
 
-void BillPanel::Edit10Change(QObject *sender)
+void BillPanel::amountChanged(QObject *amount)
 {
-    if (auto *amount = qobject_cast<QWidget *>(sender))
-        setControlTag(amount, 3);
+    if (auto *field = qobject_cast<QWidget *>(amount))
+        setControlTag(field, 3);
 }
 
-void BillPanel::Edit19Change()
+void BillPanel::totalChanged()
 {
     QString capitals;
     try {
@@ -302,31 +276,30 @@ void BillPanel::Edit19Change()
     setControlTag(Edit19, 3);
 }
 
-void BillPanel::Edit28Change()
+void BillPanel::billNumberChanged()
 {
     const QString text = Edit28->text();
     Edit32->setText(text.size() <= 6 ? (QStringLiteral("000000") + text).right(6) : text);
 }
 
-void BillPanel::Panel13Click(QObject *clickedIndicator)
+void BillPanel::toggleLimitSlider(QObject *clickedIndicator)
 {
     if (Edit9->isReadOnly())
         return;
-    const UtilityRow *row = nullptr;
-    for (const UtilityRow &r : rows_)
-        if (r.indicator == clickedIndicator)
-            row = &r;
-    if (!row)
+    const auto clicked = std::find_if(rows_.begin(), rows_.end(), [&](const UtilityRow &r) {
+        return r.indicator == clickedIndicator;
+    });
+    if (clicked == rows_.end())
         return;
     {
         // Showing the stored limit must not write it back (clamped).
         const QSignalBlocker detached(TrackBar1);
-        LimitTarget = row->limitTarget;
+        LimitTarget = int(clicked - rows_.begin()) + 1;
         bool ok = false;
-        const int limit = row->limit->text().toInt(&ok);
+        const int limit = clicked->limit->text().toInt(&ok);
         TrackBar1->setValue(ok ? limit : 0);
     }
-    const QWidget *indicator = row->indicator;
+    const QWidget *indicator = clicked->indicator;
     Panel11->move(indicator->x() + indicator->width() - 1, indicator->y() + indicator->height() - 1);
     Panel11->setVisible(Panel11->isHidden());
     if (!Panel11->isHidden()) {
@@ -335,14 +308,13 @@ void BillPanel::Panel13Click(QObject *clickedIndicator)
     }
 }
 
-void BillPanel::TrackBar1Change(int position)
+void BillPanel::writeLimit(int position)
 {
-    QLineEdit *const targets[] = {Edit37, Edit36, Edit44};
-    if (LimitTarget >= 1 && LimitTarget <= 3)
-        targets[LimitTarget - 1]->setText(QString::number(position));
+    if (LimitTarget >= 1 && LimitTarget <= int(rows_.size()))
+        rows_[LimitTarget - 1].limit->setText(QString::number(position));
 }
 
-void BillPanel::TrackBar1Exit()
+void BillPanel::closeLimitSlider()
 {
     Panel11->hide();
 }

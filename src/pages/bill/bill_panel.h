@@ -48,6 +48,8 @@ public:
     LimitSlider *TrackBar1;
     QPushButton *BitBtn12, *BitBtn11, *BitBtn10, *BitBtn15, *BitBtn16, *BitBtn22;
 
+    enum class Utility { Electricity, Water, Gas };
+
     // Which limit the slider writes: 1 electricity, 2 water, 3 gas.
     int LimitTarget = 0;
 
@@ -61,23 +63,47 @@ public:
 
     // True when the key must be swallowed: of the typed characters only
     // digits, ".", "-", backspace and Enter reach a number field.
-    bool Edit1KeyPress(const QKeyEvent *event) const;
+    bool rejectsKey(const QKeyEvent *event) const;
 
-    void Edit6Change(QObject *sender);  // electricity row, then total
-    void Edit1Change(QObject *sender);  // water row, then total
-    void Edit38Change(QObject *sender); // gas row, then total
-    void Edit37Change(QObject *sender); // electricity limit caption, then row
-    void Edit36Change(QObject *sender); // water limit caption, then row
-    void Edit44Change(QObject *sender); // gas limit caption, then row
-    // The total; a sender given is marked changed and shows the save buttons.
-    void ComboBox1Change(QObject *sender);
-    void Edit10Change(QObject *sender);
-    void Edit19Change();
-    void Edit28Change();
-    void Panel13Click(QObject *clickedIndicator);
-    void TrackBar1Change(int position);
-    void TrackBar1Exit();
+    // A reading, price or limit of a utility changed: its consumption and
+    // amount, then the total.
+    void computeUtility(Utility utility, QObject *sender);
+    // The limit's caption on the indicator, then the utility.
+    void limitChanged(Utility utility, QObject *sender);
+    // The total from the amounts and fees on show, while editing; nothing
+    // is marked changed and no save button shows. False when not editing
+    // or the total cannot be computed.
+    bool recomputeTotal();
+    // A value the total depends on changed: the total, then the sender is
+    // marked changed and the save buttons show. Without a sender only the
+    // total is recomputed.
+    void totalInputChanged(QObject *sender);
+    // A recomputed amount is stored with the bill.
+    void amountChanged(QObject *amount);
+    // The total on show changed: its capitals follow, both to be stored.
+    void totalChanged();
+    void billNumberChanged();
+    // Opens the limit slider under the indicator clicked, or closes it.
+    void toggleLimitSlider(QObject *clickedIndicator);
+    void writeLimit(int position);
+    void closeLimitSlider();
     void HeaderControl1DrawSection(QPainter &painter, int section, const QRect &rect) const;
+
+    // The handlers' old names, kept for the callers that use them.
+    bool Edit1KeyPress(const QKeyEvent *event) const { return rejectsKey(event); }
+    void Edit6Change(QObject *sender) { computeUtility(Utility::Electricity, sender); }
+    void Edit1Change(QObject *sender) { computeUtility(Utility::Water, sender); }
+    void Edit38Change(QObject *sender) { computeUtility(Utility::Gas, sender); }
+    void Edit37Change(QObject *sender) { limitChanged(Utility::Electricity, sender); }
+    void Edit36Change(QObject *sender) { limitChanged(Utility::Water, sender); }
+    void Edit44Change(QObject *sender) { limitChanged(Utility::Gas, sender); }
+    void ComboBox1Change(QObject *sender) { totalInputChanged(sender); }
+    void Edit10Change(QObject *sender) { amountChanged(sender); }
+    void Edit19Change() { totalChanged(); }
+    void Edit28Change() { billNumberChanged(); }
+    void Panel13Click(QObject *clickedIndicator) { toggleLimitSlider(clickedIndicator); }
+    void TrackBar1Change(int position) { writeLimit(position); }
+    void TrackBar1Exit() { closeLimitSlider(); }
 
 signals:
     // A computation could not be carried out; the field it was to write
@@ -93,9 +119,7 @@ private:
         QLineEdit *last, *current, *used, *price, *over, *amount, *limit;
         LimitIndicator *indicator;
         QString unit;
-        int limitTarget;
     };
-    enum { Electricity, Water, Gas };
 
     void createControls();
     void layOutControls();
@@ -103,15 +127,18 @@ private:
     void connectHandlers();
     void chainTabOrder();
 
-    void computeRow(const UtilityRow &row, QObject *sender);
+    const UtilityRow &row(Utility utility) const { return rows_[size_t(utility)]; }
+    // The row's consumption and amount from the readings on show; throws
+    // MoneyError when they cannot be computed.
+    static UtilityCharge chargeOnShow(const UtilityRow &row);
     // The sum of the amounts on show, rounded by the bill's mode; none when
     // it cannot be computed (the failure is signalled).
     std::optional<double> totalOnShow();
     BillParts partsOnShow() const;
     // The total as the panel writes it: two decimals.
     static QString totalText(double total);
-    void showLimit(const UtilityRow &row);
 
+    // In the order of Utility.
     std::array<UtilityRow, 3> rows_;
     QWidget *buttonColumn_ = nullptr;
 };

@@ -105,6 +105,8 @@ private slots:
     void changeMarks_data();
     void changeMarks();
     void totalWithoutSender();
+    void recomputeTotal_data();
+    void recomputeTotal();
 
     void billNumber_data();
     void billNumber();
@@ -581,6 +583,39 @@ void TstBillPanel::totalWithoutSender()
     panel.setEditing(true);
     QCOMPARE(panel.Edit19->text(), QStringLiteral("1086.06"));
     QCOMPARE(changedControls(panel), QStringList({"Edit18", "Edit19"}));
+    QVERIFY(panel.BitBtn10->isHidden());
+    QVERIFY(panel.BitBtn11->isHidden());
+}
+
+// A new bill starts with every fee at 0 and the total blank; starting to
+// edit leaves a blank total alone (its value is already 0), so the page
+// asks for the total to be written.
+void TstBillPanel::recomputeTotal_data()
+{
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("total");
+
+    QTest::newRow("editing: written, no save button") << true << true << "0.00";
+    QTest::newRow("view mode: left as shown") << false << false << "";
+}
+
+void TstBillPanel::recomputeTotal()
+{
+    QFETCH(bool, editing);
+    QFETCH(bool, written);
+    QFETCH(QString, total);
+
+    BillPanel panel;
+    ClearPanel(panel, true);
+    fill(panel, {"Edit11=0", "Edit12=0", "Edit13=0", "Edit14=0", "Edit15=0", "Edit16=0"});
+    markAllLoaded(panel);
+    panel.setEditing(editing);
+    QCOMPARE(panel.Edit19->text(), QString());
+
+    QCOMPARE(panel.recomputeTotal(), written);
+    QCOMPARE(panel.Edit19->text(), total);
+    QCOMPARE(changedControls(panel), written ? QStringList({"Edit18", "Edit19"}) : QStringList());
     QVERIFY(panel.BitBtn10->isHidden());
     QVERIFY(panel.BitBtn11->isHidden());
 }

@@ -1,4 +1,5 @@
 #include "core/data_module.h"
+#include "main_desk.h"
 #include "pages/bill/bill_page.h"
 #include "pages/bill/bill_panel.h"
 #include "pages/format/format_page.h"
@@ -31,28 +32,10 @@
 
 namespace {
 
-// A main window on a real database with the small landlord's rows, its
-// start-up login held back so the test logs in by calling Init itself.
-struct MainWindow {
-    TestDatabase database;
-    std::unique_ptr<TDM1> dm;
-    std::unique_ptr<TMFormX12> form;
-
-    MainWindow()
-    {
-        SmallLandlord::fill(database);
-        QDir::setCurrent(database.folder());
-        dm = std::make_unique<TDM1>(database.path());
-        form = std::make_unique<TMFormX12>(*dm);
-        form->Timer2->stop();
-    }
-
-    void logIn(int userRights)
-    {
-        form->state().LoginName = QStringLiteral("张三");
-        form->state().UserRights = userRights;
-        form->EnterSession();
-    }
+// The main window with the small landlord's rows, its start-up login held
+// back so the test logs in itself.
+struct MainWindow : MainDesk {
+    MainWindow() : MainDesk(everyRight, SmallLandlord::fill, false) {}
 };
 
 QStringList items(const QComboBox *combo)
@@ -227,22 +210,20 @@ void TstMainWindow::pressSkipsHiddenPages()
 
 void TstMainWindow::clock()
 {
-    FixedClock fixed(QDateTime(QDate(2011, 4, 1), QTime(9, 5)));
-    MainWindow w;
+    MainWindow w; // at the small landlord's moment
     QCOMPARE(w.form->Label36->text(), QStringLiteral("★"));
     w.form->Timer1Timer();
-    QCOMPARE(w.form->Label36->text(), QStringLiteral("当前时间: 2011年04月01 09:05"));
+    QCOMPARE(w.form->Label36->text(), QStringLiteral("当前时间: 2011年04月15 10:00"));
 
     // Init shows the time at once, without waiting for the first tick.
     MainWindow other;
     other.form->state().UserRights = rights::Login;
     other.form->Init();
-    QCOMPARE(other.form->Label36->text(), QStringLiteral("当前时间: 2011年04月01 09:05"));
+    QCOMPARE(other.form->Label36->text(), QStringLiteral("当前时间: 2011年04月15 10:00"));
 }
 
 void TstMainWindow::initOpensListsAndFillsPayees()
 {
-    FixedClock fixed(SmallLandlord::now());
     MainWindow w;
     w.form->CurPage = 3;
     w.form->SetLVButton(3);
@@ -361,7 +342,6 @@ void TstMainWindow::screenshot()
     const QString dir = qEnvironmentVariable("SCREENSHOT_DIR");
     if (dir.isEmpty())
         QSKIP("SCREENSHOT_DIR is not set");
-    FixedClock fixed(SmallLandlord::now());
     MainWindow w;
     w.logIn(rights::LockOutRescue);
     w.form->show();

@@ -38,6 +38,12 @@ struct MainDesk {
     }
 
     void logIn() { form->EnterSession(); }
+    // Logs in with other rights than those the desk was made with.
+    void logIn(int userRights)
+    {
+        state().UserRights = userRights;
+        logIn();
+    }
 
     AppState &state() { return form->state(); }
     QString stored(const QString &sql) { return database.value(sql).toString(); }

@@ -80,7 +80,6 @@ protected:
 private:
     void recomputeFooter();
     void reserveFooterSpace();
-    void applyColumnWidths();
     void fitVerticalScrollRange();
 
     std::vector<GridColumn> columns_;

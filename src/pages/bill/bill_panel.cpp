@@ -248,7 +248,12 @@ bool BillPanel::recomputeTotal()
 
 void BillPanel::totalInputChanged(QObject *sender)
 {
-    if (!recomputeTotal() || !sender)
+    if (!isEditing())
+        return;
+    // A change counts even while the total cannot be computed: the save
+    // waits until it can, and must then write this change too.
+    recomputeTotal();
+    if (!sender)
         return;
     if (isInputControl(sender))
         setControlTag(static_cast<QWidget *>(sender), 3);

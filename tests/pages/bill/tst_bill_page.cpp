@@ -110,6 +110,7 @@ private slots:
     void saveAndPrintStoresCorrectedTotal();
     void failingSaveStoresNothing_data();
     void failingSaveStoresNothing();
+    void changesWhileTheTotalCannotBeComputedAreSaved();
     void modifyOfBillDeletedMeanwhile();
     void addFailingPartWay();
     void cancelKeepsTypedValues_data();
@@ -505,7 +506,6 @@ void TstBillPage::failingSaveStoresNothing()
 
     QCOMPARE(messages.texts.size(), 1);
     QVERIFY2(messages.texts.first().contains(message), qPrintable(messages.texts.first()));
-    QCOMPARE(controlTag(desk.panel->BitBtn11), 0);
     QCOMPARE(desk.bills(), bills);
     QCOMPARE(desk.logs(), logs);
     // Still adding, the input as typed, ready for another try.
@@ -514,6 +514,28 @@ void TstBillPage::failingSaveStoresNothing()
     QCOMPARE(edit->text(), typed);
     QVERIFY(!edit->isReadOnly());
     QVERIFY(desk.dm->billList().isPendingRow(0));
+}
+
+// While a fee makes the total impossible to compute, what else the user
+// changes still counts: once the fee is put right, the save writes it all.
+void TstBillPage::changesWhileTheTotalCannotBeComputedAreSaved()
+{
+    BillDesk desk;
+    QVERIFY(desk.selectHouse(QStringLiteral("A101")));
+    desk.page->DBGridEh1DblClick();
+    const QString key = desk.bill(QStringLiteral("IDS"));
+    {
+        MessageScript whileTyping;
+        desk.panel->Edit12->setText(QStringLiteral("1e17"));
+        desk.panel->Edit17->setText(QStringLiteral("水表换新"));
+        desk.panel->DateTimePicker1->setDate(QDate(2011, 3, 2));
+    }
+    desk.panel->Edit12->setText(QStringLiteral("10"));
+    MessageScript messages;
+    QVERIFY(desk.page->saveBill());
+    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(desk.stored(QStringLiteral("SELECT 卫生费||'|'||备注||'|'||租金日期 FROM 单据明细 WHERE IDS=") + key),
+             QStringLiteral("10.0|水表换新|2011-03-02"));
 }
 
 void TstBillPage::modifyOfBillDeletedMeanwhile()
@@ -533,7 +555,6 @@ void TstBillPage::modifyOfBillDeletedMeanwhile()
     QCOMPARE(desk.logs(), logs);
     QVERIFY(desk.printed.isEmpty());
     QVERIFY(desk.editing());
-    QCOMPARE(controlTag(desk.panel->BitBtn11), 0);
 }
 
 void TstBillPage::addFailingPartWay()

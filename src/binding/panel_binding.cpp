@@ -325,7 +325,7 @@ BillStatement BillUpdateSQL(BoundPanel &panel, qint64 billKey)
                 assignments.add(field, dateValue(picker, shortDate));
         },
         [](QCheckBox *, const QString &) {});
-    return {SqlText(u"update 单据明细 Set ") << assignments.text << u" where ids=" << billKey, assignments.any};
+    return {SqlText(u"update 单据明细 Set ") << assignments.text << u" where ids=" << billKey, assignments.any, {}};
 }
 
 namespace {

@@ -37,7 +37,7 @@ QByteArray utf8(const QString &text)
     return text.toUtf8();
 }
 
-QVariant stored(TDM1 &dm, const QString &sql)
+QVariant stored(const QString &sql)
 {
     return benchConnection().query(sql).value(0, 0);
 }
@@ -45,9 +45,9 @@ QVariant stored(TDM1 &dm, const QString &sql)
 // Tenants up to `wanted`, numbered on from those there and dealt out over
 // the houses in the order of their keys; every house's current-tenant text
 // is then rewritten from the register. One transaction.
-void addTenants(TDM1 &dm, int wanted)
+void addTenants(int wanted)
 {
-    const int have = stored(dm, QStringLiteral("SELECT count(*) FROM 租户资料")).toInt();
+    const int have = stored(QStringLiteral("SELECT count(*) FROM 租户资料")).toInt();
     if (have >= wanted)
         return;
     Transaction unit(benchConnection());
@@ -85,12 +85,12 @@ QByteArray setCurrentTenants(const QString &address, const QString &names)
 }
 
 // The current-tenant text of a house agrees with the tenant register.
-bool currentTenantsAgree(TDM1 &dm, const QString &address)
+bool currentTenantsAgree(const QString &address)
 {
     const QString house = SqlText(u"SELECT 目前租户 FROM 房屋资料 WHERE 地址=") << sqlLiteral(address);
     const QString tenants = SqlText(u"SELECT IFNULL(group_concat(租户名称, ','), '') FROM 租户资料 WHERE 已租房号=")
                             << sqlLiteral(address);
-    return stored(dm, house).toString() == stored(dm, tenants).toString();
+    return stored(house).toString() == stored(tenants).toString();
 }
 
 int failures = 0;
@@ -117,7 +117,7 @@ int main(int argc, char **argv)
     WindowBench bench(argc, argv,
                       rights::Login | rights::AddBill | rights::ModifyBill | rights::DeleteBill
                           | rights::ManageMasterData | rights::Reports,
-                      [](TDM1 &dm) { addTenants(dm, tenantsWanted); });
+                      [](TDM1 &) { addTenants(tenantsWanted); });
     if (!bench.copied)
         return 1;
     QApplication &app = bench.app;
@@ -153,7 +153,7 @@ int main(int argc, char **argv)
         houses.Edit23->setText(QStringLiteral("备注%1").arg(++remarks));
     };
     const Timings houseSaves = measure(runs, [&] { houses.BitBtn3Click(); }, modifyHouse);
-    expect(stored(dm, SqlText(u"SELECT 备注 FROM 房屋资料 WHERE IDS=") << houseKey).toString()
+    expect(stored(SqlText(u"SELECT 备注 FROM 房屋资料 WHERE IDS=") << houseKey).toString()
                == QStringLiteral("备注%1").arg(remarks),
            "the house's remark was not saved");
     expect(dm.houseRegister().field(keyField).asInteger() == houseKey, "the house list is not on the saved house");
@@ -175,7 +175,7 @@ int main(int argc, char **argv)
 
     // A house added: address and deposit typed, then saved; the list lands
     // on the new house.
-    const int housesBefore = stored(dm, QStringLiteral("SELECT count(*) FROM 房屋资料")).toInt();
+    const int housesBefore = stored(QStringLiteral("SELECT count(*) FROM 房屋资料")).toInt();
     int added = 0;
     const auto addHouse = [&](const QString &prefix) {
         houses.BitBtn1Click();
@@ -186,7 +186,7 @@ int main(int argc, char **argv)
         app.processEvents();
         addHouse(QStringLiteral("新房"));
     });
-    expect(stored(dm, QStringLiteral("SELECT count(*) FROM 房屋资料")).toInt() == housesBefore + runs + 1,
+    expect(stored(QStringLiteral("SELECT count(*) FROM 房屋资料")).toInt() == housesBefore + runs + 1,
            "not every added house was saved");
     expect(dm.houseRegister().field(QStringLiteral("地址")).asString() == QStringLiteral("新房%1").arg(added),
            "the house list is not on the house just added");
@@ -216,9 +216,9 @@ int main(int argc, char **argv)
     // another.
     TenantPage &tenants = *form.TabSheet2;
     form.SetLVButton(2);
-    const qint64 tenantKey = stored(dm, QStringLiteral("SELECT max(IDS) FROM 租户资料")).toLongLong();
-    const QString houseA = stored(dm, SqlText(u"SELECT 已租房号 FROM 租户资料 WHERE IDS=") << tenantKey).toString();
-    const QString houseB = stored(dm, SqlText(u"SELECT 已租房号 FROM 租户资料 WHERE 已租房号<>") << sqlLiteral(houseA)
+    const qint64 tenantKey = stored(QStringLiteral("SELECT max(IDS) FROM 租户资料")).toLongLong();
+    const QString houseA = stored(SqlText(u"SELECT 已租房号 FROM 租户资料 WHERE IDS=") << tenantKey).toString();
+    const QString houseB = stored(SqlText(u"SELECT 已租房号 FROM 租户资料 WHERE 已租房号<>") << sqlLiteral(houseA)
                                           << u" ORDER BY IDS DESC LIMIT 1").toString();
     const QString tenantTable = tenants.Panel8->helpKeyword;
     std::printf("tenant %lld moves between %s and %s\n", tenantKey, qPrintable(houseA), qPrintable(houseB));
@@ -234,8 +234,8 @@ int main(int argc, char **argv)
         modifyTenant();
     });
     const QString tenantHouse = SqlText(u"SELECT 已租房号 FROM 租户资料 WHERE IDS=") << tenantKey;
-    expect(stored(dm, tenantHouse).toString() == target, "the tenant's house was not saved");
-    expect(currentTenantsAgree(dm, houseA) && currentTenantsAgree(dm, houseB),
+    expect(stored(tenantHouse).toString() == target, "the tenant's house was not saved");
+    expect(currentTenantsAgree(houseA) && currentTenantsAgree(houseB),
            "the current tenants of the two houses disagree with the register");
     expect(dm.tenantRegister().field(keyField).asInteger() == tenantKey, "the tenant list is not on the saved tenant");
 
@@ -269,8 +269,8 @@ int main(int argc, char **argv)
         capi.readAll(tenantList);
         readHouseLists();
     });
-    expect(stored(dm, tenantHouse).toString() == at, "the C API did not move the tenant");
-    expect(currentTenantsAgree(dm, houseA) && currentTenantsAgree(dm, houseB),
+    expect(stored(tenantHouse).toString() == at, "the C API did not move the tenant");
+    expect(currentTenantsAgree(houseA) && currentTenantsAgree(houseB),
            "the C API left current tenants that disagree with the register");
     printTimings("save a tenant moved to another house", tenantSaves, &tenantBaseline);
 
@@ -291,8 +291,8 @@ int main(int argc, char **argv)
     });
     tenants.BitBtn21Click();
     const Timings movesBaseline = measure(runs, moveThroughCApi);
-    expect(stored(dm, tenantHouse).toString() == at, "the tenant's moves were not written");
-    expect(currentTenantsAgree(dm, houseA) && currentTenantsAgree(dm, houseB),
+    expect(stored(tenantHouse).toString() == at, "the tenant's moves were not written");
+    expect(currentTenantsAgree(houseA) && currentTenantsAgree(houseB),
            "the moves left current tenants that disagree with the register");
     printTimings("  write a move: tenant, log, current tenants", moves, &movesBaseline);
     printTimings("  reopen house list (ADOF)", compare(runs, [&] {

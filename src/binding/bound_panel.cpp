@@ -106,14 +106,20 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
+        if (!beginsPicking(event))
+            return false;
+        // The picker's parts are destroyed after its own destructor has run
+        // and still send their last events through here: by then it is a
+        // plain widget, no longer a date picker to ask.
+        auto *picker = qobject_cast<QDateTimeEdit *>(picker_);
         // A locked picker stays blank: nothing the user does to it is a pick.
-        if (!picker_->isReadOnly() && showsNoDate(picker_) && beginsPicking(event))
-            picker_->setDateTime(QDateTime(AppClock::now().date(), picker_->time()));
+        if (picker && !picker->isReadOnly() && showsNoDate(picker))
+            picker->setDateTime(QDateTime(AppClock::now().date(), picker->time()));
         return false;
     }
 
 private:
-    QDateTimeEdit *picker_;
+    QObject *picker_;
 };
 
 } // namespace

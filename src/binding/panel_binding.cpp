@@ -292,7 +292,7 @@ BillStatement BillInsertSQL(BoundPanel &panel)
 BillStatement BillUpdateSQL(BoundPanel &panel, qint64 billKey)
 {
     const RowValues row = billUpdateValues(panel);
-    return {rowStatement::updateBill(row, billKey), !row.isEmpty()};
+    return {rowStatement::updateBill(row, billKey), !row.isEmpty(), {}};
 }
 
 namespace {

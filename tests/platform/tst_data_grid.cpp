@@ -414,6 +414,51 @@ private slots:
         QCOMPARE(grid.selectionModel()->selectedRows().first().row(), d->recNo());
     }
 
+    // Qt's own checks of a model, run after every change of the rows a list
+    // goes through; the grid on screen reads the model meanwhile.
+    void modelKeepsQtsRules()
+    {
+        auto d = open(QStringLiteral("SELECT * FROM items WHERE id <= 12 ORDER BY id"));
+        ShownGrid shown(d.get());
+        QAbstractItemModel *model = shown.grid.model();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model->rowCount(), 12);
+
+        // Reopened on another statement, without some of the columns.
+        d->close();
+        QCOMPARE(model->rowCount(), 0);
+        d->setCommandText(QStringLiteral("SELECT id, name, qty FROM items WHERE id > 190 ORDER BY id"));
+        d->open();
+        QCOMPARE(model->rowCount(), 11);
+        QCOMPARE(shown.grid.displayText(0, 1), QStringLiteral("name191"));
+        QCOMPARE(shown.grid.displayText(0, 3), QString());
+
+        d->setLocalIndex({QStringLiteral("name"), true});
+        QCOMPARE(shown.grid.displayText(0, 1), QStringLiteral("name200"));
+        d->moveTo(4);
+
+        // The pending row appearing and going, before a record and at the end.
+        d->insert();
+        QCOMPARE(model->rowCount(), 12);
+        d->cancel();
+        QCOMPARE(model->rowCount(), 11);
+        d->append();
+        QCOMPARE(model->rowCount(), 12);
+        QCOMPARE(shown.grid.displayText(11, 1), QString());
+        d->first();
+        QCOMPARE(model->rowCount(), 11);
+
+        d->clearLocalIndex();
+        QCOMPARE(shown.grid.displayText(0, 1), QStringLiteral("name191"));
+
+        // Another dataset, then none: the first one goes away under the grid.
+        auto other = open(QStringLiteral("SELECT * FROM items WHERE id <= 3"));
+        shown.grid.setDataset(other.get());
+        QCOMPARE(model->rowCount(), 3);
+        other.reset();
+        QCOMPARE(model->rowCount(), 0);
+    }
+
     void cellColours()
     {
         auto d = open();

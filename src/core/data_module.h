@@ -1,5 +1,6 @@
 #pragma once
 #include "core/app_state.h"
+#include "core/database_file.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/rows.h"
 #include "platform/db/command.h"
@@ -23,8 +24,8 @@ class RowValues;
 class TDM1 : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char *databaseFile = "Data.dx";
-    static constexpr const char *databaseKey = "Kv7mQp2Lw9Tz";
+    static constexpr const char *databaseFile = dataFile::name;
+    static constexpr const char *databaseKey = dataFile::key;
     static constexpr int logMessageBytes = 250;
 
     explicit TDM1(const QString &databasePath = QString::fromLatin1(databaseFile),

@@ -1,13 +1,13 @@
 #include "test_database.h"
 
-#include "core/data_module.h"
+#include "core/database_file.h"
 #include "core/schema.h"
 
 #include <QtTest>
 
 TestDatabase::TestDatabase()
     : db_(std::make_unique<Connection>(dir_.filePath(QStringLiteral("Data.dx")),
-                                       QByteArray(TDM1::databaseKey),
+                                       QByteArray(dataFile::key),
                                        Connection::OpenMode::CreateIfMissing)),
       provisioner_(*db_)
 {

@@ -7,7 +7,7 @@
 // Beside it go the receipt templates 收据.fr3 and 押金.fr3, unless they are
 // there already.
 
-#include "core/data_module.h"
+#include "core/database_file.h"
 #include "core/schema.h"
 #include "demo_data.h"
 #include "platform/db/app_clock.h"
@@ -58,12 +58,12 @@ int main(int argc, char **argv)
     if (scale && parser.isSet(demo))
         return fail(QStringLiteral("--demo cannot be combined with --houses"));
 
-    const QString file = QString::fromLatin1(TDM1::databaseFile);
+    const QString file = QString::fromLatin1(dataFile::name);
     if (QFileInfo::exists(file))
         return fail(QStringLiteral("%1 already exists here; remove it first to start afresh").arg(file));
 
     try {
-        Connection db(file, QByteArray(TDM1::databaseKey), Connection::OpenMode::CreateIfMissing);
+        Connection db(file, QByteArray(dataFile::key), Connection::OpenMode::CreateIfMissing);
         // Large files are written in one transaction; a big page cache keeps
         // the index pages of the bill table in memory while they grow.
         db.execute(QStringLiteral("PRAGMA cache_size = -262144"));

@@ -8,9 +8,8 @@ class Dataset;
 class TDM1;
 
 // The generic routines of the edit panels: fill a panel from a record,
-// clear, lock and unlock it, and turn it into the INSERT, UPDATE and DELETE
-// statements that the pages run. Every text value is escaped, so what is
-// stored is what was typed.
+// clear, lock and unlock it, and hand what it holds to the data module's
+// writes. Every text value is escaped, so what is stored is what was typed.
 
 // Fills the bound controls from the dataset's current record: texts as
 // text, date pickers only their date (the time of day stays), check boxes

@@ -33,7 +33,6 @@ public:
 
     // The main window hands over the shared state once it exists.
     void setState(AppState *state) { state_ = state; }
-    AppState *state() const { return state_; }
 
     // --- the lists the pages show ------------------------------------------
     // The bill page's houses, with whether this period is paid and how far

@@ -78,8 +78,10 @@ TMFormX12::TMFormX12(TDM1 &dataModule, QWidget *parent)
 
 TMFormX12::~TMFormX12()
 {
-    // The data module outlives the window; it must not use the destroyed
-    // state.
+    // The pages hold the shared state and hear the data module: they go
+    // first, while both are whole. The data module outlives the window and
+    // must not use the state afterwards.
+    delete Panel1;
     dm_.setState(nullptr);
 }
 

@@ -84,7 +84,8 @@ protected:
 private:
     void createPages();
     void connectPages();
-    // Opens the report designer on a report and returns when it closes.
+    // A report's layout to be changed: until the designer comes, says
+    // which file beside the database holds it.
     void design(ReportEngine *report);
 
     TDM1 &dm_;

@@ -187,6 +187,7 @@ void BillPanel::computeUtility(Utility utility, QObject *sender)
         charge = chargeOnShow(r);
     } catch (const MoneyError &error) {
         emit computationFailed(error.message());
+        markChanged(sender);
         return;
     }
     r.used->setText(FieldValue::formatNumber(charge.used));
@@ -250,10 +251,15 @@ void BillPanel::totalInputChanged(QObject *sender)
 {
     if (!isEditing())
         return;
-    // A change counts even while the total cannot be computed: the save
-    // waits until it can, and must then write this change too.
     recomputeTotal();
-    if (!sender)
+    markChanged(sender);
+}
+
+// A change counts even while a figure cannot be computed: the save waits
+// until it can, and must then write this change too.
+void BillPanel::markChanged(QObject *sender)
+{
+    if (!isEditing() || !sender)
         return;
     if (isInputControl(sender))
         setControlTag(static_cast<QWidget *>(sender), 3);

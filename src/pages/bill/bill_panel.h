@@ -115,6 +115,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The sender marked changed and the save buttons shown, while editing.
+    void markChanged(QObject *sender);
     struct UtilityRow {
         QLineEdit *last, *current, *used, *price, *over, *amount, *limit;
         LimitIndicator *indicator;

@@ -110,7 +110,8 @@ private slots:
     void saveAndPrintStoresCorrectedTotal();
     void failingSaveStoresNothing_data();
     void failingSaveStoresNothing();
-    void changesWhileTheTotalCannotBeComputedAreSaved();
+    void changesWhileAFigureCannotBeComputedAreSaved_data();
+    void changesWhileAFigureCannotBeComputedAreSaved();
     void modifyOfBillDeletedMeanwhile();
     void addFailingPartWay();
     void cancelKeepsTypedValues_data();
@@ -516,26 +517,49 @@ void TstBillPage::failingSaveStoresNothing()
     QVERIFY(desk.dm->billList().isPendingRow(0));
 }
 
-// While a fee makes the total impossible to compute, what else the user
-// changes still counts: once the fee is put right, the save writes it all.
-void TstBillPage::changesWhileTheTotalCannotBeComputedAreSaved()
+// While a figure cannot be computed (a fee or a reading out of range),
+// what the user changes still counts: once the figure is put right, by the
+// same field or another, the save writes every change.
+void TstBillPage::changesWhileAFigureCannotBeComputedAreSaved_data()
 {
+    QTest::addColumn<QString>("broken");
+    QTest::addColumn<QString>("outOfRange");
+    QTest::addColumn<QString>("mend");
+    QTest::addColumn<QString>("mendedTo");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("fee, mended itself") << "Edit12" << "1e17" << "Edit12" << "10"
+                                        << "SELECT 卫生费=10 AND 备注='水表换新' AND 租金日期='2011-03-02'";
+    // Nothing used once last month's reading is the same.
+    QTest::newRow("reading, mended by the other reading") << "Edit7" << "1e17" << "Edit6" << "=Edit7"
+                                                          << "SELECT 电费本月读数=1e17 AND 电费上月读数=1e17 AND "
+                                                             "备注='水表换新' AND 租金日期='2011-03-02'";
+}
+
+void TstBillPage::changesWhileAFigureCannotBeComputedAreSaved()
+{
+    QFETCH(QString, broken);
+    QFETCH(QString, outOfRange);
+    QFETCH(QString, mend);
+    QFETCH(QString, mendedTo);
+    QFETCH(QString, stored);
     BillDesk desk;
     QVERIFY(desk.selectHouse(QStringLiteral("A101")));
     desk.page->DBGridEh1DblClick();
     const QString key = desk.bill(QStringLiteral("IDS"));
     {
         MessageScript whileTyping;
-        desk.panel->Edit12->setText(QStringLiteral("1e17"));
+        desk.panel->findChild<QLineEdit *>(broken)->setText(outOfRange);
+        QVERIFY(!whileTyping.texts.isEmpty()); // the figure is out of range
         desk.panel->Edit17->setText(QStringLiteral("水表换新"));
         desk.panel->DateTimePicker1->setDate(QDate(2011, 3, 2));
+        // "=EditN": the text of that field.
+        desk.panel->findChild<QLineEdit *>(mend)->setText(
+            mendedTo.startsWith(u'=') ? desk.panel->findChild<QLineEdit *>(mendedTo.mid(1))->text() : mendedTo);
     }
-    desk.panel->Edit12->setText(QStringLiteral("10"));
     MessageScript messages;
     QVERIFY(desk.page->saveBill());
     QCOMPARE(messages.texts, QStringList());
-    QCOMPARE(desk.stored(QStringLiteral("SELECT 卫生费||'|'||备注||'|'||租金日期 FROM 单据明细 WHERE IDS=") + key),
-             QStringLiteral("10.0|水表换新|2011-03-02"));
+    QCOMPARE(desk.stored(stored + QStringLiteral(" FROM 单据明细 WHERE IDS=") + key), QStringLiteral("1"));
 }
 
 void TstBillPage::modifyOfBillDeletedMeanwhile()

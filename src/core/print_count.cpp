@@ -4,15 +4,23 @@
 
 namespace printCount {
 
+namespace {
+// "k1,k2,...": the keys of an IN list.
+SqlText keyList(const QList<qint64> &keys)
+{
+    SqlText list;
+    for (const qint64 key : keys)
+        list << key << u",";
+    return list.chop(1);
+}
+} // namespace
+
 QString raiseStatement(const QList<qint64> &checkedBills, qint64 currentBill)
 {
     SqlText sql(u"UPDATE 单据明细 SET Prn_Count=IFNULL(Prn_Count,0)+1 WHERE (IDS");
     if (checkedBills.isEmpty())
         return sql << u"=" << currentBill << u")";
-    sql << u" IN (";
-    for (const qint64 key : checkedBills)
-        sql << key << u",";
-    return sql.chop(1) << u"))";
+    return sql << u" IN (" << keyList(checkedBills) << u"))";
 }
 
 QString listQuery(const SqlText &condition)
@@ -33,10 +41,7 @@ SqlText billCondition(qint64 key)
 
 SqlText billsCondition(const QList<qint64> &keys)
 {
-    SqlText condition(u" WHERE (IDS in(");
-    for (const qint64 key : keys)
-        condition << key << u",";
-    return condition.chop(1) << u"))";
+    return SqlText(u" WHERE (IDS in(") << keyList(keys) << u"))";
 }
 
 SqlText addedWithin(int days)

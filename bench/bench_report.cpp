@@ -97,7 +97,7 @@ report::ReportTemplate receipt()
     add(63, 75, 63, 6, QStringLiteral("收款人：") + field("收款人"));
     add(126, 75, 64, 6, QStringLiteral("开票日期：") + field("添加日期"), QStringLiteral("yyyy-MM-dd"));
     add(0, 81, 190, 6, QStringLiteral("备注：") + field("备注"));
-    o.back().wordWrap = true;
+    o.back().fit = report::TextFit::Wrap;
 
     ReportObject cut;
     cut.kind = ReportObject::Kind::Line;

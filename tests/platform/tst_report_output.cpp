@@ -64,7 +64,7 @@ report::ReportTemplate receipt(bool grows = false)
     foreign.fontFamily = QStringLiteral("DejaVu Sans");
     ReportObject remark = text(QStringLiteral("Remark"), QRectF(0, 70, 190, 14),
                                QStringLiteral("备注：[DB1.\"备注\"]"));
-    remark.wordWrap = true;
+    remark.fit = report::TextFit::Wrap;
     remark.alignment = Qt::AlignLeft | Qt::AlignTop;
     std::vector<ReportObject> objects{
         title,

@@ -41,12 +41,12 @@ QStringList described(const report::ReportTemplate &layout)
                              .arg(int(o.kind))
                              .arg(exact(r.x()), exact(r.y()), exact(r.width()), exact(r.height()), exact(o.lineWidth));
                 if (o.kind == ReportObject::Kind::Text)
-                    lines << QStringLiteral("  text «%1» format «%2» family «%3» size %4 bold %5 align %6 wrap %7"
-                                            " frame %8%9%10%11 %12")
+                    lines << QStringLiteral("  text «%1» format «%2» family «%3» size %4 bold %5 align %6 fit %7"
+                                            " italic %8 frame %9%10%11%12 %13")
                                  .arg(o.text, o.displayFormat, o.fontFamily, exact(o.fontSize))
                                  .arg(o.bold)
                                  .arg(int(o.alignment))
-                                 .arg(o.wordWrap)
+                                 .arg(int(o.fit)).arg(o.italic)
                                  .arg(o.frame.left)
                                  .arg(o.frame.top)
                                  .arg(o.frame.right)
@@ -67,7 +67,7 @@ report::ReportTemplate everything()
     amount.fontSize = 10.5;
     amount.bold = true;
     amount.alignment = Qt::AlignRight | Qt::AlignBottom;
-    amount.wordWrap = true;
+    amount.fit = report::TextFit::Wrap;
     amount.frame = {true, false, true, true, 0.5};
     ReportObject odd = build::text(QStringLiteral("Memo2"), QRectF(0, 10, 190, 20),
                                    QStringLiteral("  \"引号\" <角> & 'it's' ]]>\r\n第二行\t[COUNT()]  "));

@@ -130,7 +130,7 @@ private:
                 if (filled.needsPageNumbers())
                     pageNumberTexts_.push_back({out_.pages.size() - 1, page.texts.size(), &filled, context});
                 page.texts.push_back({rect, filled.fill(context), object.fontFamily, object.fontSize, object.bold,
-                                      object.alignment, object.wordWrap, object.frame});
+                                      object.italic, object.alignment, object.fit, object.frame});
                 break;
             }
             case ReportObject::Kind::Line:

@@ -42,46 +42,50 @@ void paintFrame(QPainter &painter, const QRectF &box, const FrameLines &frame, d
 
 } // namespace
 
+void paintRectangle(QPainter &painter, const DrawnRectangle &rectangle, double scale)
+{
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(linePen(rectangle.width, scale));
+    painter.drawRect(scaled(rectangle.rect, scale));
+}
+
+void paintLine(QPainter &painter, const DrawnLine &line, double scale)
+{
+    painter.setPen(linePen(line.width, scale));
+    painter.drawLine(line.from * scale, line.to * scale);
+}
+
+void paintText(QPainter &painter, const DrawnText &text, double scale)
+{
+    const QRectF box = scaled(text.rect, scale);
+    paintFrame(painter, box, text.frame, scale);
+    if (text.text.isEmpty())
+        return;
+    QFont font = reportFont(text.fontFamily, text.fontSize, text.bold, *painter.device(), scale);
+    font.setItalic(text.italic);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QRectF inside = box.adjusted(textGapX * scale, textGapY * scale, -textGapX * scale, -textGapY * scale);
+    int flags = int(text.alignment);
+    if (text.fit == TextFit::Wrap)
+        flags |= Qt::TextWordWrap;
+    // Not clipped: a figure too long for its box shows whole rather
+    // than as another number.
+    painter.drawText(inside.isValid() ? inside : box, flags, text.text);
+}
+
 void paintPage(QPainter &painter, const PreparedPage &page, double scale)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setBrush(Qt::NoBrush);
-
-    for (const DrawnRectangle &rectangle : page.rectangles) {
-        painter.setPen(linePen(rectangle.width, scale));
-        painter.drawRect(scaled(rectangle.rect, scale));
-    }
-    for (const DrawnLine &line : page.lines) {
-        painter.setPen(linePen(line.width, scale));
-        painter.drawLine(line.from * scale, line.to * scale);
-    }
-
-    const QPaintDevice &device = *painter.device();
-    QString family;
-    double size = -1;
-    bool bold = false;
-    for (const DrawnText &text : page.texts) {
-        const QRectF box = scaled(text.rect, scale);
-        paintFrame(painter, box, text.frame, scale);
-        if (text.text.isEmpty())
-            continue;
-        if (text.fontFamily != family || text.fontSize != size || text.bold != bold || size < 0) {
-            family = text.fontFamily;
-            size = text.fontSize;
-            bold = text.bold;
-            painter.setFont(reportFont(family, size, bold, device, scale));
-        }
-        painter.setPen(Qt::black);
-        const QRectF inside = box.adjusted(textGapX * scale, textGapY * scale, -textGapX * scale, -textGapY * scale);
-        int flags = int(text.alignment);
-        if (text.wordWrap)
-            flags |= Qt::TextWordWrap;
-        // Not clipped: a figure too long for its box shows whole rather
-        // than as another number.
-        painter.drawText(inside.isValid() ? inside : box, flags, text.text);
-    }
+    for (const DrawnRectangle &rectangle : page.rectangles)
+        paintRectangle(painter, rectangle, scale);
+    for (const DrawnLine &line : page.lines)
+        paintLine(painter, line, scale);
+    for (const DrawnText &text : page.texts)
+        paintText(painter, text, scale);
     painter.restore();
 }
 

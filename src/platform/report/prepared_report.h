@@ -21,8 +21,9 @@ struct DrawnText {
     QString fontFamily;
     double fontSize = 10; // points
     bool bold = false;
+    bool italic = false;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    bool wordWrap = false;
+    TextFit fit = TextFit::Shrink;
     FrameLines frame;
 };
 
@@ -50,5 +51,10 @@ struct PreparedReport {
 // Paints one page with its top left at the painter's origin, `scale`
 // device pixels to the millimetre.
 void paintPage(QPainter &painter, const PreparedPage &page, double scale);
+// The primitives one by one, in the same coordinates: the designer draws
+// each object with them, so that it shows what prints.
+void paintText(QPainter &painter, const DrawnText &text, double scale);
+void paintLine(QPainter &painter, const DrawnLine &line, double scale);
+void paintRectangle(QPainter &painter, const DrawnRectangle &rectangle, double scale);
 
 } // namespace report

@@ -15,6 +15,12 @@ struct FrameLines {
     double width = 0.3; // mm
 };
 
+// What a text too long or too tall for its box does. Shrink and wrap never
+// cut a text: shrink draws it smaller, down to a legible size, then wraps;
+// wrap breaks it into lines, then draws it smaller if the lines do not fit.
+// Clip cuts what does not fit at the box's edges.
+enum class TextFit { Shrink, Wrap, Clip };
+
 struct ReportObject {
     enum class Kind { Text, Line, Rectangle };
     Kind kind = Kind::Text;
@@ -29,8 +35,9 @@ struct ReportObject {
     QString fontFamily; // empty: the report's font
     double fontSize = 10; // points
     bool bold = false;
+    bool italic = false;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    bool wordWrap = false;
+    TextFit fit = TextFit::Shrink;
     FrameLines frame;
     double lineWidth = 0.3; // lines and rectangles, mm
 };

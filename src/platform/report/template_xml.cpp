@@ -25,6 +25,9 @@ const std::pair<Qt::Alignment, const char *> alignWords[] = {
     {Qt::AlignBottom, "bottom"},
 };
 
+const std::pair<TextFit, const char *> fitWords[] = {
+    {TextFit::Shrink, "shrink"}, {TextFit::Wrap, "wrap"}, {TextFit::Clip, "clip"}};
+
 QString number(double value)
 {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
@@ -139,6 +142,17 @@ private:
     QXmlStreamAttributes all_;
     QSet<QString> used_;
 };
+
+TextFit fitOf(const QString &word, TextFit fallback, Attributes &attributes)
+{
+    if (word.isNull())
+        return fallback;
+    for (const auto &[fit, name] : fitWords)
+        if (word == QLatin1String(name))
+            return fit;
+    attributes.invalid("fit");
+}
+
 
 class TemplateReader {
 public:
@@ -280,7 +294,11 @@ private:
         if (object.fontSize <= 0)
             attributes.invalid("font-size");
         object.bold = attributes.flag("bold", false);
-        object.wordWrap = attributes.flag("wrap", false);
+        object.italic = attributes.flag("italic", false);
+        // Files before the fit rule knew only wrapping or not.
+        if (attributes.flag("wrap", false))
+            object.fit = TextFit::Wrap;
+        object.fit = fitOf(attributes.text("fit"), object.fit, attributes);
         object.displayFormat = attributes.text("format");
         if (attributes.has("align")) {
             Qt::Alignment alignment;
@@ -464,8 +482,11 @@ private:
             attribute("bold", QStringLiteral("true"));
         if (object.alignment != defaults.alignment)
             attribute("align", alignText(object.alignment));
-        if (object.wordWrap)
-            attribute("wrap", QStringLiteral("true"));
+        if (object.italic)
+            attribute("italic", QStringLiteral("true"));
+        for (const auto &[fit, name] : fitWords)
+            if (fit == object.fit && fit != TextFit::Shrink)
+                attribute("fit", QLatin1String(name));
         if (!object.displayFormat.isEmpty())
             attribute("format", object.displayFormat);
         const QString frame = frameText(object.frame);

@@ -13,6 +13,7 @@
 #include "platform/db/app_clock.h"
 #include "platform/db/db_error.h"
 #include "platform/grid/data_grid.h"
+#include "platform/report/designer/report_designer.h"
 #include "platform/report/report_engine.h"
 #include "platform/ui/close_area.h"
 #include "platform/ui/drag_strip.h"
@@ -142,9 +143,18 @@ void TMFormX12::connectPages()
 
 void TMFormX12::design(ReportEngine *report)
 {
-    // Until the designer comes, say where the layout can be changed.
-    MsgInfo(QStringLiteral("这一版还没有格式设计器。\r格式在数据文件旁的“") + report->fileName()
-            + QStringLiteral("”中（文本文件），\r改好后重新启动程序即可。"));
+    ReportDesigner designer(*report, this);
+    // The receipts' preview in the designer follows the rules of the page
+    // "单据格式": the bills on show, so many receipts to a page.
+    if (report == receipts->frxReport1)
+        designer.setPreparer([this] {
+            try {
+                BatPrnFrame->PrepareAgain();
+            } catch (const DbError &error) {
+                MsgInfo(error.message());
+            }
+        });
+    designer.exec();
 }
 
 void TMFormX12::Timer2Timer()

@@ -84,8 +84,7 @@ protected:
 private:
     void createPages();
     void connectPages();
-    // A report's layout to be changed: until the designer comes, says
-    // which file beside the database holds it.
+    // A report's layout changed in the designer; returns when it closes.
     void design(ReportEngine *report);
 
     TDM1 &dm_;

@@ -185,6 +185,7 @@ void TBatPrnFrame1::UpdateDJ(const SqlText &condition)
     // A failure here leaves the receipts on show, and what a print of them
     // counts, as they were.
     dm_.openReceipts(condition);
+    shownCondition_ = condition;
     preparedBill_.reset();
     const int count = dm_.receipts().recordCount();
     report::ReportPage *page = Report.findPage(QStringLiteral("Page1"));
@@ -206,6 +207,17 @@ void TBatPrnFrame1::UpdateDJ(const SqlText &condition)
     // print once more.
     connect(&Report, &ReportEngine::afterPrint, this, &TBatPrnFrame1::frxReport1AfterPrintReport,
             Qt::UniqueConnection);
+}
+
+void TBatPrnFrame1::PrepareAgain()
+{
+    if (!shownCondition_) {
+        Report.prepare();
+        return;
+    }
+    const std::optional<qint64> bill = preparedBill_;
+    UpdateDJ(*shownCondition_);
+    preparedBill_ = bill;
 }
 
 void TBatPrnFrame1::ShowBill(qint64 billKey)

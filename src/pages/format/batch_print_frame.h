@@ -73,6 +73,10 @@ public:
     // of the bill list when the page "单据格式" is selected (key 0 when
     // there is none: an empty preview).
     void ShowBill(qint64 billKey);
+    // The receipts on show prepared once more, under the layout as it is
+    // now (after the designer: the receipts per page follow the band's
+    // new height). Before any preparation the report prepares as it is.
+    void PrepareAgain();
     // Save and print: prints the bill's receipt and prepares it again for
     // the preview. True when it went to paper or to a PDF.
     bool PrintOneBill(qint64 billKey);
@@ -104,5 +108,6 @@ private:
     TDM1 &dm_;
     QList<qint64> selected_;
     std::optional<qint64> preparedBill_;
+    std::optional<SqlText> shownCondition_; // of the receipts on show
     QMetaObject::Connection changeHandler_;
 };

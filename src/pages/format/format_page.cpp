@@ -74,5 +74,9 @@ void FormatPage::BitBtn13Click()
         return;
     emit designRequested(&Report);
     // The embedded preview shows the layout as it is now.
-    Report.prepare();
+    try {
+        BatPrnFrame->PrepareAgain();
+    } catch (const DbError &error) {
+        MsgInfo(error.message());
+    }
 }

@@ -1,5 +1,6 @@
 #include "platform/report/report_engine.h"
 
+#include "platform/dataset/dataset.h"
 #include "platform/report/data_sources.h"
 #include "platform/report/page_layout.h"
 #include "platform/report/page_output.h"
@@ -73,6 +74,11 @@ QString ReportEngine::loadFromFile(const QString &path)
     return QString();
 }
 
+QString ReportEngine::checkTemplate(const report::ReportTemplate &) const
+{
+    return QString();
+}
+
 QString ReportEngine::saveToFile(const QString &path) const
 {
     QSaveFile file(path);
@@ -83,29 +89,31 @@ QString ReportEngine::saveToFile(const QString &path) const
 
 report::ReportPage *ReportEngine::findPage(const QString &name)
 {
-    for (report::ReportPage &page : template_.pages)
-        if (page.name == name)
-            return &page;
-    return nullptr;
+    return report::findPage(template_, name);
 }
 
 report::Band *ReportEngine::findBand(const QString &name)
 {
-    for (report::ReportPage &page : template_.pages)
-        for (report::Band &band : page.bands)
-            if (band.name == name)
-                return &band;
-    return nullptr;
+    return report::findBand(template_, name);
 }
 
 report::ReportObject *ReportEngine::findObject(const QString &name)
 {
-    for (report::ReportPage &page : template_.pages)
-        for (report::Band &band : page.bands)
-            for (report::ReportObject &object : band.objects)
-                if (object.name == name)
-                    return &object;
-    return nullptr;
+    return report::findObject(template_, name);
+}
+
+QStringList ReportEngine::dataLinks() const
+{
+    QStringList names;
+    for (const auto &[name, dataset] : links_)
+        names << name;
+    return names;
+}
+
+QStringList ReportEngine::dataLinkFields(const QString &name) const
+{
+    const auto link = links_.find(name);
+    return link == links_.end() ? QStringList() : link->second->fieldNames();
 }
 
 void ReportEngine::setDataLink(const QString &name, Dataset *dataset)

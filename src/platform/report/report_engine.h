@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -29,6 +30,9 @@ public:
     // built-in layout too, and the result is a message naming the file.
     // Empty when all went well.
     QString loadFromFile(const QString &path);
+    // What keeps a template from being used, in words; empty when it is
+    // sound.
+    QString checkTemplate(const report::ReportTemplate &layout) const;
     // Writes the template; a message naming the file when that fails.
     QString saveToFile(const QString &path) const;
     const QString &fileName() const { return fileName_; }
@@ -46,6 +50,10 @@ public:
     // links, fields and functions without regard to case; an expression
     // naming one that does not exist prints as written, brackets included.
     void setDataLink(const QString &name, Dataset *dataset);
+    // The names of the data links, and the fields of one as its dataset
+    // last read them (none before it was first opened).
+    QStringList dataLinks() const;
+    QStringList dataLinkFields(const QString &name) const;
     // A function templates may call on one value: [大写(<DB1."押金">)].
     using Function = std::function<QString(const QVariant &value)>;
     void registerFunction(const QString &name, Function function);

@@ -39,4 +39,50 @@ ReportTemplate ReportTemplate::builtIn()
     return layout;
 }
 
+ReportPage *findPage(ReportTemplate &layout, const QString &name)
+{
+    for (ReportPage &page : layout.pages)
+        if (page.name == name)
+            return &page;
+    return nullptr;
+}
+
+Band *findBand(ReportTemplate &layout, const QString &name)
+{
+    for (ReportPage &page : layout.pages)
+        for (Band &band : page.bands)
+            if (band.name == name)
+                return &band;
+    return nullptr;
+}
+
+Band *bandOf(ReportTemplate &layout, const QString &objectName)
+{
+    for (ReportPage &page : layout.pages)
+        for (Band &band : page.bands)
+            for (const ReportObject &object : band.objects)
+                if (object.name == objectName)
+                    return &band;
+    return nullptr;
+}
+
+ReportObject *findObject(ReportTemplate &layout, const QString &name)
+{
+    if (Band *band = bandOf(layout, name))
+        for (ReportObject &object : band->objects)
+            if (object.name == name)
+                return &object;
+    return nullptr;
+}
+
+const Band *findBand(const ReportTemplate &layout, const QString &name)
+{
+    return findBand(const_cast<ReportTemplate &>(layout), name);
+}
+
+const ReportObject *findObject(const ReportTemplate &layout, const QString &name)
+{
+    return findObject(const_cast<ReportTemplate &>(layout), name);
+}
+
 } // namespace report

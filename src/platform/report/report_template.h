@@ -71,4 +71,13 @@ struct ReportTemplate {
     static ReportTemplate builtIn();
 };
 
+// Look-up by name in a template's tree; nullptr when there is none.
+ReportPage *findPage(ReportTemplate &layout, const QString &name);
+Band *findBand(ReportTemplate &layout, const QString &name);
+ReportObject *findObject(ReportTemplate &layout, const QString &name);
+const Band *findBand(const ReportTemplate &layout, const QString &name);
+const ReportObject *findObject(const ReportTemplate &layout, const QString &name);
+// The band an object lies on.
+Band *bandOf(ReportTemplate &layout, const QString &objectName);
+
 } // namespace report

@@ -1,0 +1,554 @@
+#include "platform/report/designer/report_designer.h"
+
+#include "platform/report/designer/design_document.h"
+#include "platform/report/designer/design_items.h"
+#include "platform/report/designer/design_ruler.h"
+#include "platform/report/designer/design_scene.h"
+#include "platform/report/designer/design_view.h"
+#include "platform/report/designer/field_list.h"
+#include "platform/report/designer/property_panel.h"
+#include "platform/report/designer/template_edits.h"
+#include "platform/report/report_engine.h"
+#include "platform/report/report_preview_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using report::Band;
+using report::ReportObject;
+
+namespace {
+
+ReportDesigner::SaveQuestion &saveQuestion()
+{
+    static ReportDesigner::SaveQuestion question;
+    return question;
+}
+
+// What copy leaves for paste, across designers: the deposit receipt may
+// take a piece of the rent receipt.
+std::vector<ReportObject> &clipboard()
+{
+    static std::vector<ReportObject> copied;
+    return copied;
+}
+
+const double zoomSteps[] = {0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0};
+
+} // namespace
+
+ReportDesigner::ReportDesigner(ReportEngine &report, QWidget *parent)
+    : QDialog(parent), report_(report), document_(new DesignDocument(report.layout(), this)),
+      scene_(new DesignScene(*document_, this))
+{
+    setObjectName(QStringLiteral("ReportDesigner"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+    view_ = new DesignView(scene_);
+    std::map<QString, QStringList> links;
+    for (const QString &name : report.dataLinks())
+        links[name] = report.dataLinkFields(name);
+    fields_ = new FieldList(links);
+    properties_ = new PropertyPanel(*scene_, report.dataLinks());
+    buildActions();
+    buildLayout();
+
+    connect(document_, &DesignDocument::changed, this, [this] {
+        updateActions();
+        updateStatus();
+    });
+    connect(&document_->undoStack(), &QUndoStack::cleanChanged, this, &ReportDesigner::updateTitle);
+    connect(scene_, &QGraphicsScene::selectionChanged, this, [this] {
+        updateActions();
+        updateStatus();
+    });
+    connect(fields_, &FieldList::insertRequested, this,
+            [this](const QString &expression) { insertExpression(expression, scene_->currentBand(), {}, true); });
+    connect(view_, &DesignView::expressionDropped, this,
+            [this](const QString &band, QPointF at, const QString &expression) {
+                insertExpression(expression, band, at, false);
+            });
+
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableSize() : QSize(1280, 900);
+    resize(std::min(1280, room.width() * 95 / 100), std::min(900, room.height() * 92 / 100));
+    updateTitle();
+    updateActions();
+    updateStatus();
+    view_->setFocus();
+}
+
+ReportDesigner::~ReportDesigner()
+{
+    // The panels must not hear of the items as they go.
+    scene_->blockSignals(true);
+    delete scene_;
+}
+
+void ReportDesigner::setPreparer(std::function<void()> preparer)
+{
+    preparer_ = std::move(preparer);
+}
+
+void ReportDesigner::setSaveQuestion(SaveQuestion question)
+{
+    saveQuestion() = std::move(question);
+}
+
+QAction *ReportDesigner::addAction(const QString &name, const QString &text, const QString &tip,
+                                   const QKeySequence &keys)
+{
+    auto *action = new QAction(text, this);
+    action->setObjectName(name);
+    action->setToolTip(keys.isEmpty() ? tip : tip + QStringLiteral("（") + keys.toString(QKeySequence::NativeText)
+                                                  + QStringLiteral("）"));
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    QWidget::addAction(action);
+    return action;
+}
+
+void ReportDesigner::buildActions()
+{
+    save_ = addAction(QStringLiteral("saveAction"), QStringLiteral("保存"), QStringLiteral("保存格式"),
+                      QKeySequence::Save);
+    connect(save_, &QAction::triggered, this, &ReportDesigner::save);
+    connect(addAction(QStringLiteral("previewAction"), QStringLiteral("预览"),
+                      QStringLiteral("用当前数据预览这个格式"), Qt::Key_F5),
+            &QAction::triggered, this, &ReportDesigner::preview);
+    connect(addAction(QStringLiteral("newAction"), QStringLiteral("新建"),
+                      QStringLiteral("换成一个空白格式：A4 纵向，边距 10 毫米")),
+            &QAction::triggered, this, &ReportDesigner::newTemplate);
+
+    undo_ = document_->undoStack().createUndoAction(this, QStringLiteral("撤销"));
+    undo_->setObjectName(QStringLiteral("undoAction"));
+    undo_->setShortcut(QKeySequence::Undo);
+    redo_ = document_->undoStack().createRedoAction(this, QStringLiteral("重做"));
+    redo_->setObjectName(QStringLiteral("redoAction"));
+    redo_->setShortcuts({QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    QWidget::addAction(undo_);
+    QWidget::addAction(redo_);
+
+    const std::pair<const char *, std::pair<const char *, ReportObject::Kind>> objects[] = {
+        {"addTextAction", {"文本", ReportObject::Kind::Text}},
+        {"addLineAction", {"直线", ReportObject::Kind::Line}},
+        {"addRectangleAction", {"矩形", ReportObject::Kind::Rectangle}}};
+    for (const auto &[name, what] : objects) {
+        const ReportObject::Kind kind = what.second;
+        connect(addAction(QLatin1String(name), QString::fromUtf8(what.first),
+                          QStringLiteral("在当前数据区加一个") + QString::fromUtf8(what.first)),
+                &QAction::triggered, this, [this, kind] { addObject(int(kind)); });
+    }
+    connect(addAction(QStringLiteral("insertFieldAction"), QStringLiteral("插入字段"),
+                      QStringLiteral("把左边选中的字段放到当前数据区")),
+            &QAction::triggered, this, [this] {
+                const QString expression = fields_->currentExpression();
+                if (expression.isEmpty()) {
+                    QMessageBox::information(this, QStringLiteral("插入字段"),
+                                             QStringLiteral("请先在左边的字段列表中选一个字段。"));
+                    fields_->setFocus();
+                    return;
+                }
+                insertExpression(expression, scene_->currentBand(), {}, true);
+            });
+
+    delete_ = addAction(QStringLiteral("deleteAction"), QStringLiteral("删除"), QStringLiteral("删除选中的对象"),
+                        QKeySequence::Delete);
+    connect(delete_, &QAction::triggered, this, &ReportDesigner::deleteSelection);
+    copy_ = addAction(QStringLiteral("copyAction"), QStringLiteral("复制"), QStringLiteral("复制选中的对象"),
+                      QKeySequence::Copy);
+    connect(copy_, &QAction::triggered, this, &ReportDesigner::copySelection);
+    paste_ = addAction(QStringLiteral("pasteAction"), QStringLiteral("粘贴"),
+                       QStringLiteral("把复制的对象粘贴到当前数据区"), QKeySequence::Paste);
+    connect(paste_, &QAction::triggered, this, &ReportDesigner::paste);
+    needSelection_ = {delete_, copy_};
+
+    const std::pair<const char *, std::pair<const char *, report::edit::Edge>> edges[] = {
+        {"alignLeftAction", {"左对齐", report::edit::Edge::Left}},
+        {"alignRightAction", {"右对齐", report::edit::Edge::Right}},
+        {"alignTopAction", {"顶端对齐", report::edit::Edge::Top}},
+        {"alignBottomAction", {"底端对齐", report::edit::Edge::Bottom}}};
+    for (const auto &[name, what] : edges) {
+        const report::edit::Edge edge = what.second;
+        const QString words = QString::fromUtf8(what.first);
+        QAction *align = addAction(QLatin1String(name), words, QStringLiteral("选中的对象按第一个选中的") + words);
+        connect(align, &QAction::triggered, this, [this, edge, words] {
+            const QStringList names = scene_->selectedNames();
+            document_->change(words, [&](report::ReportTemplate &layout) {
+                report::edit::alignObjects(layout, names, edge);
+            });
+        });
+        needTwo_.push_back(align);
+    }
+    const std::pair<const char *, std::pair<const char *, void (*)(report::ReportTemplate &, const QStringList &)>>
+        sizes[] = {{"sameWidthAction", {"同宽", &report::edit::sameWidth}},
+                   {"sameHeightAction", {"同高", &report::edit::sameHeight}}};
+    for (const auto &[name, what] : sizes) {
+        const auto resize = what.second;
+        const QString words = QString::fromUtf8(what.first);
+        QAction *same = addAction(QLatin1String(name), words, QStringLiteral("选中的对象与第一个选中的") + words);
+        connect(same, &QAction::triggered, this, [this, resize, words] {
+            const QStringList names = scene_->selectedNames();
+            document_->change(words, [&](report::ReportTemplate &layout) { resize(layout, names); });
+        });
+        needTwo_.push_back(same);
+    }
+
+    deleteBand_ = addAction(QStringLiteral("deleteBandAction"), QStringLiteral("删除数据区"),
+                            QStringLiteral("删除当前数据区和其中的对象"));
+    connect(deleteBand_, &QAction::triggered, this, &ReportDesigner::deleteBand);
+    connect(addAction(QStringLiteral("pageSetupAction"), QStringLiteral("页面"),
+                      QStringLiteral("纸张、方向和边距")),
+            &QAction::triggered, properties_, &PropertyPanel::showPage);
+    grid_ = addAction(QStringLiteral("gridAction"), QStringLiteral("网格"), QStringLiteral("对齐到网格（1 毫米）"));
+    grid_->setCheckable(true);
+    grid_->setChecked(true);
+    connect(grid_, &QAction::toggled, scene_, &DesignScene::setSnapping);
+}
+
+void ReportDesigner::buildLayout()
+{
+    auto *tools = new QToolBar;
+    tools->setObjectName(QStringLiteral("designerToolBar"));
+    tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const auto act = [this](const char *name) { return findChild<QAction *>(QLatin1String(name)); };
+    for (const char *name : {"saveAction", "previewAction", "newAction"})
+        tools->addAction(act(name));
+    tools->addSeparator();
+    tools->addAction(undo_);
+    tools->addAction(redo_);
+    tools->addSeparator();
+    for (const char *name : {"addTextAction", "insertFieldAction", "addLineAction", "addRectangleAction"})
+        tools->addAction(act(name));
+
+    auto *bandMenu = new QMenu(this);
+    bandMenu->setObjectName(QStringLiteral("addBandMenu"));
+    for (Band::Kind kind : report::edit::bandKinds()) {
+        QAction *band = bandMenu->addAction(report::edit::bandTitle(kind));
+        band->setObjectName(QStringLiteral("addBand") + report::edit::bandPrefix(kind));
+        connect(band, &QAction::triggered, this, [this, kind] { addBand(int(kind)); });
+    }
+    auto *bandButton = new QToolButton;
+    bandButton->setObjectName(QStringLiteral("addBandButton"));
+    bandButton->setText(QStringLiteral("添加数据区"));
+    bandButton->setMenu(bandMenu);
+    bandButton->setPopupMode(QToolButton::InstantPopup);
+    tools->addWidget(bandButton);
+    tools->addAction(deleteBand_);
+    tools->addSeparator();
+    for (QAction *action : {delete_, copy_, paste_})
+        tools->addAction(action);
+    tools->addSeparator();
+    for (QAction *action : needTwo_)
+        tools->addAction(action);
+    tools->addSeparator();
+    tools->addAction(act("pageSetupAction"));
+    tools->addAction(grid_);
+
+    zoom_ = new QComboBox;
+    zoom_->setObjectName(QStringLiteral("zoomBox"));
+    for (double step : zoomSteps)
+        zoom_->addItem(QString::number(int(step * 100)) + QLatin1Char('%'), step);
+    zoom_->setCurrentIndex(zoom_->findData(1.0));
+    zoom_->setToolTip(QStringLiteral("缩放（Ctrl+滚轮）"));
+    connect(zoom_, &QComboBox::activated, this, [this] { view_->setZoom(zoom_->currentData().toDouble()); });
+    connect(view_, &DesignView::zoomChanged, this, [this](double zoom) {
+        const int at = zoom_->findData(zoom);
+        if (at >= 0)
+            zoom_->setCurrentIndex(at);
+        else
+            zoom_->setEditText(QString::number(int(zoom * 100)) + QLatin1Char('%'));
+    });
+    tools->addWidget(new QLabel(QStringLiteral("  缩放 ")));
+    tools->addWidget(zoom_);
+
+    auto *canvas = new QWidget;
+    auto *grid = new QGridLayout(canvas);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    auto *corner = new QWidget;
+    corner->setFixedSize(DesignRuler::thickness, DesignRuler::thickness);
+    grid->addWidget(corner, 0, 0);
+    grid->addWidget(new DesignRuler(Qt::Horizontal, view_), 0, 1);
+    grid->addWidget(new DesignRuler(Qt::Vertical, view_), 1, 0);
+    grid->addWidget(view_, 1, 1);
+
+    auto *split = new QSplitter;
+    split->addWidget(fields_);
+    split->addWidget(canvas);
+    split->addWidget(properties_);
+    split->setStretchFactor(1, 1);
+    split->setSizes({210, 760, 290});
+
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("designerStatus"));
+    status_->setContentsMargins(6, 2, 6, 2);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tools);
+    layout->addWidget(split, 1);
+    layout->addWidget(status_);
+}
+
+void ReportDesigner::updateTitle()
+{
+    const QString file = report_.fileName().isEmpty() ? QStringLiteral("（未命名）")
+                                                      : QFileInfo(report_.fileName()).fileName();
+    setWindowTitle(QStringLiteral("格式设计 - ") + file + (document_->isModified() ? QStringLiteral(" *") : QString()));
+}
+
+void ReportDesigner::updateActions()
+{
+    const int selected = int(scene_->selectedNames().size());
+    for (QAction *action : needSelection_)
+        action->setEnabled(selected > 0);
+    for (QAction *action : needTwo_)
+        action->setEnabled(selected > 1);
+    paste_->setEnabled(!clipboard().empty());
+    deleteBand_->setEnabled(!scene_->currentBand().isEmpty());
+}
+
+void ReportDesigner::updateStatus()
+{
+    const QStringList names = scene_->selectedNames();
+    const ReportObject *object = names.isEmpty() ? nullptr : report::findObject(document_->layout(), names.front());
+    if (!object) {
+        status_->setText(QStringLiteral("单击选择对象，Shift+单击多选，在空白处拖动框选；方向键移动（Shift 微调），"
+                                        "Ctrl+方向键改变大小；双击文本直接修改。"));
+        return;
+    }
+    const QRectF g = object->geometry;
+    status_->setText(QStringLiteral("%1  位置 %2, %3 mm  大小 %4 × %5 mm%6")
+                         .arg(object->name, QString::number(g.x(), 'f', 1), QString::number(g.y(), 'f', 1),
+                              QString::number(g.width(), 'f', 1), QString::number(g.height(), 'f', 1),
+                              names.size() > 1 ? QStringLiteral("（共选中 %1 个）").arg(names.size()) : QString()));
+}
+
+QPointF ReportDesigner::freePlace(const QString &bandName, QSizeF size) const
+{
+    const Band *band = report::findBand(document_->layout(), bandName);
+    QPointF at(2, std::max(0.0, std::min(2.0, band ? band->height - size.height() : 0)));
+    const auto taken = [&](QPointF point) {
+        return band && std::any_of(band->objects.begin(), band->objects.end(),
+                                   [&](const ReportObject &o) { return o.geometry.topLeft() == point; });
+    };
+    while (taken(at))
+        at += QPointF(3, 3);
+    return at;
+}
+
+void ReportDesigner::addObject(int kindNumber)
+{
+    const QString band = scene_->currentBand();
+    if (band.isEmpty()) {
+        QMessageBox::information(this, windowTitle(), QStringLiteral("这一页还没有数据区，请先添加数据区。"));
+        return;
+    }
+    ReportObject object;
+    object.kind = ReportObject::Kind(kindNumber);
+    QSizeF size;
+    switch (object.kind) {
+    case ReportObject::Kind::Text:
+        size = QSizeF(40, 6);
+        object.text = QStringLiteral("文本");
+        break;
+    case ReportObject::Kind::Line: size = QSizeF(50, 0); break;
+    case ReportObject::Kind::Rectangle: size = QSizeF(40, 20); break;
+    }
+    object.geometry = QRectF(freePlace(band, size), size);
+    QString name;
+    document_->change(QStringLiteral("添加对象"), [&](report::ReportTemplate &layout) {
+        name = report::edit::addObject(layout, band, object);
+    });
+    scene_->selectNames({name});
+    if (object.kind == ReportObject::Kind::Text)
+        view_->editInPlace(name);
+}
+
+void ReportDesigner::insertExpression(const QString &expression, const QString &band, QPointF at, bool placeFree)
+{
+    if (band.isEmpty()) {
+        QMessageBox::information(this, windowTitle(), QStringLiteral("这一页还没有数据区，请先添加数据区。"));
+        return;
+    }
+    ReportObject object;
+    object.text = expression;
+    const QSizeF size(35, 6);
+    object.geometry = QRectF(placeFree ? freePlace(band, size)
+                                       : QPointF(scene_->snap(at.x()), scene_->snap(at.y())),
+                             size);
+    QString name;
+    document_->change(QStringLiteral("插入字段"), [&](report::ReportTemplate &layout) {
+        name = report::edit::addObject(layout, band, object);
+    });
+    scene_->selectNames({name});
+    view_->setFocus();
+}
+
+void ReportDesigner::addBand(int kindNumber)
+{
+    const auto kind = Band::Kind(kindNumber);
+    const QStringList links = report_.dataLinks();
+    QString name;
+    document_->change(QStringLiteral("添加数据区"), [&](report::ReportTemplate &layout) {
+        if (layout.pages.empty())
+            layout = report::edit::blank(links.value(0));
+        name = report::edit::addBand(layout, scene_->pageIndex(), kind, links.value(0), 20);
+    });
+    scene_->clearSelection();
+    scene_->setCurrentBand(name);
+}
+
+void ReportDesigner::deleteSelection()
+{
+    const QStringList names = scene_->selectedNames();
+    if (names.isEmpty())
+        return;
+    document_->change(QStringLiteral("删除"), [&](report::ReportTemplate &layout) {
+        report::edit::removeObjects(layout, names);
+    });
+}
+
+void ReportDesigner::deleteBand()
+{
+    const QString name = scene_->currentBand();
+    if (name.isEmpty())
+        return;
+    document_->change(QStringLiteral("删除数据区"), [&](report::ReportTemplate &layout) {
+        report::edit::removeBand(layout, name);
+    });
+}
+
+void ReportDesigner::copySelection()
+{
+    std::vector<ReportObject> copies;
+    for (const QString &name : scene_->selectedNames())
+        if (const ReportObject *object = report::findObject(document_->layout(), name))
+            copies.push_back(*object);
+    if (!copies.empty())
+        clipboard() = std::move(copies);
+    updateActions();
+}
+
+void ReportDesigner::paste()
+{
+    const QString band = scene_->currentBand();
+    if (clipboard().empty() || band.isEmpty())
+        return;
+    // Beside the originals when they are on this band, so both show.
+    const Band *target = report::findBand(document_->layout(), band);
+    const bool overlaps = target && std::any_of(target->objects.begin(), target->objects.end(), [](const ReportObject &o) {
+        return std::any_of(clipboard().begin(), clipboard().end(),
+                           [&](const ReportObject &c) { return c.geometry == o.geometry; });
+    });
+    QStringList names;
+    document_->change(QStringLiteral("粘贴"), [&](report::ReportTemplate &layout) {
+        names = report::edit::pasteObjects(layout, band, clipboard(), overlaps ? QPointF(3, 3) : QPointF());
+    });
+    scene_->selectNames(names);
+}
+
+void ReportDesigner::newTemplate()
+{
+    const QStringList links = report_.dataLinks();
+    document_->change(QStringLiteral("新建"), [&](report::ReportTemplate &layout) {
+        layout = report::edit::blank(links.value(0));
+    });
+    scene_->showPage(0);
+}
+
+bool ReportDesigner::save()
+{
+    const QString problem = report_.checkTemplate(document_->layout());
+    if (!problem.isEmpty()) {
+        QMessageBox::warning(this, QStringLiteral("保存格式"),
+                             QStringLiteral("格式没有保存，因为：%1\n请改正后再保存。").arg(problem));
+        return false;
+    }
+    QString path = report_.fileName();
+    if (path.isEmpty()) {
+        path = QFileDialog::getSaveFileName(this, QStringLiteral("保存格式"), QDir::currentPath(),
+                                            QStringLiteral("报表格式 (*.fr3)"));
+        if (path.isEmpty())
+            return false;
+    }
+    const report::ReportTemplate previous = report_.layout();
+    report_.layout() = document_->layout();
+    const QString failed = report_.saveToFile(path);
+    if (!failed.isEmpty()) {
+        report_.layout() = previous;
+        QMessageBox::warning(this, QStringLiteral("保存格式"), failed);
+        return false;
+    }
+    document_->markSaved();
+    return true;
+}
+
+void ReportDesigner::preview()
+{
+    const report::ReportTemplate saved = report_.layout();
+    report_.layout() = document_->layout();
+    if (preparer_)
+        preparer_();
+    else
+        report_.prepare();
+    ReportPreviewWindow window(&report_, this);
+    window.exec();
+    report_.layout() = saved;
+}
+
+bool ReportDesigner::mayClose()
+{
+    view_->setFocus(); // an edit in place ends and is kept
+    if (!document_->isModified())
+        return true;
+    const int answer = saveQuestion()
+                           ? saveQuestion()()
+                           : QMessageBox::question(this, QStringLiteral("格式设计"),
+                                                   QStringLiteral("格式已修改，是否保存？"),
+                                                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                                   QMessageBox::Save);
+    if (answer == QMessageBox::Save)
+        return save();
+    return answer == QMessageBox::Discard;
+}
+
+void ReportDesigner::reject()
+{
+    if (mayClose())
+        QDialog::reject();
+}
+
+void ReportDesigner::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (std::exchange(shownOnce_, true))
+        return;
+    // The page's top left first, with the band names beside it.
+    view_->horizontalScrollBar()->setValue(view_->horizontalScrollBar()->minimum());
+    view_->verticalScrollBar()->setValue(view_->verticalScrollBar()->minimum());
+}
+
+void ReportDesigner::closeEvent(QCloseEvent *event)
+{
+    if (mayClose())
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}

@@ -1,0 +1,86 @@
+#pragma once
+#include <QDialog>
+
+#include <functional>
+
+class DesignDocument;
+class DesignScene;
+class DesignView;
+class FieldList;
+class PropertyPanel;
+class QAction;
+class QComboBox;
+class QLabel;
+class ReportEngine;
+
+// The designer: a modal window that edits a report's template on a copy
+// and writes it to the report's file only when the user saves. It knows
+// the report's data links only by their names and fields.
+class ReportDesigner : public QDialog {
+    Q_OBJECT
+public:
+    explicit ReportDesigner(ReportEngine &report, QWidget *parent = nullptr);
+    ~ReportDesigner() override;
+
+    // How the preview prepares the report once the layout on show is in
+    // place; by default the report prepares itself. The caller's own rules
+    // for preparing (which rows, which bands) go here.
+    void setPreparer(std::function<void()> preparer);
+
+    DesignDocument &document() { return *document_; }
+    DesignScene &scene() { return *scene_; }
+    DesignView &view() { return *view_; }
+
+    // Writes the layout on show to the report's file (checked first, then
+    // written whole or not at all) and makes it the report's layout. False,
+    // after a message, when it is not saved.
+    bool save();
+    void preview();
+
+    // The button a closing window with changes asks about, for tests to
+    // answer without a dialog; none: the user is asked.
+    using SaveQuestion = std::function<int()>; // a QMessageBox::StandardButton
+    static void setSaveQuestion(SaveQuestion question);
+
+public slots:
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QAction *addAction(const QString &name, const QString &text, const QString &tip,
+                       const QKeySequence &keys = {});
+    void buildActions();
+    void buildLayout();
+    bool mayClose();
+    void updateTitle();
+    void updateActions();
+    void updateStatus();
+
+    // Editing steps.
+    void addObject(int kind);
+    void insertExpression(const QString &expression, const QString &band, QPointF at, bool placeFree);
+    void addBand(int kind);
+    void deleteSelection();
+    void deleteBand();
+    void copySelection();
+    void paste();
+    void newTemplate();
+    QPointF freePlace(const QString &band, QSizeF size) const;
+
+    ReportEngine &report_;
+    std::function<void()> preparer_;
+    DesignDocument *document_;
+    DesignScene *scene_;
+    DesignView *view_;
+    FieldList *fields_;
+    PropertyPanel *properties_;
+    QComboBox *zoom_ = nullptr;
+    QLabel *status_ = nullptr;
+    QAction *save_ = nullptr, *undo_ = nullptr, *redo_ = nullptr, *delete_ = nullptr, *copy_ = nullptr,
+            *paste_ = nullptr, *deleteBand_ = nullptr, *grid_ = nullptr;
+    std::vector<QAction *> needSelection_, needTwo_;
+    bool shownOnce_ = false;
+};

@@ -1,0 +1,408 @@
+// The designer driven as a user drives it: mouse, keys, its panels, save.
+#include "modal_driver.h"
+#include "platform/report/designer/design_document.h"
+#include "platform/report/designer/design_items.h"
+#include "platform/report/designer/design_scene.h"
+#include "platform/report/designer/design_view.h"
+#include "platform/report/designer/field_list.h"
+#include "platform/report/designer/report_designer.h"
+#include "platform/report/designer/template_edits.h"
+#include "platform/report/report_engine.h"
+#include "platform/report/template_xml.h"
+#include "report_builders.h"
+
+#include <QAction>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using report::ReportObject;
+using report::ReportTemplate;
+
+namespace {
+
+// One master band of 40 mm reading "DB1", a field and a title on it.
+ReportTemplate smallReceipt()
+{
+    return build::single(build::page(
+        QStringLiteral("Page1"), 210, 297,
+        {build::band(report::Band::Kind::MasterData, QStringLiteral("MasterData1"), 40,
+                     {build::text(QStringLiteral("Memo1"), QRectF(10, 5, 40, 6), QStringLiteral("[DB1.\"金额\"]")),
+                      build::text(QStringLiteral("Memo2"), QRectF(30, 20, 60, 8), QStringLiteral("收据"))},
+                     QStringLiteral("DB1"))}));
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList preparedTexts(const ReportEngine &engine)
+{
+    QStringList texts;
+    for (const report::PreparedPage &page : engine.prepared().pages)
+        for (const report::DrawnText &text : page.texts)
+            texts << text.text;
+    return texts;
+}
+
+} // namespace
+
+class TstReportDesigner : public QObject {
+    Q_OBJECT
+    TestDatabase database;
+    std::unique_ptr<QueryDataset> rows;
+    QTemporaryDir folder;
+    QString path;
+    std::unique_ptr<ReportEngine> engine;
+    std::unique_ptr<ReportDesigner> designer;
+
+    // The designer open on the small receipt, saved in a fresh file.
+    void openDesigner(const ReportTemplate &layout = smallReceipt())
+    {
+        path = folder.filePath(QStringLiteral("收据.fr3"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(report::writeTemplate(layout));
+        file.close();
+        engine = std::make_unique<ReportEngine>();
+        engine->setDataLink(QStringLiteral("DB1"), rows.get());
+        QCOMPARE(engine->loadFromFile(path), QString());
+        designer = std::make_unique<ReportDesigner>(*engine);
+        designer->resize(1400, 1000);
+        designer->show();
+        QVERIFY(QTest::qWaitForWindowExposed(designer.get()));
+    }
+
+    ReportTemplate savedLayout()
+    {
+        QString problem;
+        std::optional<ReportTemplate> read = report::readTemplate(fileBytes(path), &problem);
+        return read ? *read : ReportTemplate();
+    }
+
+    QPoint onScreen(const QString &object, QPointF inside)
+    {
+        ObjectItem *item = designer->scene().objectItem(object);
+        return designer->view().mapFromScene(item->mapToScene(inside));
+    }
+
+    QRectF geometry(const QString &object)
+    {
+        const ReportObject *found = report::findObject(designer->document().layout(), object);
+        return found ? found->geometry : QRectF();
+    }
+
+    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers keys = {})
+    {
+        QWidget *viewport = designer->view().viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, keys, from);
+        // In steps, as a hand moves.
+        for (int step = 1; step <= 4; ++step)
+            QTest::mouseMove(viewport, from + (to - from) * step / 4);
+        QTest::mouseRelease(viewport, Qt::LeftButton, keys, to);
+    }
+
+    QAction *action(const char *name) { return designer->findChild<QAction *>(QLatin1String(name)); }
+
+private slots:
+    void initTestCase()
+    {
+        database.db().execute(QStringLiteral("CREATE TABLE t (金额 REAL, 住址 TEXT)"));
+        database.db().execute(QStringLiteral("INSERT INTO t VALUES (123.5, '东门1号')"));
+        rows = build::rows(database, QStringLiteral("SELECT 金额, 住址 FROM t"));
+    }
+
+    void cleanup()
+    {
+        ReportDesigner::setSaveQuestion({});
+        designer.reset();
+        engine.reset();
+        QVERIFY(!dropPendingModals());
+    }
+
+    void showsTheTemplate()
+    {
+        openDesigner();
+        QVERIFY(designer->scene().objectItem(QStringLiteral("Memo1")));
+        QVERIFY(designer->scene().bandItem(QStringLiteral("MasterData1")));
+        QCOMPARE(designer->windowTitle(), QStringLiteral("格式设计 - 收据.fr3"));
+        saveScreenshot(*designer, QStringLiteral("designer.png"));
+    }
+
+    void dragMovesAnObjectThenSaveAndReloadFindIt()
+    {
+        openDesigner();
+        const double scale = designer->view().pixelsPerMm();
+        const QPoint from = onScreen(QStringLiteral("Memo1"), QPointF(20, 3));
+        drag(from, from + QPoint(qRound(20 * scale), qRound(10 * scale)));
+        QCOMPARE(geometry(QStringLiteral("Memo1")), QRectF(30, 15, 40, 6));
+        QVERIFY(designer->document().isModified());
+        QVERIFY(designer->windowTitle().endsWith(QStringLiteral(" *")));
+
+        QVERIFY(designer->save());
+        QVERIFY(!designer->document().isModified());
+        QCOMPARE(report::findObject(savedLayout(), QStringLiteral("Memo1"))->geometry, QRectF(30, 15, 40, 6));
+        // What was saved is the report's layout from now on.
+        QCOMPARE(engine->findObject(QStringLiteral("Memo1"))->geometry, QRectF(30, 15, 40, 6));
+    }
+
+    void undoAndRedoEveryStep()
+    {
+        openDesigner();
+        const QPoint from = onScreen(QStringLiteral("Memo1"), QPointF(20, 3));
+        drag(from, from + QPoint(40, 0));
+        const QRectF moved = geometry(QStringLiteral("Memo1"));
+        QVERIFY(moved != QRectF(10, 5, 40, 6));
+        action("deleteAction")->trigger();
+        QVERIFY(!designer->scene().objectItem(QStringLiteral("Memo1")));
+
+        action("undoAction")->trigger();
+        QCOMPARE(geometry(QStringLiteral("Memo1")), moved);
+        QVERIFY(designer->scene().objectItem(QStringLiteral("Memo1")));
+        action("undoAction")->trigger();
+        QCOMPARE(geometry(QStringLiteral("Memo1")), QRectF(10, 5, 40, 6));
+        QVERIFY(!designer->document().isModified());
+        action("redoAction")->trigger();
+        QCOMPARE(geometry(QStringLiteral("Memo1")), moved);
+        action("redoAction")->trigger();
+        QVERIFY(!designer->scene().objectItem(QStringLiteral("Memo1")));
+    }
+
+    void gripsResizeAndTheLowerEdgeSetsABandsHeight()
+    {
+        openDesigner();
+        designer->scene().selectNames({QStringLiteral("Memo1")});
+        const double scale = designer->view().pixelsPerMm();
+        // The lower right grip, 10 mm further right and 4 mm lower.
+        const QPoint grip = onScreen(QStringLiteral("Memo1"), QPointF(40, 6));
+        drag(grip, grip + QPoint(qRound(10 * scale), qRound(4 * scale)));
+        QCOMPARE(geometry(QStringLiteral("Memo1")), QRectF(10, 5, 50, 10));
+
+        designer->scene().clearSelection();
+        BandItem *band = designer->scene().bandItem(QStringLiteral("MasterData1"));
+        const QPoint edge = designer->view().mapFromScene(band->mapToScene(QPointF(150, 40)));
+        drag(edge, edge + QPoint(0, qRound(25 * scale)));
+        QCOMPARE(report::findBand(designer->document().layout(), QStringLiteral("MasterData1"))->height, 65.0);
+    }
+
+    void arrowKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QRectF>("after");
+        QTest::newRow("right moves a millimetre") << int(Qt::Key_Right) << 0 << QRectF(11, 5, 40, 6);
+        QTest::newRow("up moves a millimetre") << int(Qt::Key_Up) << 0 << QRectF(10, 4, 40, 6);
+        QTest::newRow("shift moves a tenth") << int(Qt::Key_Left) << int(Qt::ShiftModifier) << QRectF(9.9, 5, 40, 6);
+        QTest::newRow("ctrl widens") << int(Qt::Key_Right) << int(Qt::ControlModifier) << QRectF(10, 5, 41, 6);
+        QTest::newRow("ctrl shift lowers a tenth")
+            << int(Qt::Key_Down) << int(Qt::ControlModifier | Qt::ShiftModifier) << QRectF(10, 5, 40, 6.1);
+    }
+
+    void arrowKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QRectF, after);
+        openDesigner();
+        designer->scene().selectNames({QStringLiteral("Memo1")});
+        designer->view().setFocus();
+        QTest::keyClick(&designer->view(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        const QRectF moved = geometry(QStringLiteral("Memo1"));
+        QVERIFY2(qAbs(moved.x() - after.x()) < 1e-9 && qAbs(moved.y() - after.y()) < 1e-9
+                     && qAbs(moved.width() - after.width()) < 1e-9 && qAbs(moved.height() - after.height()) < 1e-9,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(moved.x()).arg(moved.y()).arg(moved.width()).arg(moved.height())));
+    }
+
+    void insertedFieldIsPreparedWithItsValue()
+    {
+        openDesigner();
+        auto *fields = designer->findChild<FieldList *>();
+        const QList<QTreeWidgetItem *> found = fields->findItems(QStringLiteral("住址"), Qt::MatchRecursive);
+        QCOMPARE(found.size(), 1);
+        fields->setCurrentItem(found.front());
+        action("insertFieldAction")->trigger();
+        // The next free name of its kind, with the field's expression.
+        const ReportObject *added = report::findObject(designer->document().layout(), QStringLiteral("Memo3"));
+        QVERIFY(added);
+        QCOMPARE(added->text, QStringLiteral("[DB1.\"住址\"]"));
+        QCOMPARE(designer->scene().selectedNames(), QStringList{QStringLiteral("Memo3")});
+
+        QVERIFY(designer->save());
+        engine->prepare();
+        QVERIFY(preparedTexts(*engine).contains(QStringLiteral("东门1号")));
+    }
+
+    void namesStayUniqueThroughAddDeleteAndPaste()
+    {
+        openDesigner();
+        action("addTextAction")->trigger();
+        QTest::keyClick(designer->view().findChild<QPlainTextEdit *>(QStringLiteral("inPlaceEditor")), Qt::Key_Escape);
+        action("addLineAction")->trigger();
+        action("addRectangleAction")->trigger();
+        designer->scene().selectNames({QStringLiteral("Memo1"), QStringLiteral("Memo2")});
+        action("copyAction")->trigger();
+        action("pasteAction")->trigger();
+        QCOMPARE(designer->scene().selectedNames(), (QStringList{QStringLiteral("Memo4"), QStringLiteral("Memo5")}));
+        designer->scene().selectNames({QStringLiteral("Memo3")});
+        action("deleteAction")->trigger();
+        action("addTextAction")->trigger();
+        QTest::keyClick(designer->view().findChild<QPlainTextEdit *>(QStringLiteral("inPlaceEditor")), Qt::Key_Escape);
+
+        QStringList names;
+        for (const report::Band &band : designer->document().layout().pages.front().bands)
+            for (const ReportObject &object : band.objects)
+                names << object.name;
+        QCOMPARE(names, (QStringList{"Memo1", "Memo2", "Line1", "Shape1", "Memo4", "Memo5", "Memo3"}));
+        // The pasted copies lie beside their originals, not on them.
+        QCOMPARE(geometry(QStringLiteral("Memo4")), QRectF(13, 8, 40, 6));
+    }
+
+    void textEditedInPlace_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("enter keeps") << int(Qt::Key_Return) << QStringLiteral("电话：13800138000");
+        QTest::newRow("escape leaves") << int(Qt::Key_Escape) << QStringLiteral("收据");
+    }
+
+    void textEditedInPlace()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, after);
+        openDesigner();
+        QTest::mouseDClick(designer->view().viewport(), Qt::LeftButton, {}, onScreen(QStringLiteral("Memo2"), QPointF(30, 4)));
+        auto *editor = designer->view().findChild<QPlainTextEdit *>(QStringLiteral("inPlaceEditor"));
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(editor->toPlainText(), QStringLiteral("收据"));
+        editor->selectAll();
+        editor->insertPlainText(QStringLiteral("电话："));
+        QTest::keyClicks(editor, QStringLiteral("13800138000"));
+        QTest::keyClick(editor, Qt::Key(key));
+        QCOMPARE(report::findObject(designer->document().layout(), QStringLiteral("Memo2"))->text, after);
+    }
+
+    void propertiesChangeTheSelection()
+    {
+        openDesigner();
+        designer->scene().selectNames({QStringLiteral("Memo1"), QStringLiteral("Memo2")});
+        auto *size = designer->findChild<QDoubleSpinBox *>(QStringLiteral("objectFontSize"));
+        QVERIFY(size->isVisible());
+        size->setValue(16);
+        for (const char *name : {"Memo1", "Memo2"})
+            QCOMPARE(report::findObject(designer->document().layout(), QLatin1String(name))->fontSize, 16.0);
+
+        designer->scene().clearSelection();
+        designer->scene().setCurrentBand(QStringLiteral("MasterData1"));
+        auto *height = designer->findChild<QDoubleSpinBox *>(QStringLiteral("bandHeight"));
+        QVERIFY(height->isVisible());
+        height->setValue(99);
+        QCOMPARE(report::findBand(designer->document().layout(), QStringLiteral("MasterData1"))->height, 99.0);
+        // One step each.
+        QCOMPARE(designer->document().undoStack().count(), 2);
+    }
+
+    void closingWithChangesAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
+        QTest::newRow("discard") << int(QMessageBox::Discard) << true << false;
+        QTest::newRow("save") << int(QMessageBox::Save) << true << true;
+    }
+
+    void closingWithChangesAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(bool, written);
+        openDesigner();
+        const QByteArray before = fileBytes(path);
+        int asked = 0;
+        ReportDesigner::setSaveQuestion([&] {
+            ++asked;
+            return answer;
+        });
+        designer->close(); // unchanged: closes without asking
+        QCOMPARE(asked, 0);
+        designer->show();
+        designer->scene().selectNames({QStringLiteral("Memo1")});
+        action("deleteAction")->trigger();
+        QTest::keyClick(designer.get(), Qt::Key_Escape);
+        QCOMPARE(asked, 1);
+        QCOMPARE(!designer->isVisible(), closed);
+        QCOMPARE(fileBytes(path) != before, written);
+        QCOMPARE(engine->findObject(QStringLiteral("Memo1")) == nullptr, written);
+    }
+
+    void aFailedSaveSaysSoAndKeepsEverything()
+    {
+        openDesigner();
+        engine->loadFromFile(folder.filePath(QStringLiteral("没有的文件夹/收据.fr3")));
+        engine->layout() = smallReceipt();
+        designer = std::make_unique<ReportDesigner>(*engine);
+        designer->scene().selectNames({QStringLiteral("Memo1")});
+        action("deleteAction")->trigger();
+        QString said;
+        onNextModal([&](QDialog &box) { said = static_cast<QMessageBox &>(box).text(); });
+        QVERIFY(!designer->save());
+        QVERIFY2(said.contains(QStringLiteral("没有的文件夹")), qPrintable(said));
+        QVERIFY(designer->document().isModified());
+        QVERIFY(engine->findObject(QStringLiteral("Memo1")));
+    }
+
+    void bandsAddedInTheirPlaceAndDeleted()
+    {
+        openDesigner();
+        for (const char *kind : {"addBandPageFooter", "addBandReportTitle", "addBandMasterData"})
+            designer->findChild<QAction *>(QLatin1String(kind))->trigger();
+        QStringList names;
+        for (const report::Band &band : designer->document().layout().pages.front().bands)
+            names << band.name + QLatin1Char(':') + band.dataLink;
+        QCOMPARE(names, (QStringList{"ReportTitle1:", "MasterData1:DB1", "MasterData2:DB1", "PageFooter1:"}));
+        QCOMPARE(designer->scene().currentBand(), QStringLiteral("MasterData2"));
+        designer->scene().setCurrentBand(QStringLiteral("MasterData1"));
+        action("deleteBandAction")->trigger();
+        QVERIFY(!report::findObject(designer->document().layout(), QStringLiteral("Memo1")));
+        QCOMPARE(designer->document().layout().pages.front().bands.size(), size_t(3));
+    }
+
+    void alignAndSize_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QRectF>("second");
+        // The first object is at 10,5 40x6; the second at 30,20 60x8.
+        QTest::newRow("left") << "left" << QRectF(10, 20, 60, 8);
+        QTest::newRow("right") << "right" << QRectF(-10, 20, 60, 8);
+        QTest::newRow("top") << "top" << QRectF(30, 5, 60, 8);
+        QTest::newRow("bottom") << "bottom" << QRectF(30, 3, 60, 8);
+        QTest::newRow("same width") << "width" << QRectF(30, 20, 40, 8);
+        QTest::newRow("same height") << "height" << QRectF(30, 20, 60, 6);
+    }
+
+    void alignAndSize()
+    {
+        QFETCH(QString, step);
+        QFETCH(QRectF, second);
+        ReportTemplate layout = smallReceipt();
+        const QStringList names{QStringLiteral("Memo1"), QStringLiteral("Memo2")};
+        using report::edit::Edge;
+        if (step == QLatin1String("left")) report::edit::alignObjects(layout, names, Edge::Left);
+        if (step == QLatin1String("right")) report::edit::alignObjects(layout, names, Edge::Right);
+        if (step == QLatin1String("top")) report::edit::alignObjects(layout, names, Edge::Top);
+        if (step == QLatin1String("bottom")) report::edit::alignObjects(layout, names, Edge::Bottom);
+        if (step == QLatin1String("width")) report::edit::sameWidth(layout, names);
+        if (step == QLatin1String("height")) report::edit::sameHeight(layout, names);
+        QCOMPARE(report::findObject(layout, QStringLiteral("Memo2"))->geometry, second);
+        QCOMPARE(report::findObject(layout, QStringLiteral("Memo1"))->geometry, QRectF(10, 5, 40, 6));
+    }
+};
+
+QTEST_MAIN(TstReportDesigner)
+
+#include "tst_report_designer.moc"

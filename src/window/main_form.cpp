@@ -143,10 +143,13 @@ void TMFormX12::connectPages()
 
 void TMFormX12::design(ReportEngine *report)
 {
+    const bool receipt = report == receipts->frxReport1;
+    if (receipt)
+        BatPrnFrame->RestoreLayout();
     ReportDesigner designer(*report, this);
     // The receipts' preview in the designer follows the rules of the page
     // "单据格式": the bills on show, so many receipts to a page.
-    if (report == receipts->frxReport1)
+    if (receipt)
         designer.setPreparer([this] {
             try {
                 BatPrnFrame->PrepareAgain();

@@ -220,6 +220,14 @@ void TBatPrnFrame1::PrepareAgain()
     preparedBill_ = bill;
 }
 
+void TBatPrnFrame1::RestoreLayout()
+{
+    if (report::ReportPage *page = Report.findPage(QStringLiteral("Page1")))
+        page->growsWithContent = false;
+    if (report::Band *summary = Report.findBand(QStringLiteral("ReportSummary1")))
+        summary->visible = true;
+}
+
 void TBatPrnFrame1::ShowBill(qint64 billKey)
 {
     UpdateDJ(printCount::billCondition(billKey));

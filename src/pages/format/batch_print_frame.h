@@ -77,6 +77,10 @@ public:
     // now (after the designer: the receipts per page follow the band's
     // new height). Before any preparation the report prepares as it is.
     void PrepareAgain();
+    // The page's height and the summary band as the template has them,
+    // without what UpdateDJ set for the bills on show: the layout itself,
+    // for the designer to show and save.
+    void RestoreLayout();
     // Save and print: prints the bill's receipt and prepares it again for
     // the preview. True when it went to paper or to a PDF.
     bool PrintOneBill(qint64 billKey);

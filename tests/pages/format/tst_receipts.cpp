@@ -8,6 +8,9 @@
 #include "message_script.h"
 #include "modal_driver.h"
 #include "platform/db/sql_text.h"
+#include "platform/report/designer/design_scene.h"
+#include "platform/report/designer/design_view.h"
+#include "platform/report/designer/report_designer.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_preview.h"
 #include "pages/format/batch_print_frame.h"
@@ -17,6 +20,8 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QDoubleSpinBox>
+#include <QPlainTextEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
@@ -92,6 +97,7 @@ private slots:
     void previewWindowShowsTheSameBills();
     void editingTheFormat_data();
     void editingTheFormat();
+    void editingTheDepositFormatAsksForNoRight();
     void depositReceipt();
 };
 
@@ -230,20 +236,60 @@ void TstReceipts::editingTheFormat()
     QFETCH(bool, designerOpens);
     Office office(userRights);
     office.logIn();
-    QSignalSpy prepared(office.form->frxReport1, &ReportEngine::reportPrepared);
+    office.form->SetLVButton(4);
+    const report::PreparedReport &prepared = office.form->frxReport1->prepared();
+    // One bill on a sheet that holds three: the sheet is as high as its receipt.
+    QCOMPARE(qRound(prepared.pages.front().size.height()), 108);
     MessageScript messages;
-    office.form->TabSheet5->BitBtn13->click();
-    // Until the designer comes, the window says which file holds the layout.
-    QCOMPARE(messages.texts.size(), 1);
+    QString opened;
     if (designerOpens)
-        QVERIFY2(messages.texts.first().contains(QStringLiteral("“收据.fr3”")), qPrintable(messages.texts.first()));
-    else
-        QCOMPARE(messages.texts.first(), QStringLiteral("您没有修改权限！"));
-    QCOMPARE(prepared.count(), designerOpens ? 1 : 0);
+        onNextModal([&](QDialog &window) {
+            auto &designer = static_cast<ReportDesigner &>(window);
+            opened = designer.windowTitle();
+            // The landlord's telephone under the total, which grows and
+            // moves; the receipt grows so that only one fits a sheet.
+            designer.scene().selectNames({QStringLiteral("Memo52")});
+            designer.findChild<QDoubleSpinBox *>(QStringLiteral("objectFontSize"))->setValue(14);
+            QTest::keyClick(&designer.view(), Qt::Key_Left, Qt::ShiftModifier);
+            designer.findChild<QAction *>(QStringLiteral("addTextAction"))->trigger();
+            auto *editor = designer.view().findChild<QPlainTextEdit *>(QStringLiteral("inPlaceEditor"));
+            editor->selectAll();
+            editor->insertPlainText(QStringLiteral("房东电话：13800138000"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            designer.scene().clearSelection();
+            designer.scene().setCurrentBand(QStringLiteral("MasterData1"));
+            designer.findChild<QDoubleSpinBox *>(QStringLiteral("bandHeight"))->setValue(200);
+            QVERIFY(designer.save());
+            window.reject();
+        });
+    office.form->TabSheet5->BitBtn13->click();
+    QCOMPARE(messages.texts, designerOpens ? QStringList() : QStringList{QStringLiteral("您没有修改权限！")});
+    QCOMPARE(opened, designerOpens ? QStringLiteral("格式设计 - 收据.fr3") : QString());
+    if (!designerOpens)
+        return;
 
-    // The deposit layout asks for no right.
+    // Back on the page the preview shows the new layout at once, by the
+    // rule of receipts per sheet: now one fills a sheet.
+    QCOMPARE(qRound(prepared.pages.front().size.height()), 297);
+    const report::ReportObject *total = office.form->frxReport1->findObject(QStringLiteral("Memo52"));
+    QCOMPARE(total->fontSize, 14.0);
+    QCOMPARE(total->geometry.x(), 139.9);
+    QVERIFY(office.form->frxReport1->print());
+    QVERIFY2(pdfText(office.paper).contains(QStringLiteral("房东电话：13800138000")), qPrintable(pdfText(office.paper)));
+    // And so it stays after the next start.
+    ReportEngine reloaded;
+    reloaded.loadFromFile(QStringLiteral("收据.fr3"));
+    QCOMPARE(reloaded.findObject(QStringLiteral("Memo52"))->fontSize, 14.0);
+}
+
+void TstReceipts::editingTheDepositFormatAsksForNoRight()
+{
+    Office office(rights::Login);
+    office.logIn();
+    QString opened;
+    onNextModal([&](QDialog &window) { opened = window.windowTitle(); });
     office.form->TabSheet3->BitBtn26Click();
-    QVERIFY2(messages.texts.last().contains(QStringLiteral("“押金.fr3”")), qPrintable(messages.texts.last()));
+    QCOMPARE(opened, QStringLiteral("格式设计 - 押金.fr3"));
 }
 
 void TstReceipts::depositReceipt()

@@ -25,7 +25,7 @@ class BandItem : public QGraphicsItem {
 public:
     static constexpr int Type = UserType + 1;
     // The band's tab with its name stands in the left margin and beyond.
-    static constexpr double tabWidth = 32;
+    static constexpr double tabWidth = 26;
 
     BandItem(const report::Band &band, double width, double leftMargin);
     int type() const override { return Type; }

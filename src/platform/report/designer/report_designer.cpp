@@ -267,11 +267,15 @@ void ReportDesigner::buildLayout()
     zoom_->setToolTip(QStringLiteral("缩放（Ctrl+滚轮）"));
     connect(zoom_, &QComboBox::activated, this, [this] { view_->setZoom(zoom_->currentData().toDouble()); });
     connect(view_, &DesignView::zoomChanged, this, [this](double zoom) {
-        const int at = zoom_->findData(zoom);
-        if (at >= 0)
-            zoom_->setCurrentIndex(at);
-        else
-            zoom_->setEditText(QString::number(int(zoom * 100)) + QLatin1Char('%'));
+        int at = zoom_->findData(zoom);
+        if (at < 0) {
+            // A zoom between the steps (fitted, or by the wheel) shows too.
+            at = 0;
+            while (at < zoom_->count() && zoom_->itemData(at).toDouble() < zoom)
+                ++at;
+            zoom_->insertItem(at, QString::number(qRound(zoom * 100)) + QLatin1Char('%'), zoom);
+        }
+        zoom_->setCurrentIndex(at);
     });
     tools->addWidget(new QLabel(QStringLiteral("  缩放 ")));
     tools->addWidget(zoom_);
@@ -292,7 +296,7 @@ void ReportDesigner::buildLayout()
     split->addWidget(canvas);
     split->addWidget(properties_);
     split->setStretchFactor(1, 1);
-    split->setSizes({210, 760, 290});
+    split->setSizes({180, 800, 270});
 
     status_ = new QLabel;
     status_->setObjectName(QStringLiteral("designerStatus"));
@@ -540,7 +544,12 @@ void ReportDesigner::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (std::exchange(shownOnce_, true))
         return;
-    // The page's top left first, with the band names beside it.
+    // The whole width of the page with the band names beside it, unless
+    // that makes its texts too small to read; its top first.
+    const double room = view_->viewport()->width() / view_->pixelsPerMm() * view_->zoom();
+    const double needed = scene_->sceneRect().width();
+    if (needed > room)
+        view_->setZoom(std::max(0.6, room / needed));
     view_->horizontalScrollBar()->setValue(view_->horizontalScrollBar()->minimum());
     view_->verticalScrollBar()->setValue(view_->verticalScrollBar()->minimum());
 }

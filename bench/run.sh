@@ -61,3 +61,8 @@ for _ in $(seq 10); do
   times+=("$t")
 done
 printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "first window                         median %8.1f ms   min %8.1f ms   max %8.1f ms\n", a[int((NR+1)/2)], a[1], a[NR]}'
+
+for run in $(seq "$RUNS"); do
+  echo "== report designer: open, drag among 500 objects, save and reload (run $run of $RUNS)"
+  QT_QPA_PLATFORM=offscreen "$BIN/bench_designer" 2>/dev/null
+done

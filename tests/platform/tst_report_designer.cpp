@@ -237,6 +237,21 @@ private slots:
         QVERIFY(preparedTexts(*engine).contains(QStringLiteral("东门1号")));
     }
 
+    void previewShowsTheLayoutOnShowWithoutKeepingIt()
+    {
+        openDesigner();
+        auto *fields = designer->findChild<FieldList *>();
+        fields->setCurrentItem(fields->findItems(QStringLiteral("住址"), Qt::MatchRecursive).front());
+        action("insertFieldAction")->trigger();
+        QStringList shown;
+        onNextModal([&](QDialog &) { shown = preparedTexts(*engine); });
+        action("previewAction")->trigger();
+        QVERIFY2(shown.contains(QStringLiteral("东门1号")), qPrintable(shown.join(u'|')));
+        // Unsaved, it is not yet the report's layout.
+        QVERIFY(!engine->findObject(QStringLiteral("Memo3")));
+        QVERIFY(designer->document().isModified());
+    }
+
     void namesStayUniqueThroughAddDeleteAndPaste()
     {
         openDesigner();

@@ -5,7 +5,9 @@
 #include "platform/report/designer/design_scene.h"
 #include "platform/report/designer/template_edits.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -132,6 +134,21 @@ void DesignView::mouseDoubleClickEvent(QMouseEvent *event)
             return;
         }
     QGraphicsView::mouseDoubleClickEvent(event);
+}
+
+void DesignView::contextMenuEvent(QContextMenuEvent *event)
+{
+    for (QGraphicsItem *item : items(event->pos()))
+        if (item->type() == ObjectItem::Type) {
+            if (!item->isSelected())
+                designScene()->selectNames({static_cast<ObjectItem *>(item)->name()});
+            break;
+        }
+    if (BandItem *band = designScene()->bandItemAt(mapToScene(event->pos())))
+        if (designScene()->selectedNames().isEmpty())
+            designScene()->setCurrentBand(band->band().name);
+    if (!contextActions_.isEmpty())
+        QMenu::exec(contextActions_, event->globalPos(), nullptr, this);
 }
 
 void DesignView::editInPlace(const QString &objectName)

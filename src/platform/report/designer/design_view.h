@@ -25,6 +25,10 @@ public:
     void editInPlace(const QString &objectName);
     bool isEditing() const { return editor_ != nullptr; }
 
+    // What a right-click offers; the object under the mouse is selected
+    // first, as a user expects.
+    void setContextActions(const QList<QAction *> &actions) { contextActions_ = actions; }
+
 signals:
     void zoomChanged(double zoom);
     // The visible part moved or changed its scale: the rulers follow.
@@ -36,6 +40,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -49,6 +54,7 @@ private:
     void finishEditing(bool keep);
 
     double zoom_ = 1.0;
+    QList<QAction *> contextActions_;
     QPointer<QPlainTextEdit> editor_;
     QString edited_;
 };

@@ -70,6 +70,7 @@ ReportDesigner::ReportDesigner(ReportEngine &report, QWidget *parent)
     connect(document_, &DesignDocument::changed, this, [this] {
         updateActions();
         updateStatus();
+        updatePages();
     });
     connect(&document_->undoStack(), &QUndoStack::cleanChanged, this, &ReportDesigner::updateTitle);
     connect(scene_, &QGraphicsScene::selectionChanged, this, [this] {
@@ -89,6 +90,7 @@ ReportDesigner::ReportDesigner(ReportEngine &report, QWidget *parent)
     updateTitle();
     updateActions();
     updateStatus();
+    updatePages();
     view_->setFocus();
 }
 
@@ -280,6 +282,12 @@ void ReportDesigner::buildLayout()
     tools->addWidget(new QLabel(QStringLiteral("  缩放 ")));
     tools->addWidget(zoom_);
 
+    // A template of several pages: which one is on show.
+    pages_ = new QComboBox;
+    pages_->setObjectName(QStringLiteral("pageBox"));
+    connect(pages_, &QComboBox::activated, this, [this](int page) { scene_->showPage(page); });
+    pagesShown_ = tools->addWidget(pages_);
+
     auto *canvas = new QWidget;
     auto *grid = new QGridLayout(canvas);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -297,6 +305,16 @@ void ReportDesigner::buildLayout()
     split->addWidget(properties_);
     split->setStretchFactor(1, 1);
     split->setSizes({180, 800, 270});
+
+    auto *separator = new QAction(this);
+    separator->setSeparator(true);
+    auto *second = new QAction(this);
+    second->setSeparator(true);
+    QList<QAction *> menu{delete_, copy_, paste_, separator};
+    for (QAction *action : needTwo_)
+        menu << action;
+    menu << second << act("addTextAction") << act("insertFieldAction") << deleteBand_;
+    view_->setContextActions(menu);
 
     status_ = new QLabel;
     status_->setObjectName(QStringLiteral("designerStatus"));
@@ -342,6 +360,16 @@ void ReportDesigner::updateStatus()
                          .arg(object->name, QString::number(g.x(), 'f', 1), QString::number(g.y(), 'f', 1),
                               QString::number(g.width(), 'f', 1), QString::number(g.height(), 'f', 1),
                               names.size() > 1 ? QStringLiteral("（共选中 %1 个）").arg(names.size()) : QString()));
+}
+
+void ReportDesigner::updatePages()
+{
+    const std::vector<report::ReportPage> &pages = document_->layout().pages;
+    pages_->clear();
+    for (const report::ReportPage &page : pages)
+        pages_->addItem(page.name);
+    pages_->setCurrentIndex(scene_->pageIndex());
+    pagesShown_->setVisible(pages.size() > 1);
 }
 
 QPointF ReportDesigner::freePlace(const QString &bandName, QSizeF size) const

@@ -58,6 +58,7 @@ private:
     void updateTitle();
     void updateActions();
     void updateStatus();
+    void updatePages();
 
     // Editing steps.
     void addObject(int kind);
@@ -78,6 +79,8 @@ private:
     FieldList *fields_;
     PropertyPanel *properties_;
     QComboBox *zoom_ = nullptr;
+    QComboBox *pages_ = nullptr;
+    QAction *pagesShown_ = nullptr;
     QLabel *status_ = nullptr;
     QAction *save_ = nullptr, *undo_ = nullptr, *redo_ = nullptr, *delete_ = nullptr, *copy_ = nullptr,
             *paste_ = nullptr, *deleteBand_ = nullptr, *grid_ = nullptr;

@@ -14,8 +14,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QPointer>
 #include <QMenu>
+#include <QPointer>
 #include <QStringList>
 #include <QTreeWidget>
 #include <QVBoxLayout>

@@ -57,7 +57,8 @@ public:
     // A dataset the template reads under a name ("DB1"); none removes the
     // link. The engine reads its rows without moving its cursor. Texts find
     // links, fields and functions without regard to case; an expression
-    // naming one that does not exist prints as written, brackets included.
+    // naming one that does not exist prints as written, brackets included
+    // (a template file naming a link or function not set is not loaded).
     void setDataLink(const QString &name, Dataset *dataset);
     // A function templates may call on one value: [大写(<DB1."押金">)].
     using Function = std::function<QString(const QVariant &value)>;

@@ -11,6 +11,7 @@
 #include "platform/report/designer/design_view.h"
 #include "platform/report/designer/report_designer.h"
 #include "platform/report/report_engine.h"
+#include "platform/dataset/dataset.h"
 #include "platform/report/template_xml.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ report::ReportTemplate fiveHundredObjects()
         band.kind = report::Band::Kind::MasterData;
         band.name = QStringLiteral("MasterData%1").arg(b + 1);
         band.height = 55;
+        band.dataLink = QStringLiteral("DB1");
         for (int row = 0; row < 10; ++row)
             for (int column = 0; column < 10; ++column) {
                 report::ReportObject o;
@@ -64,6 +66,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     constexpr int runs = 15;
 
+    // A template names its data links; the engine must know them to load it.
+    QueryDataset rows(QStringLiteral("DB1"));
     ReportEngine receipt;
     receipt.layout() = shippedReceipt();
     printTimings("designer opened on the receipt", measure(runs, [&] {
@@ -75,6 +79,7 @@ int main(int argc, char **argv)
     }));
 
     ReportEngine busy;
+    busy.setDataLink(QStringLiteral("DB1"), &rows);
     busy.layout() = fiveHundredObjects();
     ReportDesigner designer(busy);
     designer.resize(1280, 900);
@@ -97,10 +102,15 @@ int main(int argc, char **argv)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("busy.fr3"));
     ReportEngine reloaded;
+    reloaded.setDataLink(QStringLiteral("DB1"), &rows);
+    QString problem;
     printTimings("500 objects saved and loaded again", measure(runs, [&] {
         busy.saveToFile(path);
-        reloaded.loadFromFile(path);
+        problem = reloaded.loadFromFile(path);
     }));
-    std::printf("objects reloaded: %zu\n", reloaded.layout().pages.front().bands.size() * 100);
+    size_t objects = 0;
+    for (const report::Band &band : reloaded.layout().pages.front().bands)
+        objects += band.objects.size();
+    std::printf("objects reloaded: %zu %s\n", objects, qPrintable(problem));
     return 0;
 }

@@ -1,6 +1,9 @@
 #include "platform/report/report_engine.h"
+#include "modal_driver.h"
+#include "pdf_words.h"
 #include "report_builders.h"
 
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -95,6 +98,31 @@ report::ReportTemplate receipt(bool grows = false)
     return build::single(page);
 }
 
+// A text over one row of L, framed, between two framed neighbours that a
+// text drawn past its box would run into.
+report::ReportTemplate betweenNeighbours(const QSizeF &box, report::TextFit fit, Qt::Alignment alignment,
+                                         const QString &format)
+{
+    ReportObject target = text(QStringLiteral("Target"), QRectF(QPointF(10, 0), box), QStringLiteral("[L.\"v\"]"), format);
+    target.fit = fit;
+    target.alignment = alignment;
+    target.fontSize = 10;
+    return build::single(build::page(
+        QStringLiteral("Page1"), 210, 297,
+        {build::band(Band::Kind::MasterData, QStringLiteral("MasterData1"), box.height(),
+                     {text(QStringLiteral("Left"), QRectF(0, 0, 10, box.height()), QStringLiteral("左")), target,
+                      text(QStringLiteral("Right"), QRectF(10 + box.width(), 0, 10, box.height()), QStringLiteral("右"))},
+                     QStringLiteral("L"))}));
+}
+
+QString repeated(const QString &piece, int characters)
+{
+    QString text;
+    while (text.size() < characters)
+        text += piece;
+    return text.left(characters);
+}
+
 } // namespace
 
 class TstReportOutput : public QObject {
@@ -152,6 +180,7 @@ private slots:
     {
         ReportEngine::setPrinterSource({});
         ReportEngine::setNoPrinterFallback({});
+        QVERIFY2(!dropPendingModals(), "a dialog the test drove never opened");
     }
 
     void pdfTextReadsBackExactly()
@@ -265,6 +294,102 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("empty.pdf"));
         QVERIFY(!e.exportPdf(path).isEmpty());
         QVERIFY(!QFileInfo::exists(path));
+    }
+
+    void longTextsShowWhole_data()
+    {
+        QTest::addColumn<QString>("value"); // an SQL expression
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QSizeF>("box");
+        QTest::addColumn<report::TextFit>("fit");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("runsOn"); // too long for any size: below its box
+        using report::TextFit;
+        const int right = Qt::AlignRight | Qt::AlignVCenter, left = Qt::AlignLeft | Qt::AlignVCenter,
+                  topLeft = Qt::AlignLeft | Qt::AlignTop;
+        const QString address = repeated(QStringLiteral("广东省深圳市南山区科技园北区清华信息港"), 60);
+        const QString remark = repeated(QStringLiteral("押一付三，水电按月结清，逾期按日加收滞纳金。Deposit returned on leaving. "), 300);
+        const QString endless = repeated(remark, 2000);
+        QTest::newRow("address of 60 characters") << "'" + address + "'" << "" << QSizeF(72, 6) << TextFit::Shrink
+                                                  << left << address << false;
+        QTest::newRow("reading 123456789012.5") << "123456789012.5" << "0.##" << QSizeF(24, 6) << TextFit::Shrink
+                                                << right << "123456789012.5" << false;
+        QTest::newRow("amount 99999999999.99") << "99999999999.99" << "0.00" << QSizeF(32, 6) << TextFit::Shrink
+                                               << right << "99999999999.99" << false;
+        QTest::newRow("amount grouped, in a cell of 15 mm") << "99999999999.99" << "#,##0.00" << QSizeF(15, 6)
+                                                           << TextFit::Shrink << right << "99,999,999,999.99" << false;
+        QTest::newRow("remark of 300 characters") << "'" + remark + "'" << "" << QSizeF(170, 10) << TextFit::Wrap
+                                                  << topLeft << remark << false;
+        QTest::newRow("number wrapped in a narrow box") << "'123456789012345678901234567890'" << "" << QSizeF(24, 6)
+                                                        << TextFit::Wrap << right
+                                                        << "123456789012345678901234567890" << false;
+        QTest::newRow("remark too long for any size") << "'" + endless + "'" << "" << QSizeF(170, 10) << TextFit::Wrap
+                                                      << topLeft << endless << true;
+        QTest::newRow("address too long for any size")
+            << "'" + address.repeated(5) + "'" << "" << QSizeF(72, 6) << TextFit::Shrink << left << address.repeated(5)
+            << true;
+    }
+
+    // Each text reads back whole from its own box: not cut, not drawn past
+    // the box into its neighbours.
+    void longTextsShowWhole()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, format);
+        QFETCH(QSizeF, box);
+        QFETCH(report::TextFit, fit);
+        QFETCH(int, alignment);
+        QFETCH(QString, shown);
+        QFETCH(bool, runsOn);
+        if (!hasPdfToText())
+            QSKIP("needs pdftotext (poppler-utils)");
+        auto row = build::rows(database, QStringLiteral("SELECT ") + value + QStringLiteral(" AS v"));
+        ReportEngine e;
+        e.layout() = betweenNeighbours(box, fit, Qt::Alignment(alignment), format);
+        e.setDataLink(QStringLiteral("L"), row.get());
+        e.prepare();
+        QCOMPARE(e.prepared().pages.at(0).texts.at(1).text, shown);
+        const QString path = dir.filePath(QStringLiteral("long.pdf"));
+        QCOMPARE(e.exportPdf(path), QString());
+        const QStringList faults = textsNotShownWhole(pdfWords(path), 0, e.prepared().pages[0], runsOn);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void printCheck_data()
+    {
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("refused") << "格式中没有数据区。";
+        QTest::newRow("allowed") << "";
+    }
+
+    // A refusal is shown, and nothing goes to the printer or counts.
+    void printCheck()
+    {
+        QFETCH(QString, refusal);
+        int printers = 0;
+        ReportEngine::setPrinterSource([&printers, this] {
+            ++printers;
+            auto printer = std::make_unique<QPrinter>();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(dir.filePath(QStringLiteral("checked.pdf")));
+            return printer;
+        });
+        auto e = engine(receipt());
+        int asked = 0;
+        e->setPrintCheck([&] {
+            ++asked;
+            return refusal;
+        });
+        QSignalSpy printed(e.get(), &ReportEngine::afterPrint);
+        QString warned;
+        if (!refusal.isEmpty())
+            onNextModal([&warned](QDialog &box) { warned = static_cast<QMessageBox &>(box).text(); });
+        QCOMPARE(e->print(), refusal.isEmpty());
+        QCOMPARE(asked, 1);
+        QCOMPARE(warned, refusal);
+        QCOMPARE(printers, refusal.isEmpty() ? 1 : 0);
+        QCOMPARE(printed.count(), refusal.isEmpty() ? 1 : 0);
     }
 
     void failedExportNamesTheFile()

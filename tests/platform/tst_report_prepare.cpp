@@ -141,6 +141,7 @@ private slots:
         auto e = engine(::receipts(receipts), rows.get());
         e->prepare();
         QCOMPARE(pagesOf(e->prepared()), pages);
+        QCOMPARE(e->prepared().rowsShown, (std::map<QString, int>{{QStringLiteral("L"), receipts.rows}}));
         for (const report::PreparedPage &page : e->prepared().pages) {
             // The footer is last on its page, and nothing reaches into it.
             const QRectF footer = page.texts.back().rect;
@@ -300,6 +301,9 @@ private slots:
         QTest::newRow("bracket left open") << "[L.\"item\"] [L.\"item\"" << "" << "水费 [L.\"item\"|电费 [L.\"item\"";
         QTest::newRow("empty brackets") << "[]" << "" << "[]|[]";
         QTest::newRow("sum of a text") << "[SUM(大写)]" << "" << "[SUM(大写)]|[SUM(大写)]";
+        const QString deep = QStringLiteral("[") + QStringLiteral("大写(").repeated(30000) + QStringLiteral("<L.\"item\">")
+                             + QStringLiteral(")").repeated(30000) + QStringLiteral("]");
+        QTest::newRow("nested 30,000 deep, as written") << deep << "" << deep + QLatin1Char('|') + deep;
     }
 
     void expressions()
@@ -395,9 +399,12 @@ private slots:
         rows->setLocalIndex({QStringLiteral("amount"), true});
         rows->append();
         QCOMPARE(rows->recordCount(), 4);
-        auto e = engine(receipts({3, 15, false, false}), rows.get());
+        report::ReportTemplate layout = receipts({3, 15, false, false});
+        layout.pages[0].bands[1].dataLink = QStringLiteral("l"); // counted under the name it was set as
+        auto e = engine(layout, rows.get());
         e->prepare();
         QCOMPARE(pagesOf(e->prepared()), QStringList({"页眉@10 电费@20 燃气费@40 水费@60 页脚@80"}));
+        QCOMPARE(e->prepared().rowsShown, (std::map<QString, int>{{QStringLiteral("L"), 3}}));
     }
 
     void masterBandWithoutItsLinkPrintsNoRows()
@@ -408,6 +415,7 @@ private slots:
         auto e = engine(layout, rows.get());
         e->prepare();
         QCOMPARE(pagesOf(e->prepared()), QStringList({"标题@10 页眉@20 合计@30 页脚@80"}));
+        QVERIFY(e->prepared().rowsShown.empty());
     }
 
     void prepareReplacesEarlierPages()

@@ -3,6 +3,7 @@
 #include "report_builders.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -106,6 +107,53 @@ void write(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// An engine as the program sets one up before it loads a template: the
+// receipt's data links and the capitals function.
+struct ReadyEngine {
+    Dataset bills{QStringLiteral("DB1")}, houses{QStringLiteral("YJ1")};
+    ReportEngine engine;
+    ReadyEngine()
+    {
+        engine.setDataLink(QStringLiteral("DB1"), &bills);
+        engine.setDataLink(QStringLiteral("YJ1"), &houses);
+        engine.registerFunction(QStringLiteral("大写"), [](const QVariant &) { return QStringLiteral("壹"); });
+    }
+};
+
+// A template file of one page; `bands` go inside it.
+QByteArray onePage(const QByteArray &bands)
+{
+    return "<?xml version=\"1.0\"?>\n<report>\n<page name=\"Page1\" width=\"210\" height=\"297\">\n" + bands
+           + "</page>\n</report>\n";
+}
+
+// A master data band over DB1 holding `objects`.
+QByteArray receiptBand(const QByteArray &objects)
+{
+    return "<band kind=\"MasterData\" name=\"MasterData1\" height=\"40\" link=\"DB1\">\n" + objects + "</band>\n";
+}
+
+QByteArray textObject(const QByteArray &content, const QByteArray &attributes = QByteArray(), int number = 1)
+{
+    return "<text name=\"Memo" + QByteArray::number(number) + "\" rect=\"0 0 10 5\"" + attributes + ">" + content
+           + "</text>\n";
+}
+
+QByteArray textObjects(int count)
+{
+    QByteArray objects;
+    for (int i = 1; i <= count; ++i)
+        objects += textObject("x", QByteArray(), i);
+    return objects;
+}
+
+// The capitals of a field, called `depth - 1` times over: `depth` deep.
+QByteArray nested(int depth)
+{
+    return "[" + QByteArray("大写(").repeated(depth - 1) + "&lt;DB1.\"押金\"&gt;" + QByteArray(")").repeated(depth - 1)
+           + "]";
+}
+
 } // namespace
 
 class TstReportTemplate : public QObject {
@@ -175,7 +223,8 @@ private slots:
         engine.layout() = everything();
         const QString path = dir.filePath(QStringLiteral("收据.fr3"));
         QCOMPARE(engine.saveToFile(path), QString());
-        ReportEngine loaded;
+        ReadyEngine ready;
+        ReportEngine &loaded = ready.engine;
         QCOMPARE(loaded.loadFromFile(path), QString());
         QCOMPARE(loaded.fileName(), path);
         QCOMPARE(described(loaded.layout()), described(everything()));
@@ -264,6 +313,59 @@ private slots:
         QTest::newRow("page without size") << QByteArray("<report>\n<page name=\"P\" height=\"1\"/>\n</report>")
                                            << "第2行：<page>缺少属性“width”";
         QTest::newRow("text after the end") << QByteArray("<report/>\n<report/>") << "不是有效的XML";
+
+        // Files that would crash, freeze or fill the memory of the program,
+        // and names the engine does not know.
+        QTest::newRow("expression nested 30,000 deep")
+            << onePage(receiptBand(textObject(nested(30000)))) << "文字“Memo1”中的表达式嵌套太深（最多32层）";
+        QTest::newRow("file over 2 MB") << onePage(receiptBand(textObject(QByteArray(2 * 1024 * 1024, 'x'))))
+                                        << "文件太大（2.0 MB，最多2 MB）";
+        QTest::newRow("5,001 objects") << onePage(receiptBand(textObjects(5001))) << "对象太多（5001个，最多5000个）";
+        QByteArray bands, pages;
+        for (int i = 1; i <= 1001; ++i)
+            bands += "<band kind=\"PageHeader\" name=\"B" + QByteArray::number(i) + "\" height=\"1\"/>\n";
+        for (int i = 1; i <= 101; ++i)
+            pages += "<page name=\"P" + QByteArray::number(i) + "\" width=\"1\" height=\"1\"/>\n";
+        QTest::newRow("1,001 bands") << onePage(bands) << "区域太多（1001个，最多1000个）";
+        QTest::newRow("101 pages") << QByteArray("<report>\n" + pages + "</report>") << "页面太多（101个，最多100个）";
+        QTest::newRow("text of 10,001 characters") << onePage(receiptBand(textObject(QByteArray(10001, 'x'))))
+                                                   << "文字“Memo1”太长（10001个字符，最多10000个）";
+        QTest::newRow("page 10 km wide")
+            << QByteArray("<report>\n<page name=\"Page1\" width=\"10000000\" height=\"297\"/>\n</report>")
+            << "页面“Page1”的尺寸超出范围（最大5000毫米）";
+        QTest::newRow("margins 10 km")
+            << QByteArray("<report>\n<page name=\"Page1\" width=\"210\" height=\"297\" margins=\"0 1e7 0 0\"/>\n</report>")
+            << "页面“Page1”的页边距超出范围（最大5000毫米）";
+        QTest::newRow("band 10 km high")
+            << onePage("<band kind=\"PageHeader\" name=\"PageHeader1\" height=\"1e7\"/>\n")
+            << "区域“PageHeader1”的高度超出范围（最大5000毫米）";
+        QTest::newRow("object 10 km away")
+            << onePage(receiptBand("<rect name=\"Shape1\" rect=\"1e7 0 1 1\"/>\n")) << "对象“Shape1”的位置或大小超出范围";
+        QTest::newRow("type of a million points") << onePage(receiptBand(textObject("x", " font-size=\"1e6\"")))
+                                                  << "文字“Memo1”的字号1000000超出范围（最大500磅）";
+        QTest::newRow("frame a metre wide") << onePage(receiptBand(textObject("x", " frame=\"left\" frame-width=\"1000\"")))
+                                            << "文字“Memo1”的框线宽度超出范围（最大50毫米）";
+        QTest::newRow("line a metre wide")
+            << onePage(receiptBand("<line name=\"Line1\" rect=\"0 0 1 0\" line-width=\"1000\"/>\n"))
+            << "对象“Line1”的线宽超出范围（最大50毫米）";
+        QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE report [\n<!ENTITY a \"ha\">\n";
+        for (char c = 'b'; c <= 'k'; ++c)
+            laughs += QByteArray("<!ENTITY ") + c + " \"" + QByteArray("&") .append(char(c - 1)).append(";").repeated(10) + "\">\n";
+        laughs += "]>\n<report>\n<page name=\"Page1\" width=\"210\" height=\"297\">\n" + receiptBand(textObject("&k;"))
+                  + "</page>\n</report>\n";
+        QTest::newRow("entities expanding to 20 GB") << laughs << "不是有效的XML";
+        QTest::newRow("master data band without a link")
+            << onePage("<band kind=\"MasterData\" name=\"MasterData1\" height=\"40\"/>\n")
+            << "数据区“MasterData1”没有连到数据";
+        QTest::newRow("master data band on a link not set")
+            << onePage("<band kind=\"MasterData\" name=\"MasterData1\" height=\"40\" link=\"XX\"/>\n")
+            << "数据区“MasterData1”连到的数据“XX”不存在";
+        QTest::newRow("unknown function") << onePage(receiptBand(textObject("[FOO(&lt;DB1.\"押金\"&gt;)]")))
+                                          << "文字“Memo1”中有未知函数“FOO”";
+        QTest::newRow("unknown function inside a known one")
+            << onePage(receiptBand(textObject("[大写(SUM2(&lt;DB1.\"押金\"&gt;))]"))) << "未知函数“SUM2”";
+        QTest::newRow("field of a link not set") << onePage(receiptBand(textObject("合计[SUM(&lt;DB9.\"押金\"&gt;)]")))
+                                                 << "文字“Memo1”读取的数据“DB9”不存在";
     }
 
     void damagedFile()
@@ -272,15 +374,48 @@ private slots:
         QFETCH(QString, told);
         const QString path = dir.filePath(QStringLiteral("收据.fr3"));
         write(path, content);
-        ReportEngine engine;
+        ReadyEngine ready;
+        ReportEngine &engine = ready.engine;
         engine.layout() = everything();
+        QElapsedTimer time;
+        time.start();
         const QString message = engine.loadFromFile(path);
+        QVERIFY2(time.elapsed() < 2000, qPrintable(QString::number(time.elapsed())));
         QVERIFY2(message.startsWith(QStringLiteral("报表格式文件“%1”已损坏，无法读取（").arg(QDir::toNativeSeparators(path))),
                  qPrintable(message));
         QVERIFY2(message.contains(told), qPrintable(message));
         QVERIFY2(message.endsWith(QStringLiteral("）。将使用内置格式。")), qPrintable(message));
         QCOMPARE(engine.fileName(), path);
         QCOMPARE(described(engine.layout()), described(report::ReportTemplate::builtIn()));
+    }
+
+    void soundTemplatesLoad_data()
+    {
+        QTest::addColumn<QString>("file"); // in the assets folder
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("shipped receipt") << "收据.fr3" << QByteArray();
+        QTest::newRow("shipped deposit receipt") << "押金.fr3" << QByteArray();
+        QTest::newRow("nested 32 deep") << "" << onePage(receiptBand(textObject(nested(32))));
+        QTest::newRow("5,000 objects") << "" << onePage(receiptBand(textObjects(5000)));
+        QTest::newRow("text of 10,000 characters") << "" << onePage(receiptBand(textObject(QByteArray(10000, 'x'))));
+        QTest::newRow("names in another case")
+            << "" << onePage("<band kind=\"MasterData\" name=\"MasterData1\" height=\"40\" link=\"db1\">\n"
+                             + textObject("[大写(SUM(&lt;Db1.\"押金\"&gt;))] [page#]/[TotalPages#] [Count()]") + "</band>\n");
+    }
+
+    void soundTemplatesLoad()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QString path = QStringLiteral(ASSETS_DIR "/") + file;
+        if (file.isEmpty()) {
+            path = dir.filePath(QStringLiteral("sound.fr3"));
+            write(path, content);
+        }
+        ReadyEngine ready;
+        QCOMPARE(ready.engine.loadFromFile(path), QString());
+        QVERIFY(ready.engine.findPage(QStringLiteral("Page1")));
+        QCOMPARE(ready.engine.checkTemplate(ready.engine.layout()), QString());
     }
 
     void folderInsteadOfFile()

@@ -1,5 +1,7 @@
 #include "pages/format/batch_print_frame.h"
 
+#include "pages/format/receipt_reports.h"
+
 #include "core/data_module.h"
 #include "core/print_count.h"
 #include "platform/db/db_error.h"
@@ -10,8 +12,10 @@
 
 #include <QActionGroup>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPointer>
 #include <QStringList>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -56,6 +60,9 @@ TBatPrnFrame1::TBatPrnFrame1(TDM1 &dataModule, ReportEngine &receiptReport, QWid
     resize(352, 485);
     buildList();
     buildMenu();
+    Report.setPrintCheck([frame = QPointer<TBatPrnFrame1>(this)] {
+        return frame ? frame->receiptsNotShown() : QString();
+    });
 }
 
 void TBatPrnFrame1::buildList()
@@ -305,6 +312,19 @@ void TBatPrnFrame1::N101Click(QAction *item)
         return;
     RefreshList();
     item->setChecked(true);
+}
+
+QString TBatPrnFrame1::receiptsNotShown() const
+{
+    const Dataset &bills = dm_.receipts();
+    const int count = bills.isOpen() ? bills.recordCount() : 0;
+    const std::map<QString, int> &shown = Report.prepared().rowsShown;
+    const auto receipts = shown.find(QString::fromLatin1(ReceiptReports::receiptLink));
+    if (count == 0 || (receipts != shown.end() && receipts->second >= count))
+        return QString();
+    const QString file = QFileInfo::exists(Report.fileName()) ? QStringLiteral("“%1”").arg(Report.fileName()) : QString();
+    return QStringLiteral("收据格式%1中没有显示单据的数据区，打印不出任何单据。\n请在“修改格式”中检查格式（数据区应连到 %2）。")
+        .arg(file, QString::fromLatin1(ReceiptReports::receiptLink));
 }
 
 // A counter that cannot be raised leaves the counts as they were, so the

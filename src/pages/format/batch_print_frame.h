@@ -20,7 +20,8 @@ class TDM1;
 // boxes. The ticked bills are prepared as receipts into the report's
 // preview; with none ticked the preview shows one bill. After every print
 // of the report the printed bills count one print more and the list is
-// read again.
+// read again. A print is refused, and counts nothing, while the layout
+// shows none of the bills to be printed.
 //
 // Failures of what the main window calls (RefreshList, UpdateDJ, ShowBill,
 // PrintOneBill) reach the caller as DbError; failures of what the list and
@@ -96,6 +97,9 @@ public:
     void N101Click(QAction *item);
     // After every print of the report: the printed bills count one more.
     void frxReport1AfterPrintReport();
+    // Why a print would put none of the bills on show on paper (the layout
+    // has no master data band over "DB1"); empty when it shows them all.
+    QString receiptsNotShown() const;
 
     // The key of a row of the list.
     static qint64 rowKey(const QTreeWidgetItem *row);

@@ -9,10 +9,10 @@ ReceiptReports::ReceiptReports(TDM1 &dataModule, QObject *parent) : QObject(pare
 {
     frxReport1 = new ReportEngine(this);
     frxReport1->setObjectName(QStringLiteral("frxReport1"));
-    frxReport1->setDataLink(QStringLiteral("DB1"), &dataModule.receipts());
+    frxReport1->setDataLink(QString::fromLatin1(receiptLink), &dataModule.receipts());
     frxReport2 = new ReportEngine(this);
     frxReport2->setObjectName(QStringLiteral("frxReport2"));
-    frxReport2->setDataLink(QStringLiteral("YJ1"), &dataModule.houseRegister());
+    frxReport2->setDataLink(QString::fromLatin1(depositLink), &dataModule.houseRegister());
     for (ReportEngine *report : {frxReport1, frxReport2})
         report->registerFunction(QStringLiteral("大写"), [](const QVariant &amount) {
             try {

@@ -8,12 +8,16 @@ class TDM1;
 // The two receipts the program prints: the receipt of bills (frxReport1,
 // data link "DB1": the data module's receipts) and the deposit receipt of
 // a house (frxReport2, data link "YJ1": the house register's current
-// house). Both write amounts in capitals with [大写(...)].
+// house). Both write amounts in capitals with [大写(...)]. The links and
+// the function are set when the reports are made, before any template is
+// loaded: a template is checked against them.
 class ReceiptReports : public QObject {
     Q_OBJECT
 public:
     static constexpr const char *receiptFile = "收据.fr3";
     static constexpr const char *depositFile = "押金.fr3";
+    static constexpr const char *receiptLink = "DB1";
+    static constexpr const char *depositLink = "YJ1";
 
     explicit ReceiptReports(TDM1 &dataModule, QObject *parent = nullptr);
 

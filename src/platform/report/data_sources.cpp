@@ -8,14 +8,14 @@ namespace report {
 namespace {
 
 template <typename Value>
-const Value *findByName(const std::map<QString, Value> &map, const QString &name)
+const std::pair<const QString, Value> *findByName(const std::map<QString, Value> &map, const QString &name)
 {
     const auto exact = map.find(name);
     if (exact != map.end())
-        return &exact->second;
-    for (const auto &[key, value] : map)
-        if (key.compare(name, Qt::CaseInsensitive) == 0)
-            return &value;
+        return &*exact;
+    for (const auto &entry : map)
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
+            return &entry;
     return nullptr;
 }
 
@@ -23,14 +23,20 @@ const Value *findByName(const std::map<QString, Value> &map, const QString &name
 
 const Dataset *DataSources::link(const QString &name) const
 {
-    Dataset *const *found = findByName(links_, name);
-    return found ? *found : nullptr;
+    const auto *found = findByName(links_, name);
+    return found ? found->second : nullptr;
+}
+
+QString DataSources::linkName(const QString &name) const
+{
+    const auto *found = findByName(links_, name);
+    return found ? found->first : QString();
 }
 
 const DataSources::Function *DataSources::function(const QString &name) const
 {
-    const Function *found = findByName(functions_, name);
-    return found && *found ? found : nullptr;
+    const auto *found = findByName(functions_, name);
+    return found && found->second ? &found->second : nullptr;
 }
 
 double DataSources::sum(const Dataset *dataset, int column) const

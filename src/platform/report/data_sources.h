@@ -20,6 +20,8 @@ public:
         : links_(links), functions_(functions) {}
 
     const Dataset *link(const QString &name) const;
+    // The name the link was set under; empty when there is none.
+    QString linkName(const QString &name) const;
     const Function *function(const QString &name) const;
     // The sum of a column over every stored row, worked out once.
     double sum(const Dataset *dataset, int column) const;

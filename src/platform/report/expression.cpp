@@ -16,6 +16,7 @@ public:
 
     std::optional<Expression> whole()
     {
+        depth_ = 0;
         std::optional<Expression> e = expression();
         skipSpace();
         if (!e || at_ != s_.size())
@@ -23,8 +24,25 @@ public:
         return e;
     }
 
+    bool tooDeep() const { return tooDeep_; }
+
 private:
+    // A call inside a call inside a call... goes no deeper than a template
+    // may nest: each level takes stack, and a hostile file must not take
+    // all of it.
     std::optional<Expression> expression()
+    {
+        if (depth_ >= deepestNesting) {
+            tooDeep_ = true;
+            return std::nullopt;
+        }
+        ++depth_;
+        std::optional<Expression> e = term();
+        --depth_;
+        return e;
+    }
+
+    std::optional<Expression> term()
     {
         skipSpace();
         if (take(QLatin1Char('<'))) {
@@ -131,6 +149,8 @@ private:
 
     QStringView s_;
     qsizetype at_ = 0;
+    int depth_ = 0;
+    bool tooDeep_ = false;
 };
 
 // The closing bracket of the one at `open`, passing over quoted names.
@@ -148,8 +168,10 @@ qsizetype closingBracket(const QString &text, qsizetype open)
 
 } // namespace
 
-std::vector<TextPart> parseText(const QString &text)
+std::vector<TextPart> parseText(const QString &text, bool *tooDeep)
 {
+    if (tooDeep)
+        *tooDeep = false;
     std::vector<TextPart> parts;
     QString plain;
     qsizetype at = 0;
@@ -162,8 +184,10 @@ std::vector<TextPart> parseText(const QString &text)
         }
         plain += QStringView(text).mid(at, open - at);
         const QString written = text.mid(open, close - open + 1);
-        std::optional<Expression> expression =
-            ExpressionParser(QStringView(text).mid(open + 1, close - open - 1)).whole();
+        ExpressionParser parser(QStringView(text).mid(open + 1, close - open - 1));
+        std::optional<Expression> expression = parser.whole();
+        if (tooDeep && parser.tooDeep())
+            *tooDeep = true;
         if (expression) {
             if (!plain.isEmpty())
                 parts.push_back({plain, std::nullopt});

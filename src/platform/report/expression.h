@@ -30,8 +30,13 @@ struct TextPart {
     std::optional<Expression> expression;
 };
 
+// How deep an expression may nest: [大写(<DB1."押金">)] is two deep, the
+// call and the field it is called on.
+inline constexpr int deepestNesting = 32;
+
 // Cuts a text into plain text and expressions. Brackets that hold no
-// expression of the forms above stay plain text.
-std::vector<TextPart> parseText(const QString &text);
+// expression of the forms above stay plain text, and so do expressions
+// nested deeper than deepestNesting; `tooDeep` tells of those.
+std::vector<TextPart> parseText(const QString &text, bool *tooDeep = nullptr);
 
 } // namespace report

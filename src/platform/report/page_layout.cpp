@@ -70,9 +70,13 @@ public:
             const Dataset *rows = sources_.link(master->band->dataLink);
             if (!rows)
                 continue;
-            for (int row = 0; row < rows->recordCount(); ++row)
-                if (!rows->isPendingRow(row))
+            int &shown = out_.rowsShown[sources_.linkName(master->band->dataLink)];
+            for (int row = 0; row < rows->recordCount(); ++row) {
+                if (!rows->isPendingRow(row)) {
                     flow(*master, {rows, row});
+                    ++shown;
+                }
+            }
         }
         for (const PlannedBand *summary : summaries)
             flow(*summary, {});

@@ -17,7 +17,8 @@ inline constexpr double tallestGrowingPage = 5000;
 // any other band is placed. A band that does not fit the height left goes
 // to the next page; invisible bands are left out. A page that grows with
 // its content is as high as its margins and bands, the footer right after
-// the last band.
+// the last band. The rows each link's master data bands showed are counted
+// in rowsShown.
 PreparedReport layOut(const ReportTemplate &layout, const DataSources &sources);
 
 } // namespace report

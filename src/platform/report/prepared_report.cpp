@@ -1,6 +1,6 @@
 #include "platform/report/prepared_report.h"
 
-#include "platform/report/report_font.h"
+#include "platform/report/text_fit.h"
 
 #include <QPainter>
 #include <QPen>
@@ -8,9 +8,6 @@
 namespace report {
 
 namespace {
-
-// Room between a text box's frame and its text, in mm.
-constexpr double textGapX = 1.0, textGapY = 0.25;
 
 QPen linePen(double widthMm, double scale)
 {
@@ -59,19 +56,7 @@ void paintText(QPainter &painter, const DrawnText &text, double scale)
 {
     const QRectF box = scaled(text.rect, scale);
     paintFrame(painter, box, text.frame, scale);
-    if (text.text.isEmpty())
-        return;
-    QFont font = reportFont(text.fontFamily, text.fontSize, text.bold, *painter.device(), scale);
-    font.setItalic(text.italic);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    const QRectF inside = box.adjusted(textGapX * scale, textGapY * scale, -textGapX * scale, -textGapY * scale);
-    int flags = int(text.alignment);
-    if (text.fit == TextFit::Wrap)
-        flags |= Qt::TextWordWrap;
-    // Not clipped: a figure too long for its box shows whole rather
-    // than as another number.
-    painter.drawText(inside.isValid() ? inside : box, flags, text.text);
+    drawFittedText(painter, text, box, scale);
 }
 
 void paintPage(QPainter &painter, const PreparedPage &page, double scale)

@@ -6,6 +6,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <map>
 #include <vector>
 
 class QPainter;
@@ -46,13 +47,17 @@ struct PreparedPage {
 
 struct PreparedReport {
     std::vector<PreparedPage> pages;
+    // The rows the master data bands showed, by the name their data link
+    // was set under; a link no master data band showed is not in it.
+    std::map<QString, int> rowsShown;
 };
 
 // Paints one page with its top left at the painter's origin, `scale`
 // device pixels to the millimetre.
 void paintPage(QPainter &painter, const PreparedPage &page, double scale);
 // The primitives one by one, in the same coordinates: the designer draws
-// each object with them, so that it shows what prints.
+// each object with them, so that it shows what prints. A text is drawn by
+// its fit rule (see drawFittedText).
 void paintText(QPainter &painter, const DrawnText &text, double scale);
 void paintLine(QPainter &painter, const DrawnLine &line, double scale);
 void paintRectangle(QPainter &painter, const DrawnRectangle &rectangle, double scale);

@@ -7,6 +7,7 @@
 #include "platform/report/pdf_dialog.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_preview_window.h"
+#include "platform/report/template_check.h"
 #include "platform/report/template_xml.h"
 
 #include <QApplication>
@@ -60,23 +61,37 @@ QString ReportEngine::loadFromFile(const QString &path)
 {
     fileName_ = path;
     template_ = report::ReportTemplate::builtIn();
+    const QFileInfo info(path);
     QFile file(path);
-    if (!QFileInfo::exists(path))
+    if (!info.exists())
         return QString();
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         return QStringLiteral("报表格式文件“%1”无法打开（%2）。将使用内置格式。")
-            .arg(shown(path), QFileInfo(path).isDir() ? QStringLiteral("这是一个文件夹") : file.errorString());
+            .arg(shown(path), info.isDir() ? QStringLiteral("这是一个文件夹") : file.errorString());
+    const auto damaged = [&path](const QString &reason) {
+        return QStringLiteral("报表格式文件“%1”已损坏，无法读取（%2）。将使用内置格式。").arg(shown(path), reason);
+    };
+    // Never more than the limit is read, however large the file is or
+    // grows meanwhile.
+    const QByteArray bytes = file.read(report::largestTemplateFile + 1);
+    if (bytes.size() > report::largestTemplateFile)
+        return damaged(QStringLiteral("文件太大（%1 MB，最多%2 MB）")
+                           .arg(QString::number(double(file.size()) / (1024 * 1024), 'f', 1))
+                           .arg(report::largestTemplateFile / (1024 * 1024)));
     QString problem;
-    std::optional<report::ReportTemplate> read = report::readTemplate(file.readAll(), &problem);
+    std::optional<report::ReportTemplate> read = report::readTemplate(bytes, &problem);
     if (!read)
-        return QStringLiteral("报表格式文件“%1”已损坏，无法读取（%2）。将使用内置格式。").arg(shown(path), problem);
+        return damaged(problem);
+    problem = checkTemplate(*read);
+    if (!problem.isEmpty())
+        return damaged(problem);
     template_ = std::move(*read);
     return QString();
 }
 
-QString ReportEngine::checkTemplate(const report::ReportTemplate &) const
+QString ReportEngine::checkTemplate(const report::ReportTemplate &layout) const
 {
-    return QString();
+    return report::templateProblem(layout, report::DataSources(links_, functions_));
 }
 
 QString ReportEngine::saveToFile(const QString &path) const
@@ -165,9 +180,15 @@ QString ReportEngine::suggestedPdfName() const
 
 bool ReportEngine::print()
 {
+    QWidget *parent = QApplication::activeWindow();
+    if (printCheck_) {
+        if (const QString refused = printCheck_(); !refused.isEmpty()) {
+            QMessageBox::warning(parent, QStringLiteral("打印"), refused);
+            return false;
+        }
+    }
     if (prepared_.pages.empty())
         return false;
-    QWidget *parent = QApplication::activeWindow();
     std::unique_ptr<QPrinter> printer = printerSource() ? printerSource()() : defaultPrinter();
     QString problem;
     if (printer) {
@@ -194,6 +215,11 @@ bool ReportEngine::print()
 QString ReportEngine::exportPdf(const QString &path) const
 {
     return report::writePdf(prepared_, path, QFileInfo(fileName_).completeBaseName());
+}
+
+void ReportEngine::setPrintCheck(PrintCheck check)
+{
+    printCheck_ = std::move(check);
 }
 
 void ReportEngine::setPrinterSource(PrinterSource source)

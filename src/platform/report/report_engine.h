@@ -19,6 +19,10 @@ class ReportPreview;
 // A band report: a template, the data links it reads (datasets under a
 // name), the prepared pages, and printing. Knows fields and data links,
 // nothing of what they hold.
+//
+// A template is checked against the links and functions the engine knows
+// when it is loaded: set every data link and register every function
+// before loading one.
 class ReportEngine : public QObject {
     Q_OBJECT
 public:
@@ -26,12 +30,18 @@ public:
     ~ReportEngine() override;
 
     // Loads a template file. A missing file keeps the built-in layout and
-    // is no error; a file that cannot be read as a template keeps the
-    // built-in layout too, and the result is a message naming the file.
+    // is no error; a file that cannot be read as a template, is larger than
+    // a template may be, or fails checkTemplate() keeps the built-in layout
+    // too, and the result is a message naming the file and the reason.
     // Empty when all went well.
     QString loadFromFile(const QString &path);
-    // What keeps a template from being used, in words; empty when it is
-    // sound.
+    // Why a template cannot be used with this engine: more pages, bands,
+    // objects or text than a template may hold, sizes out of range,
+    // expressions nested too deep, a master data band whose data link is
+    // empty or not set here, an expression reading a link not set here or
+    // calling a function neither built in (SUM, COUNT, PAGE#, TOTALPAGES#)
+    // nor registered. Empty when it is sound. A designer checks with it
+    // before it saves.
     QString checkTemplate(const report::ReportTemplate &layout) const;
     // Writes the template; a message naming the file when that fails.
     QString saveToFile(const QString &path) const;
@@ -48,7 +58,8 @@ public:
     // A dataset the template reads under a name ("DB1"); none removes the
     // link. The engine reads its rows without moving its cursor. Texts find
     // links, fields and functions without regard to case; an expression
-    // naming one that does not exist prints as written, brackets included.
+    // naming one that does not exist prints as written, brackets included
+    // (a template file naming a link or function not set is not loaded).
     void setDataLink(const QString &name, Dataset *dataset);
     // The names of the data links, and the fields of one as its dataset
     // last read them (none before it was first opened).
@@ -75,8 +86,14 @@ public:
     // Prints the prepared report on the system's default printer. Without
     // a printer the user is offered to save a PDF instead. afterPrint is
     // emitted when the report went to paper or to a PDF, not when the user
-    // declined. True when it did; false also when nothing is prepared.
+    // declined. True when it did; false also when nothing is prepared or
+    // the print check refused.
     bool print();
+    // Asked by print() before anything else: a text says why the prepared
+    // report must not be printed, and print() shows it as a warning and
+    // prints nothing. Empty text, or no check: print.
+    using PrintCheck = std::function<QString()>;
+    void setPrintCheck(PrintCheck check);
     // Writes the prepared report to a PDF file; a message when that fails.
     QString exportPdf(const QString &path) const;
 
@@ -103,6 +120,7 @@ private:
     QString fileName_;
     std::map<QString, Dataset *> links_;
     std::map<QString, Function> functions_;
+    PrintCheck printCheck_;
     report::PreparedReport prepared_;
     QPointer<ReportPreview> preview_;
 };

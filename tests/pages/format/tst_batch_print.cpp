@@ -5,10 +5,12 @@
 #include "platform/report/report_engine.h"
 #include "platform/report/report_preview.h"
 #include "pages/format/batch_print_frame.h"
+#include "pdf_words.h"
 #include "test_database.h"
 
 #include <QtTest>
 
+#include <QMessageBox>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -86,6 +88,12 @@ report::ReportTemplate receiptLayout(double pageHeight, double receiptHeight)
     layout.pages.push_back(page);
     return layout;
 }
+
+// A print to a PDF file in a folder of its own.
+struct PaperOut {
+    QTemporaryDir out;
+    PdfPrinter printer{out.filePath(QStringLiteral("receipts.pdf"))};
+};
 
 SqlText keysUpTo(int last)
 {
@@ -214,6 +222,8 @@ private slots:
     void printedBillsLeaveUnprintedList();
     void printOneBill();
     void failingCounter();
+    void printRefusedWithoutReceipts_data();
+    void printRefusedWithoutReceipts();
     void failuresFromTheList();
 
     void pageHeight_data();
@@ -502,20 +512,14 @@ void TstBatchPrint::printOneBill()
     desk.prepared.clear();
     const std::map<qint64, qint64> before = desk.counts();
 
-    // A printer that writes a file: no dialog, no paper.
-    QTemporaryDir out;
-    const QString paper = out.filePath(QStringLiteral("receipt.pdf"));
-    ReportEngine::setPrinterSource([&] {
-        auto printer = std::make_unique<QPrinter>();
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(paper);
-        return printer;
-    });
+    bool printed = false;
     ModalWatch noDialog;
-    const bool printed = desk.frame.PrintOneBill(9);
-    ReportEngine::setPrinterSource({});
+    {
+        PaperOut out;
+        printed = desk.frame.PrintOneBill(9);
+        QVERIFY(QFileInfo(out.printer.paper).size() > 0);
+    }
     QVERIFY(printed);
-    QVERIFY(QFileInfo(paper).size() > 0);
     QCOMPARE(noDialog.seen(), 0);
 
     QCOMPARE(desk.storedCount(9).toInt(), 1);
@@ -527,6 +531,54 @@ void TstBatchPrint::printOneBill()
     QCOMPARE(desk.frame.SelectedIDs(), QString());
     QVERIFY(!desk.row(9)); // counted: it left the list of unprinted bills
     QCOMPARE(noDialog.seen(), 0);
+}
+
+void TstBatchPrint::printRefusedWithoutReceipts_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("no master data band") << "none" << false;
+    QTest::newRow("the built-in layout") << "built-in" << false;
+    QTest::newRow("master data band over another link") << "other" << false;
+    QTest::newRow("master data band over DB1") << "DB1" << true;
+}
+
+// Six bills ticked: a layout that shows none of them puts no blank page
+// out and counts nothing.
+void TstBatchPrint::printRefusedWithoutReceipts()
+{
+    QFETCH(QString, layout);
+    QFETCH(bool, printed);
+    Desk desk;
+    if (layout == u"none")
+        desk.report.layout().pages[0].bands.erase(desk.report.layout().pages[0].bands.begin());
+    else if (layout == u"built-in")
+        desk.report.layout() = report::ReportTemplate::builtIn();
+    else if (layout == u"other")
+        desk.report.findBand(QStringLiteral("MasterData1"))->dataLink = QStringLiteral("BILLS");
+    desk.report.setDataLink(QStringLiteral("BILLS"), &desk.dm.billList());
+    desk.run(QStringLiteral("reload; tick 1; tick 2; tick 3; tick 4; tick 6; tick 7"));
+    QCOMPARE(desk.onShow(), QStringLiteral("1 2 3 4 6 7"));
+    const std::map<qint64, qint64> before = desk.counts();
+    PaperOut out;
+    QSignalSpy afterPrint(&desk.report, &ReportEngine::afterPrint);
+    QString warned;
+    if (!printed)
+        onNextModal([&warned](QDialog &box) { warned = static_cast<QMessageBox &>(box).text(); });
+
+    QCOMPARE(desk.report.print(), printed);
+
+    QCOMPARE(afterPrint.count(), printed ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(out.printer.paper), printed);
+    std::map<qint64, qint64> after = desk.counts();
+    if (printed) {
+        for (const qint64 key : {1, 2, 3, 4, 6, 7})
+            QCOMPARE(after[key], before.at(key) + 1);
+        return;
+    }
+    QVERIFY(after == before);
+    QCOMPARE(warned, QStringLiteral("收据格式中没有显示单据的数据区，打印不出任何单据。\n"
+                                    "请在“修改格式”中检查格式（数据区应连到 DB1）。"));
 }
 
 // A refused counter shows the engine's message; the counts are as they

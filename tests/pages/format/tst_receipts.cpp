@@ -3,6 +3,7 @@
 #include "pages/bill/bill_page.h"
 #include "pages/bill/bill_panel.h"
 #include "pages/format/format_page.h"
+#include "pages/format/receipt_reports.h"
 #include "pages/registers/house_page.h"
 #include "window/main_form.h"
 #include "message_script.h"
@@ -16,6 +17,7 @@
 #include "pages/format/batch_print_frame.h"
 #include "core/rights.h"
 #include "main_desk.h"
+#include "pdf_words.h"
 
 #include <QtTest>
 
@@ -24,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -36,24 +39,18 @@ namespace {
 // The main window on the small landlord's file with the shipped receipt
 // templates beside it, logged in; its prints go to a PDF file.
 struct Office : MainDesk {
-    QString paper;
+    PdfPrinter printer{database.folder() + QStringLiteral("/printed.pdf")};
+    const QString &paper = printer.paper;
 
     explicit Office(int userRights = everyRight, bool withTemplates = true)
-        : MainDesk(userRights, SmallLandlord::fill, false), paper(database.folder() + QStringLiteral("/printed.pdf"))
+        : MainDesk(userRights, SmallLandlord::fill, false)
     {
         // Before the login, which loads the templates.
         if (withTemplates)
             for (const char *name : {"收据.fr3", "押金.fr3"})
                 QFile::copy(QStringLiteral(ASSETS_DIR "/") + QString::fromUtf8(name),
                             database.folder() + u'/' + QString::fromUtf8(name));
-        ReportEngine::setPrinterSource([this] {
-            auto printer = std::make_unique<QPrinter>();
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(paper);
-            return printer;
-        });
     }
-    ~Office() { ReportEngine::setPrinterSource({}); }
 
     QString printCount(qint64 key)
     {
@@ -71,6 +68,27 @@ QString pdfText(const QString &file)
     if (!reader.waitForFinished(20000) || reader.exitCode() != 0)
         return QStringLiteral("pdftotext failed: ") + QString::fromUtf8(reader.readAllStandardError());
     return QString::fromUtf8(reader.readAllStandardOutput()).simplified().remove(u' ');
+}
+
+QString repeated(const QString &piece, int characters)
+{
+    QString text;
+    while (text.size() < characters)
+        text += piece;
+    return text.left(characters);
+}
+
+const QString longAddress = repeated(QStringLiteral("广东省深圳市南山区科技园北区清华信息港"), 60);
+const QString longRemark =
+    repeated(QStringLiteral("押一付三，水电按月结清，逾期按日加收滞纳金，退房时押金无息退还。Deposit back on leaving. "), 300);
+
+// Each text of the PDF's first page read back whole from its own box.
+void checkShownWhole(const QString &pdf, const report::PreparedReport &prepared)
+{
+    const QList<PdfWord> words = pdfWords(pdf);
+    QVERIFY2(!words.isEmpty(), "pdftotext read nothing");
+    const QStringList faults = textsNotShownWhole(words, 0, prepared.pages.at(0));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
 void keepPdf(const QString &file, const QString &name)
@@ -99,6 +117,10 @@ private slots:
     void editingTheFormat();
     void editingTheDepositFormatAsksForNoRight();
     void depositReceipt();
+    void longValuesShowWhole();
+    void depositWithLongValuesShowsWhole();
+    void printWithoutReceiptBand_data();
+    void printWithoutReceiptBand();
 };
 
 void TstReceipts::shippedTemplatesLoad()
@@ -106,7 +128,7 @@ void TstReceipts::shippedTemplatesLoad()
     Office office;
     MessageScript messages;
     office.logIn();
-    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(messages.texts.join(u'|'), QString());
     ReportEngine &receipts = *office.form->frxReport1;
     QCOMPARE(receipts.fileName(), QStringLiteral("收据.fr3"));
     QVERIFY(receipts.findPage(QStringLiteral("Page1")));
@@ -277,9 +299,9 @@ void TstReceipts::editingTheFormat()
     QVERIFY(office.form->frxReport1->print());
     QVERIFY2(pdfText(office.paper).contains(QStringLiteral("房东电话：13800138000")), qPrintable(pdfText(office.paper)));
     // And so it stays after the next start.
-    ReportEngine reloaded;
-    reloaded.loadFromFile(QStringLiteral("收据.fr3"));
-    QCOMPARE(reloaded.findObject(QStringLiteral("Memo52"))->fontSize, 14.0);
+    ReceiptReports reloaded(*office.dm);
+    reloaded.loadTemplates();
+    QCOMPARE(reloaded.frxReport1->findObject(QStringLiteral("Memo52"))->fontSize, 14.0);
 }
 
 void TstReceipts::editingTheDepositFormatAsksForNoRight()
@@ -309,6 +331,98 @@ void TstReceipts::depositReceipt()
                                     QStringLiteral("2011-01-01 至 2012-01-01")})
         QVERIFY2(text.contains(QString(expected).remove(u' ')), qPrintable(expected + QStringLiteral(" not in: ") + text));
     keepPdf(office.paper, QStringLiteral("deposit.pdf"));
+}
+
+// The shipped receipt with values as long as a landlord may type or a
+// meter may read: every text on paper whole, inside its own box.
+void TstReceipts::longValuesShowWhole()
+{
+    Office office;
+    office.logIn();
+    office.database.db().execute(QStringLiteral("UPDATE 单据明细 SET 住址='%1', 租户姓名='欧阳娜娜、司马相如、诸葛孔明、上官婉儿',"
+                                                " 备注='%2', 电费本月读数=123456789012.5, 电费上月读数=123456789000,"
+                                                " 电费单价=1234.5678, 合计金额=99999999999.99, 房租=99999999999.99,"
+                                                " 收款人='张三丰李四光王五六' WHERE IDS=1")
+                                     .arg(longAddress, longRemark));
+    office.form->BatPrnFrame->UpdateDJ(SqlText(u" WHERE (IDS=1)"));
+    const report::PreparedReport &prepared = office.form->frxReport1->prepared();
+    QCOMPARE(prepared.pages.size(), size_t(1));
+    QCOMPARE(office.form->frxReport1->exportPdf(office.paper), QString());
+    keepPdf(office.paper, QStringLiteral("receipt-long.pdf"));
+    checkShownWhole(office.paper, prepared);
+    const QString text = pdfText(office.paper);
+    for (const QString &expected : {longAddress, longRemark, QStringLiteral("123456789012.5"), QStringLiteral("¥99999999999.99")})
+        QVERIFY2(text.contains(QString(expected).remove(u' ')), qPrintable(expected));
+}
+
+void TstReceipts::depositWithLongValuesShowsWhole()
+{
+    Office office;
+    office.database.db().execute(
+        QStringLiteral("UPDATE 房屋资料 SET 地址='%1', 备注='%2' WHERE 地址='B202'").arg(longAddress, longRemark));
+    office.logIn();
+    QVERIFY(office.dm->houseRegister().locate(QStringLiteral("地址"), longAddress));
+    ReportEngine &deposit = *office.form->frxReport2;
+    deposit.prepare();
+    QCOMPARE(deposit.exportPdf(office.paper), QString());
+    keepPdf(office.paper, QStringLiteral("deposit-long.pdf"));
+    checkShownWhole(office.paper, deposit.prepared());
+}
+
+void TstReceipts::printWithoutReceiptBand_data()
+{
+    QTest::addColumn<QByteArray>("receiptFile"); // empty: none
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("no template file: the built-in layout") << QByteArray() << false;
+    QTest::newRow("damaged template: the built-in layout") << QByteArray("<report version=\"1\"><page") << false;
+    QTest::newRow("bills shown by a title band only")
+        << QByteArray("<report><page name=\"Page1\" width=\"210\" height=\"297\">"
+                      "<band kind=\"ReportTitle\" name=\"ReportTitle1\" height=\"20\">"
+                      "<text name=\"Memo1\" rect=\"0 0 190 10\">[DB1.\"住址\"]</text></band></page></report>")
+        << false;
+    QTest::newRow("shipped template") << QByteArray("shipped") << true;
+}
+
+// Six unprinted bills ticked and printed from the preview's own button: a
+// layout that shows none of them says so, puts nothing on paper and
+// counts nothing.
+void TstReceipts::printWithoutReceiptBand()
+{
+    QFETCH(QByteArray, receiptFile);
+    QFETCH(bool, printed);
+    const bool shipped = receiptFile == "shipped";
+    Office office(everyRight, shipped);
+    if (!shipped && !receiptFile.isEmpty()) {
+        QFile file(office.database.folder() + QStringLiteral("/收据.fr3"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(receiptFile);
+    }
+    {
+        MessageScript loading; // a damaged file is named as the program starts
+        office.logIn();
+    }
+    office.form->SetLVButton(4);
+    office.form->BatPrnFrame->N1Click();
+    QCOMPARE(office.form->BatPrnFrame->SelectedIDs(), QStringLiteral("1,2,6,3,7,4"));
+    const QString before = office.database.value(QStringLiteral("SELECT group_concat(IFNULL(Prn_Count, 0)) FROM 单据明细")).toString();
+    QFile::remove(office.paper);
+
+    QString warned;
+    if (!printed)
+        onNextModal([&warned](QDialog &box) { warned = static_cast<QMessageBox &>(box).text(); });
+    office.form->TabSheet5->frxPreview1->findChild<QAction *>(QStringLiteral("printAction"))->trigger();
+
+    QCOMPARE(QFile::exists(office.paper), printed);
+    const QString after = office.database.value(QStringLiteral("SELECT group_concat(IFNULL(Prn_Count, 0)) FROM 单据明细")).toString();
+    if (printed) {
+        QCOMPARE(warned, QString());
+        QCOMPARE(office.database.value(QStringLiteral("SELECT count(*) FROM 单据明细 WHERE Prn_Count=1")).toInt(), 6);
+        return;
+    }
+    QCOMPARE(after, before);
+    QVERIFY2(warned.startsWith(QStringLiteral("收据格式")), qPrintable(warned));
+    QVERIFY2(warned.contains(QStringLiteral("没有显示单据的数据区，打印不出任何单据。")), qPrintable(warned));
+    QVERIFY2(warned.contains(QStringLiteral("数据区应连到 DB1")), qPrintable(warned));
 }
 
 QTEST_MAIN(TstReceipts)

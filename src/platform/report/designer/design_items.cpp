@@ -224,6 +224,9 @@ ObjectItem::ObjectItem(const report::ReportObject &object)
 {
     setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges);
     setAcceptHoverEvents(true);
+    // Fitting a text to its box measures it, maybe several times: painted
+    // once per zoom and change, not on every scroll.
+    setCacheMode(DeviceCoordinateCache);
     setObject(object);
 }
 

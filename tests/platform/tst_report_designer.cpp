@@ -11,6 +11,7 @@
 #include "platform/report/template_xml.h"
 #include "report_builders.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -151,6 +152,24 @@ private slots:
         QCOMPARE(engine->findObject(QStringLiteral("Memo1"))->geometry, QRectF(30, 15, 40, 6));
     }
 
+    void clickShiftClickAndRubberBandSelect()
+    {
+        openDesigner();
+        QWidget *viewport = designer->view().viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, onScreen(QStringLiteral("Memo2"), QPointF(30, 4)));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, onScreen(QStringLiteral("Memo1"), QPointF(20, 3)));
+        // The one picked first leads: aligning takes its edges.
+        QCOMPARE(designer->scene().selectedNames(), (QStringList{QStringLiteral("Memo2"), QStringLiteral("Memo1")}));
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, onScreen(QStringLiteral("Memo1"), QPointF(20, 3)));
+        QCOMPARE(designer->scene().selectedNames(), QStringList{QStringLiteral("Memo2")});
+
+        // A frame dragged from empty paper round both.
+        const QPoint from = onScreen(QStringLiteral("Memo1"), QPointF(-5, -3));
+        const QPoint to = onScreen(QStringLiteral("Memo2"), QPointF(65, 10));
+        drag(from, to);
+        QCOMPARE(designer->scene().selectedNames().size(), 2);
+    }
+
     void undoAndRedoEveryStep()
     {
         openDesigner();
@@ -188,6 +207,53 @@ private slots:
         const QPoint edge = designer->view().mapFromScene(band->mapToScene(QPointF(150, 40)));
         drag(edge, edge + QPoint(0, qRound(25 * scale)));
         QCOMPARE(report::findBand(designer->document().layout(), QStringLiteral("MasterData1"))->height, 65.0);
+    }
+
+    void objectsStayInsideTheirBand()
+    {
+        openDesigner();
+        const double scale = designer->view().pixelsPerMm();
+        // Dragged far below the band's lower edge: it stops there, where it
+        // still prints with its band.
+        const QPoint from = onScreen(QStringLiteral("Memo1"), QPointF(20, 3));
+        drag(from, from + QPoint(0, qRound(80 * scale)));
+        QCOMPARE(geometry(QStringLiteral("Memo1")), QRectF(10, 34, 40, 6));
+        designer->scene().selectNames({QStringLiteral("Memo1")});
+        QTest::keyClick(&designer->view(), Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(geometry(QStringLiteral("Memo1")), QRectF(10, 33, 40, 7));
+        // Nor can the band be made lower than what it holds.
+        designer->scene().clearSelection();
+        designer->scene().setCurrentBand(QStringLiteral("MasterData1"));
+        auto *height = designer->findChild<QDoubleSpinBox *>(QStringLiteral("bandHeight"));
+        height->setValue(20);
+        QCOMPARE(report::findBand(designer->document().layout(), QStringLiteral("MasterData1"))->height, 40.0);
+        QCOMPARE(height->value(), 40.0);
+    }
+
+    void aClickMovesNothingAndEscapeGivesUpADrag()
+    {
+        openDesigner();
+        designer->scene().selectNames({QStringLiteral("Memo1")});
+        QTest::keyClick(&designer->view(), Qt::Key_Right, Qt::ShiftModifier);
+        const int steps = designer->document().undoStack().count();
+        // Off the grid by a tenth: a click leaves it there.
+        QTest::mouseClick(designer->view().viewport(), Qt::LeftButton, {}, onScreen(QStringLiteral("Memo1"), QPointF(20, 3)));
+        QCOMPARE(geometry(QStringLiteral("Memo1")).x(), 10.1);
+        QCOMPARE(designer->document().undoStack().count(), steps);
+
+        QWidget *viewport = designer->view().viewport();
+        const QPoint from = onScreen(QStringLiteral("Memo1"), QPointF(20, 3));
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        QTest::mouseMove(viewport, from + QPoint(30, 30));
+        QTest::keyClick(&designer->view(), Qt::Key_Escape);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(30, 30));
+        QCOMPARE(geometry(QStringLiteral("Memo1")).topLeft(), QPointF(10.1, 5));
+        QCOMPARE(designer->scene().objectItem(QStringLiteral("Memo1"))->pos(), QPointF(10.1, 5));
+        QVERIFY(designer->isVisible());
+        // The next Escape lets go of the selection, the one after closes.
+        QTest::keyClick(&designer->view(), Qt::Key_Escape);
+        QVERIFY(designer->scene().selectedNames().isEmpty());
+        QVERIFY(designer->isVisible());
     }
 
     void arrowKeys_data()
@@ -382,6 +448,7 @@ private slots:
         QCOMPARE(names, (QStringList{"ReportTitle1:", "MasterData1:DB1", "MasterData2:DB1", "PageFooter1:"}));
         QCOMPARE(designer->scene().currentBand(), QStringLiteral("MasterData2"));
         designer->scene().setCurrentBand(QStringLiteral("MasterData1"));
+        onNextModal([](QDialog &box) { static_cast<QMessageBox &>(box).button(QMessageBox::Yes)->click(); });
         action("deleteBandAction")->trigger();
         QVERIFY(!report::findObject(designer->document().layout(), QStringLiteral("Memo1")));
         QCOMPARE(designer->document().layout().pages.front().bands.size(), size_t(3));

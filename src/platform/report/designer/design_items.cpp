@@ -362,8 +362,19 @@ int ObjectItem::gripAt(QPointF at) const
 QVariant ObjectItem::itemChange(GraphicsItemChange change, const QVariant &value)
 {
     if (change == ItemPositionChange && scene()) {
-        const QPointF to = value.toPointF();
-        return QPointF(designScene()->snap(to.x()), designScene()->snap(to.y()));
+        // On the grid by the distance dragged, so a place between grid
+        // lines keeps its offset and a click moves nothing; inside the band.
+        const QPointF start = object_.geometry.topLeft();
+        const QPointF by = value.toPointF() - start;
+        QPointF to = start + QPointF(designScene()->snap(by.x()), designScene()->snap(by.y()));
+        if (parentItem() && parentItem()->type() == BandItem::Type) {
+            const auto *band = static_cast<const BandItem *>(parentItem());
+            QRectF box = localRect().normalized().translated(to);
+            to -= QPointF(std::max(0.0, box.right() - band->width()), std::max(0.0, box.bottom() - band->band().height));
+            box = localRect().normalized().translated(to);
+            to += QPointF(std::max(0.0, -box.left()), std::max(0.0, -box.top()));
+        }
+        return to;
     }
     if (change == ItemSelectedChange)
         prepareGeometryChange(); // the grips widen the item
@@ -382,11 +393,21 @@ void ObjectItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
         setCursor(object_.kind == report::ReportObject::Kind::Line ? Qt::CrossCursor : boxCursors[grip]);
 }
 
+// Shift adds to the selection, as Ctrl does: users of office programs
+// reach for either.
+static void shiftSelectsMore(QGraphicsSceneMouseEvent *event)
+{
+    if (event->modifiers() & Qt::ShiftModifier)
+        event->setModifiers(event->modifiers() | Qt::ControlModifier);
+}
+
 void ObjectItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
     const int grip = event->button() == Qt::LeftButton ? gripAt(event->pos()) : -1;
-    if (grip < 0)
+    if (grip < 0) {
+        shiftSelectsMore(event);
         return QGraphicsItem::mousePressEvent(event);
+    }
     prepareGeometryChange();
     resizing_ = grip;
     resized_ = object_.geometry;
@@ -397,9 +418,14 @@ void ObjectItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 {
     if (resizing_ < 0)
         return QGraphicsItem::mouseMoveEvent(event);
-    // In the band's millimetres, on the grid.
+    // In the band's millimetres, on the grid, inside the band.
     const QPointF at = mapToParent(event->pos());
-    const double x = designScene()->snap(at.x()), y = designScene()->snap(at.y());
+    double x = designScene()->snap(at.x()), y = designScene()->snap(at.y());
+    if (parentItem() && parentItem()->type() == BandItem::Type) {
+        const auto *band = static_cast<const BandItem *>(parentItem());
+        x = std::clamp(x, 0.0, band->width());
+        y = std::clamp(y, 0.0, band->band().height);
+    }
     QRectF r = resized_;
     if (object_.kind == report::ReportObject::Kind::Line) {
         if (resizing_ == 0)
@@ -424,8 +450,10 @@ void ObjectItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
 
 void ObjectItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
-    if (resizing_ < 0)
+    if (resizing_ < 0) {
+        shiftSelectsMore(event);
         return QGraphicsItem::mouseReleaseEvent(event);
+    }
     const QRectF geometry = resized_;
     prepareGeometryChange();
     resizing_ = -1;

@@ -30,6 +30,7 @@ public:
     BandItem(const report::Band &band, double width, double leftMargin);
     int type() const override { return Type; }
     const report::Band &band() const { return band_; }
+    double width() const { return width_; }
     void setBand(const report::Band &band, double width, double leftMargin);
     void setCurrent(bool current);
 

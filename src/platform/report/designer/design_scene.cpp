@@ -2,9 +2,11 @@
 
 #include "platform/report/designer/design_document.h"
 #include "platform/report/designer/design_items.h"
+#include "platform/report/designer/template_edits.h"
 
 #include <QGraphicsSceneMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 
 using report::Band;
@@ -160,14 +162,16 @@ void DesignScene::objectReshaped(const QString &name, const QRectF &geometry)
     document_.change(QStringLiteral("改变大小"), [&](report::ReportTemplate &layout) {
         if (ReportObject *object = report::findObject(layout, name))
             object->geometry = geometry;
+        report::edit::keepInBands(layout, {name});
     });
 }
 
 void DesignScene::bandResized(const QString &name, double height)
 {
     document_.change(QStringLiteral("改变数据区高度"), [&](report::ReportTemplate &layout) {
+        // Never above its objects, which would then print elsewhere.
         if (Band *band = report::findBand(layout, name))
-            band->height = height;
+            band->height = std::max(height, report::edit::lowestObject(*band));
     });
 }
 
@@ -179,10 +183,13 @@ void DesignScene::mousePressEvent(QGraphicsSceneMouseEvent *event)
     const QGraphicsItem *hit = mouseGrabberItem();
     if (hit && hit->type() == ObjectItem::Type) {
         const auto *object = static_cast<const ObjectItem *>(hit);
-        if (!(event->modifiers() & Qt::ShiftModifier) || !selectedNames().contains(primary_))
+        if (!(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+            || !selectedNames().contains(primary_))
             primary_ = object->name();
         setCurrentBand(object->bandName());
     } else if (hit && hit->type() == BandItem::Type) {
+        // The band's tab or edge: the band, not the objects, is in hand.
+        clearSelection();
         setCurrentBand(static_cast<const BandItem *>(hit)->band().name);
     } else if (BandItem *band = bandItemAt(event->scenePos())) {
         setCurrentBand(band->band().name);
@@ -210,5 +217,6 @@ void DesignScene::commitMoves()
         for (auto to = moved.cbegin(); to != moved.cend(); ++to)
             if (ReportObject *object = report::findObject(layout, to.key()))
                 object->geometry.moveTopLeft(to.value());
+        report::edit::keepInBands(layout, moved.keys());
     });
 }

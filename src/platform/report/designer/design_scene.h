@@ -43,6 +43,9 @@ public:
     QString currentBand() const;
     void setCurrentBand(const QString &name);
 
+    // Every item back where the document has it: a drag given up.
+    void cancelDrags() { sync(); }
+
     // From the items, when a drag ends.
     void objectReshaped(const QString &name, const QRectF &geometry);
     void bandResized(const QString &name, double height);

@@ -6,6 +6,7 @@
 #include "platform/report/designer/template_edits.h"
 
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -83,6 +84,19 @@ void DesignView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Right: by = QPointF(1, 0); break;
     case Qt::Key_Up: by = QPointF(0, -1); break;
     case Qt::Key_Down: by = QPointF(0, 1); break;
+    case Qt::Key_Escape:
+        // A drag in progress is given up; then the selection; only then
+        // does Escape reach the window, which closes.
+        if (QGuiApplication::mouseButtons() != Qt::NoButton && scene()->mouseGrabberItem()) {
+            scene()->mouseGrabberItem()->ungrabMouse();
+            designScene()->cancelDrags();
+            return;
+        }
+        if (!scene()->selectedItems().isEmpty()) {
+            scene()->clearSelection();
+            return;
+        }
+        return QGraphicsView::keyPressEvent(event);
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_F2:
@@ -110,6 +124,7 @@ void DesignView::nudge(QPointF by, bool resize)
     if (!resize) {
         document.change(QStringLiteral("移动"), [&](report::ReportTemplate &layout) {
             report::edit::moveObjects(layout, names, by);
+            report::edit::keepInBands(layout, names);
         }, mergeKey);
         return;
     }
@@ -122,6 +137,7 @@ void DesignView::nudge(QPointF by, bool resize)
                 g.setHeight(object->kind == report::ReportObject::Kind::Line ? g.height() + by.y()
                                                                             : std::max(0.0, g.height() + by.y()));
             }
+        report::edit::keepInBands(layout, names);
     }, mergeKey);
 }
 
@@ -138,15 +154,21 @@ void DesignView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void DesignView::contextMenuEvent(QContextMenuEvent *event)
 {
+    ObjectItem *hit = nullptr;
     for (QGraphicsItem *item : items(event->pos()))
         if (item->type() == ObjectItem::Type) {
-            if (!item->isSelected())
-                designScene()->selectNames({static_cast<ObjectItem *>(item)->name()});
+            hit = static_cast<ObjectItem *>(item);
             break;
         }
-    if (BandItem *band = designScene()->bandItemAt(mapToScene(event->pos())))
-        if (designScene()->selectedNames().isEmpty())
-            designScene()->setCurrentBand(band->band().name);
+    if (hit) {
+        if (!hit->isSelected())
+            designScene()->selectNames({hit->name()});
+    } else {
+        // On no object the menu is about the band under the mouse, or none.
+        designScene()->clearSelection();
+        BandItem *band = designScene()->bandItemAt(mapToScene(event->pos()));
+        designScene()->setCurrentBand(band ? band->band().name : QString());
+    }
     if (!contextActions_.isEmpty())
         QMenu::exec(contextActions_, event->globalPos(), nullptr, this);
 }

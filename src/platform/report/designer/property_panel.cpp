@@ -39,7 +39,7 @@ QDoubleSpinBox *millimetres(double least = -1000, double most = 5000)
 
 void showValue(QDoubleSpinBox *spin, double value)
 {
-    if (spin->value() != value && !spin->hasFocus())
+    if (spin->value() != value)
         spin->setValue(value);
 }
 
@@ -450,16 +450,21 @@ void PropertyPanel::writeObjects(const Binding<ReportObject> &binding)
         for (const QString &name : names)
             if (ReportObject *object = report::findObject(layout, name))
                 binding.write(*object);
+        report::edit::keepInBands(layout, names);
     }, mergeKey(binding.what, names));
+    refresh(); // a value kept inside the band shows as kept
 }
 
 void PropertyPanel::writeBand(const Binding<Band> &binding)
 {
     const QString name = scene_.currentBand();
     scene_.document().change(binding.what, [&](report::ReportTemplate &layout) {
-        if (Band *band = report::findBand(layout, name))
+        if (Band *band = report::findBand(layout, name)) {
             binding.write(*band);
+            band->height = std::max(band->height, report::edit::lowestObject(*band));
+        }
     }, mergeKey(binding.what, {name}));
+    refresh();
 }
 
 void PropertyPanel::writePage(const Binding<ReportPage> &binding)

@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -27,6 +28,7 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 using report::Band;
@@ -77,6 +79,7 @@ ReportDesigner::ReportDesigner(ReportEngine &report, QWidget *parent)
         updateActions();
         updateStatus();
     });
+    connect(scene_, &DesignScene::currentBandChanged, this, &ReportDesigner::updateActions);
     connect(fields_, &FieldList::insertRequested, this,
             [this](const QString &expression) { insertExpression(expression, scene_->currentBand(), {}, true); });
     connect(view_, &DesignView::expressionDropped, this,
@@ -96,9 +99,12 @@ ReportDesigner::ReportDesigner(ReportEngine &report, QWidget *parent)
 
 ReportDesigner::~ReportDesigner()
 {
-    // The panels must not hear of the items as they go.
+    // The panels and the title must not hear of the items and the undo
+    // steps as they go.
     scene_->blockSignals(true);
     delete scene_;
+    document_->undoStack().blockSignals(true);
+    delete document_;
 }
 
 void ReportDesigner::setPreparer(std::function<void()> preparer)
@@ -136,14 +142,22 @@ void ReportDesigner::buildActions()
                       QStringLiteral("换成一个空白格式：A4 纵向，边距 10 毫米")),
             &QAction::triggered, this, &ReportDesigner::newTemplate);
 
-    undo_ = document_->undoStack().createUndoAction(this, QStringLiteral("撤销"));
-    undo_->setObjectName(QStringLiteral("undoAction"));
-    undo_->setShortcut(QKeySequence::Undo);
-    redo_ = document_->undoStack().createRedoAction(this, QStringLiteral("重做"));
-    redo_->setObjectName(QStringLiteral("redoAction"));
+    // Fixed words on the buttons, so the bar does not shift as the steps
+    // change; the step itself is in the tip.
+    QUndoStack &steps = document_->undoStack();
+    undo_ = addAction(QStringLiteral("undoAction"), QStringLiteral("撤销"), QStringLiteral("撤销"), QKeySequence::Undo);
+    redo_ = addAction(QStringLiteral("redoAction"), QStringLiteral("重做"), QStringLiteral("重做"), QKeySequence::Redo);
     redo_->setShortcuts({QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    QWidget::addAction(undo_);
-    QWidget::addAction(redo_);
+    connect(undo_, &QAction::triggered, &steps, &QUndoStack::undo);
+    connect(redo_, &QAction::triggered, &steps, &QUndoStack::redo);
+    connect(&steps, &QUndoStack::indexChanged, this, [this, &steps] {
+        undo_->setEnabled(steps.canUndo());
+        redo_->setEnabled(steps.canRedo());
+        undo_->setToolTip(steps.canUndo() ? QStringLiteral("撤销：") + steps.undoText() : QStringLiteral("没有可撤销的操作"));
+        redo_->setToolTip(steps.canRedo() ? QStringLiteral("重做：") + steps.redoText() : QStringLiteral("没有可重做的操作"));
+    });
+    undo_->setEnabled(false);
+    redo_->setEnabled(false);
 
     const std::pair<const char *, std::pair<const char *, ReportObject::Kind>> objects[] = {
         {"addTextAction", {"文本", ReportObject::Kind::Text}},
@@ -279,14 +293,11 @@ void ReportDesigner::buildLayout()
         }
         zoom_->setCurrentIndex(at);
     });
-    tools->addWidget(new QLabel(QStringLiteral("  缩放 ")));
-    tools->addWidget(zoom_);
 
     // A template of several pages: which one is on show.
     pages_ = new QComboBox;
     pages_->setObjectName(QStringLiteral("pageBox"));
     connect(pages_, &QComboBox::activated, this, [this](int page) { scene_->showPage(page); });
-    pagesShown_ = tools->addWidget(pages_);
 
     auto *canvas = new QWidget;
     auto *grid = new QGridLayout(canvas);
@@ -320,12 +331,23 @@ void ReportDesigner::buildLayout()
     status_->setObjectName(QStringLiteral("designerStatus"));
     status_->setContentsMargins(6, 2, 6, 2);
 
+    // The zoom and the page on show stand at the right of the status line,
+    // where a long tool bar cannot push them out of sight.
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(0, 0, 6, 2);
+    bottom->addWidget(status_, 1);
+    pagesLabel_ = new QLabel(QStringLiteral("页"));
+    bottom->addWidget(pagesLabel_);
+    bottom->addWidget(pages_);
+    bottom->addWidget(new QLabel(QStringLiteral("缩放")));
+    bottom->addWidget(zoom_);
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(tools);
     layout->addWidget(split, 1);
-    layout->addWidget(status_);
+    layout->addLayout(bottom);
 }
 
 void ReportDesigner::updateTitle()
@@ -369,7 +391,8 @@ void ReportDesigner::updatePages()
     for (const report::ReportPage &page : pages)
         pages_->addItem(page.name);
     pages_->setCurrentIndex(scene_->pageIndex());
-    pagesShown_->setVisible(pages.size() > 1);
+    pages_->setVisible(pages.size() > 1);
+    pagesLabel_->setVisible(pages.size() > 1);
 }
 
 QPointF ReportDesigner::freePlace(const QString &bandName, QSizeF size) const
@@ -460,7 +483,10 @@ void ReportDesigner::deleteSelection()
 void ReportDesigner::deleteBand()
 {
     const QString name = scene_->currentBand();
-    if (name.isEmpty())
+    const Band *band = report::findBand(document_->layout(), name);
+    if (!band)
+        return;
+    if (!confirm(QStringLiteral("删除数据区“%1”和其中的 %2 个对象？\n（可以撤销）").arg(name).arg(band->objects.size())))
         return;
     document_->change(QStringLiteral("删除数据区"), [&](report::ReportTemplate &layout) {
         report::edit::removeBand(layout, name);
@@ -498,6 +524,8 @@ void ReportDesigner::paste()
 
 void ReportDesigner::newTemplate()
 {
+    if (!confirm(QStringLiteral("换成一个空白格式？现在的格式会被清空。\n（可以撤销；保存之前文件不变）")))
+        return;
     const QStringList links = report_.dataLinks();
     document_->change(QStringLiteral("新建"), [&](report::ReportTemplate &layout) {
         layout = report::edit::blank(links.value(0));
@@ -543,6 +571,13 @@ void ReportDesigner::preview()
     ReportPreviewWindow window(&report_, this);
     window.exec();
     report_.layout() = saved;
+}
+
+bool ReportDesigner::confirm(const QString &question)
+{
+    return QMessageBox::question(this, QStringLiteral("格式设计"), question, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 bool ReportDesigner::mayClose()

@@ -55,6 +55,7 @@ private:
     void buildActions();
     void buildLayout();
     bool mayClose();
+    bool confirm(const QString &question);
     void updateTitle();
     void updateActions();
     void updateStatus();
@@ -80,7 +81,7 @@ private:
     PropertyPanel *properties_;
     QComboBox *zoom_ = nullptr;
     QComboBox *pages_ = nullptr;
-    QAction *pagesShown_ = nullptr;
+    QLabel *pagesLabel_ = nullptr;
     QLabel *status_ = nullptr;
     QAction *save_ = nullptr, *undo_ = nullptr, *redo_ = nullptr, *delete_ = nullptr, *copy_ = nullptr,
             *paste_ = nullptr, *deleteBand_ = nullptr, *grid_ = nullptr;

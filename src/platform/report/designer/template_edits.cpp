@@ -146,6 +146,30 @@ void moveObjects(ReportTemplate &layout, const QStringList &names, QPointF offse
     eachObject(layout, names, [&](ReportObject &object) { object.geometry.translate(offset); });
 }
 
+void keepInBands(ReportTemplate &layout, const QStringList &names)
+{
+    for (ReportPage &page : layout.pages) {
+        const double width = page.width - page.margins.left() - page.margins.right();
+        for (Band &band : page.bands)
+            for (ReportObject &object : band.objects) {
+                if (!names.contains(object.name))
+                    continue;
+                const QRectF box = covered(object);
+                const double dx = box.left() < 0 ? -box.left() : std::min(0.0, width - box.right());
+                const double dy = box.top() < 0 ? -box.top() : std::min(0.0, band.height - box.bottom());
+                object.geometry.translate(std::max(dx, -box.left()), std::max(dy, -box.top()));
+            }
+    }
+}
+
+double lowestObject(const Band &band)
+{
+    double lowest = 0;
+    for (const ReportObject &object : band.objects)
+        lowest = std::max(lowest, covered(object).bottom());
+    return lowest;
+}
+
 void alignObjects(ReportTemplate &layout, const QStringList &names, Edge edge)
 {
     likeTheFirst(layout, names, [edge](ReportObject &object, const ReportObject &first) {

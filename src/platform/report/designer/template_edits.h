@@ -29,6 +29,12 @@ QStringList pasteObjects(ReportTemplate &layout, const QString &band, const std:
 void removeObjects(ReportTemplate &layout, const QStringList &names);
 void moveObjects(ReportTemplate &layout, const QStringList &names, QPointF offset);
 
+// The objects moved back inside their band, as far as they stuck out: what
+// lies outside a band does not print where it shows.
+void keepInBands(ReportTemplate &layout, const QStringList &names);
+// How high a band must stay to hold its objects.
+double lowestObject(const Band &band);
+
 enum class Edge { Left, Right, Top, Bottom };
 // The objects' edges lined up with the first one's.
 void alignObjects(ReportTemplate &layout, const QStringList &names, Edge edge);

@@ -421,6 +421,32 @@ private slots:
         QCOMPARE(engine->findObject(QStringLiteral("Memo1")) == nullptr, written);
     }
 
+    void aFieldTheDataLacksIsNamedBeforeSaving_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("not saved") << int(QMessageBox::No);
+        QTest::newRow("saved all the same") << int(QMessageBox::Yes);
+    }
+
+    void aFieldTheDataLacksIsNamedBeforeSaving()
+    {
+        QFETCH(int, answer);
+        openDesigner();
+        const QByteArray before = fileBytes(path);
+        designer->document().change(QStringLiteral("粘贴"), [](ReportTemplate &layout) {
+            report::findObject(layout, QStringLiteral("Memo2"))->text = QStringLiteral("备注：[DB1.\"备注\"] [DB1.\"住址\"]");
+        });
+        QString asked;
+        onNextModal([&](QDialog &box) {
+            asked = static_cast<QMessageBox &>(box).text();
+            static_cast<QMessageBox &>(box).button(QMessageBox::StandardButton(answer))->click();
+        });
+        QCOMPARE(designer->save(), answer == QMessageBox::Yes);
+        QVERIFY2(asked.contains(QStringLiteral("[DB1.\"备注\"]")) && !asked.contains(QStringLiteral("住址")),
+                 qPrintable(asked));
+        QCOMPARE(fileBytes(path) == before, answer == QMessageBox::No);
+    }
+
     void aFailedSaveSaysSoAndKeepsEverything()
     {
         openDesigner();

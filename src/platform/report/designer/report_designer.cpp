@@ -8,6 +8,7 @@
 #include "platform/report/designer/field_list.h"
 #include "platform/report/designer/property_panel.h"
 #include "platform/report/designer/template_edits.h"
+#include "platform/report/expression.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_preview_window.h"
 
@@ -541,6 +542,11 @@ bool ReportDesigner::save()
                              QStringLiteral("格式没有保存，因为：%1\n请改正后再保存。").arg(problem));
         return false;
     }
+    const QStringList unknown = unknownFields();
+    if (!unknown.isEmpty()
+        && !confirm(QStringLiteral("下面的字段在数据中找不到，打印时会照原样印出：\n%1\n仍然保存吗？")
+                        .arg(unknown.join(QLatin1Char('\n')))))
+        return false;
     QString path = report_.fileName();
     if (path.isEmpty()) {
         path = QFileDialog::getSaveFileName(this, QStringLiteral("保存格式"), QDir::currentPath(),
@@ -571,6 +577,28 @@ void ReportDesigner::preview()
     ReportPreviewWindow window(&report_, this);
     window.exec();
     report_.layout() = saved;
+}
+
+// Fields the texts name that their data link does not have, as written: a
+// mistyped name, or a field pasted from another report.
+QStringList ReportDesigner::unknownFields() const
+{
+    QStringList unknown;
+    std::function<bool(const report::Expression &)> known = [&](const report::Expression &e) {
+        if (e.argument && !known(*e.argument))
+            return false;
+        if (e.kind != report::Expression::Kind::Field && e.kind != report::Expression::Kind::Sum)
+            return true;
+        const QStringList fields = report_.dataLinkFields(e.link);
+        return fields.isEmpty() || fields.contains(e.field, Qt::CaseInsensitive);
+    };
+    for (const report::ReportPage &page : document_->layout().pages)
+        for (const Band &band : page.bands)
+            for (const ReportObject &object : band.objects)
+                for (const report::TextPart &part : report::parseText(object.text))
+                    if (part.expression && !known(*part.expression) && !unknown.contains(part.text))
+                        unknown << part.text;
+    return unknown;
 }
 
 bool ReportDesigner::confirm(const QString &question)

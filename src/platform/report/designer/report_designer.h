@@ -56,6 +56,7 @@ private:
     void buildLayout();
     bool mayClose();
     bool confirm(const QString &question);
+    QStringList unknownFields() const;
     void updateTitle();
     void updateActions();
     void updateStatus();

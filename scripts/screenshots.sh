@@ -107,7 +107,6 @@ snap format-page
 # The designer on the receipt, from "修改格式"; Escape closes it unchanged.
 xdotool mousemove "$((X + 528))" "$((Y + 119))"; xdotool click 1
 shoot "格式设计 - 收据.fr3" designer
-designer=$(xdotool search --onlyvisible --name '^格式设计 - 收据.fr3$' | head -1)
 xdotool key Escape
 for _ in $(seq 50); do
   xdotool search --onlyvisible --name '^格式设计' >/dev/null || break

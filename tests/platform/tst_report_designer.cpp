@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QMessageBox>
@@ -390,16 +391,20 @@ private slots:
     void closingWithChangesAsks_data()
     {
         QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("byEscape");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<bool>("written");
-        QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
-        QTest::newRow("discard") << int(QMessageBox::Discard) << true << false;
-        QTest::newRow("save") << int(QMessageBox::Save) << true << true;
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << true << false << false;
+        QTest::newRow("discard") << int(QMessageBox::Discard) << true << true << false;
+        QTest::newRow("save") << int(QMessageBox::Save) << true << true << true;
+        QTest::newRow("close button, discard") << int(QMessageBox::Discard) << false << true << false;
+        QTest::newRow("close button, cancel") << int(QMessageBox::Cancel) << false << false << false;
     }
 
     void closingWithChangesAsks()
     {
         QFETCH(int, answer);
+        QFETCH(bool, byEscape);
         QFETCH(bool, closed);
         QFETCH(bool, written);
         openDesigner();
@@ -414,7 +419,10 @@ private slots:
         designer->show();
         designer->scene().selectNames({QStringLiteral("Memo1")});
         action("deleteAction")->trigger();
-        QTest::keyClick(designer.get(), Qt::Key_Escape);
+        if (byEscape)
+            QTest::keyClick(&designer->view(), Qt::Key_Escape);
+        else
+            designer->close();
         QCOMPARE(asked, 1);
         QCOMPARE(!designer->isVisible(), closed);
         QCOMPARE(fileBytes(path) != before, written);
@@ -445,6 +453,105 @@ private slots:
         QVERIFY2(asked.contains(QStringLiteral("[DB1.\"备注\"]")) && !asked.contains(QStringLiteral("住址")),
                  qPrintable(asked));
         QCOMPARE(fileBytes(path) == before, answer == QMessageBox::No);
+    }
+
+    void anEditInProgressIsSaved_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("text edited in place") << true;
+        QTest::newRow("width typed into the panel") << false;
+    }
+
+    void anEditInProgressIsSaved()
+    {
+        QFETCH(bool, inPlace);
+        openDesigner();
+        if (inPlace) {
+            designer->view().editInPlace(QStringLiteral("Memo2"));
+            auto *editor = designer->view().findChild<QPlainTextEdit *>(QStringLiteral("inPlaceEditor"));
+            editor->selectAll();
+            QTest::keyClicks(editor, QStringLiteral("Tel 13800138000"));
+        } else {
+            designer->scene().selectNames({QStringLiteral("Memo2")});
+            auto *width = designer->findChild<QDoubleSpinBox *>(QStringLiteral("objectWidth"));
+            width->setFocus();
+            width->selectAll();
+            QTest::keyClicks(width, QStringLiteral("55"));
+        }
+        // Ctrl+S straight away, the edit not yet ended.
+        QVERIFY(designer->save());
+        const ReportObject *saved = report::findObject(savedLayout(), QStringLiteral("Memo2"));
+        if (inPlace)
+            QCOMPARE(saved->text, QStringLiteral("Tel 13800138000"));
+        else
+            QCOMPARE(saved->geometry.width(), 55.0);
+    }
+
+    void deleteInAPanelFieldLeavesTheObjects()
+    {
+        openDesigner();
+        designer->scene().selectNames({QStringLiteral("Memo1")});
+        auto *fit = designer->findChild<QComboBox *>(QStringLiteral("objectFit"));
+        fit->setFocus();
+        QTest::keyClick(fit, Qt::Key_Delete);
+        QVERIFY(designer->scene().objectItem(QStringLiteral("Memo1")));
+        designer->view().setFocus();
+        QTest::keyClick(&designer->view(), Qt::Key_Delete);
+        QVERIFY(!designer->scene().objectItem(QStringLiteral("Memo1")));
+    }
+
+    void everySavedLayoutLoadsAgain_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("negative width typed") << "width";
+        QTest::newRow("smaller paper") << "paper";
+        QTest::newRow("same width as a backwards line") << "line";
+    }
+
+    void everySavedLayoutLoadsAgain()
+    {
+        QFETCH(QString, change);
+        ReportTemplate layout = smallReceipt();
+        layout.pages.front().bands.front().objects.push_back(
+            build::shape(ReportObject::Kind::Line, QStringLiteral("Line1"), QRectF(80, 10, -50, 0)));
+        openDesigner(layout);
+        if (change == QLatin1String("width")) {
+            designer->scene().selectNames({QStringLiteral("Memo2")});
+            designer->findChild<QDoubleSpinBox *>(QStringLiteral("objectWidth"))->setValue(-50);
+        } else if (change == QLatin1String("paper")) {
+            designer->findChild<QAction *>(QStringLiteral("pageSetupAction"))->trigger();
+            auto *paper = designer->findChild<QComboBox *>(QStringLiteral("pagePaper"));
+            paper->setCurrentIndex(paper->findData(QStringLiteral("A5")));
+        } else {
+            designer->scene().selectNames({QStringLiteral("Memo1"), QStringLiteral("Line1")});
+            action("sameWidthAction")->trigger();
+        }
+        QVERIFY(designer->save());
+        ReportEngine reloaded;
+        reloaded.setDataLink(QStringLiteral("DB1"), rows.get());
+        QCOMPARE(reloaded.loadFromFile(path), QString());
+        // Everything lies inside its band, the right way round.
+        const report::ReportPage &page = reloaded.layout().pages.front();
+        for (const report::Band &band : page.bands)
+            for (const ReportObject &object : band.objects) {
+                const QRectF box = object.geometry.normalized();
+                QVERIFY2(box.left() >= 0 && box.right() <= page.width - 20 + 1e-9 && box.top() >= 0
+                             && box.bottom() <= band.height + 1e-9,
+                         qPrintable(object.name));
+                if (object.kind != ReportObject::Kind::Line)
+                    QVERIFY(object.geometry.width() >= 0);
+            }
+        if (change == QLatin1String("line"))
+            QCOMPARE(reloaded.findObject(QStringLiteral("Line1"))->geometry, QRectF(80, 10, -40, 0));
+    }
+
+    void stepsThatCancelOutLeaveNothingToSave()
+    {
+        openDesigner();
+        designer->scene().selectNames({QStringLiteral("Memo1")});
+        QTest::keyClick(&designer->view(), Qt::Key_Right);
+        QTest::keyClick(&designer->view(), Qt::Key_Left);
+        QVERIFY(!designer->document().isModified());
     }
 
     void aFailedSaveSaysSoAndKeepsEverything()

@@ -19,6 +19,8 @@ public:
     bool mergeWith(const QUndoCommand *other) override
     {
         after_ = static_cast<const TemplateStep *>(other)->after_;
+        // Right then left: no step at all, and nothing left to save.
+        setObsolete(report::writeTemplate(after_) == report::writeTemplate(before_));
         return true;
     }
 

@@ -42,6 +42,12 @@ QColor bandColour(report::Band::Kind kind)
     return Qt::lightGray;
 }
 
+// How near, in mm, a press must come to a grip or edge at the scene's zoom.
+double reachMm(const QGraphicsScene *scene)
+{
+    return reachPixels / (scene ? static_cast<const DesignScene *>(scene)->pixelsPerMm() : 4);
+}
+
 } // namespace
 
 // --- paper ----------------------------------------------------------------
@@ -123,7 +129,7 @@ QRectF BandItem::tabRect() const
 
 double BandItem::edgeReach() const
 {
-    return reachPixels / (scene() ? designScene()->pixelsPerMm() : 4);
+    return reachMm(scene());
 }
 
 QRectF BandItem::boundingRect() const
@@ -264,7 +270,7 @@ QRectF ObjectItem::shownGeometry() const
 
 double ObjectItem::gripReach() const
 {
-    return reachPixels / (scene() ? designScene()->pixelsPerMm() : 4);
+    return reachMm(scene());
 }
 
 QRectF ObjectItem::boundingRect() const
@@ -278,13 +284,18 @@ QPainterPath ObjectItem::shape() const
     QPainterPath path;
     const double reach = gripReach();
     const QRectF rect = localRect().normalized();
-    if (object_.kind == report::ReportObject::Kind::Line) {
-        // A line is picked along itself, not over the box it spans.
-        QPainterPath line(localRect().topLeft());
-        line.lineTo(localRect().bottomRight());
+    if (object_.kind != report::ReportObject::Kind::Text) {
+        // Lines and rectangles are picked along their strokes, so a frame
+        // drawn round texts leaves the texts to their own clicks.
+        QPainterPath stroke(localRect().topLeft());
+        if (object_.kind == report::ReportObject::Kind::Line)
+            stroke.lineTo(localRect().bottomRight());
+        else
+            stroke.addRect(rect);
         QPainterPathStroker stroker;
         stroker.setWidth(2 * reach);
-        path = stroker.createStroke(line);
+        stroker.setCapStyle(Qt::SquareCap); // a line of no length can still be picked
+        path = stroker.createStroke(stroke);
     } else {
         path.addRect(rect.adjusted(-reach / 2, -reach / 2, reach / 2, reach / 2));
     }

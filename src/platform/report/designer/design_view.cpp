@@ -7,6 +7,7 @@
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -178,7 +179,7 @@ void DesignView::editInPlace(const QString &objectName)
     ObjectItem *item = designScene()->objectItem(objectName);
     if (!item || item->object().kind != report::ReportObject::Kind::Text)
         return;
-    finishEditing(true);
+    endEditing(true);
     const QRectF box = item->mapRectToScene(QRectF(QPointF(0, 0), item->object().geometry.size()));
     QRect shown = mapFromScene(box).boundingRect();
     shown.setHeight(std::max(shown.height(), 2 * fontMetrics().height() + 8));
@@ -195,9 +196,9 @@ void DesignView::editInPlace(const QString &objectName)
     edited_ = objectName;
 }
 
-void DesignView::finishEditing(bool keep)
+void DesignView::endEditing(bool keep, bool refocus)
 {
-    if (!editor_)
+    if (!editor_ || !scene())
         return;
     QPlainTextEdit *editor = editor_;
     editor_ = nullptr;
@@ -207,7 +208,8 @@ void DesignView::finishEditing(bool keep)
     const QString name = edited_;
     editor->hide();
     editor->deleteLater();
-    setFocus();
+    if (refocus)
+        setFocus();
     if (!keep)
         return;
     designScene()->document().change(QStringLiteral("修改文本"), [&](report::ReportTemplate &layout) {
@@ -222,16 +224,18 @@ bool DesignView::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
             if (key->key() == Qt::Key_Escape) {
-                finishEditing(false);
+                endEditing(false, true);
                 return true;
             }
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
                 && !(key->modifiers() & Qt::ShiftModifier)) {
-                finishEditing(true);
+                endEditing(true, true);
                 return true;
             }
-        } else if (event->type() == QEvent::FocusOut) {
-            finishEditing(true);
+        } else if (event->type() == QEvent::FocusOut
+                   && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason) {
+            // Its own right-click menu takes the focus only for a moment.
+            endEditing(true);
         }
     }
     return QGraphicsView::eventFilter(watched, event);

@@ -24,6 +24,9 @@ public:
     // text, Shift+Enter starts a new line, Escape leaves it as it was.
     void editInPlace(const QString &objectName);
     bool isEditing() const { return editor_ != nullptr; }
+    // Ends an edit in place, keeping its text or not; the keys go back to
+    // the canvas only when asked (not when the user clicked elsewhere).
+    void endEditing(bool keep, bool refocus = false);
 
     // What a right-click offers; the object under the mouse is selected
     // first, as a user expects.
@@ -51,7 +54,6 @@ protected:
 private:
     DesignScene *designScene() const;
     void nudge(QPointF by, bool resize);
-    void finishEditing(bool keep);
 
     double zoom_ = 1.0;
     QList<QAction *> contextActions_;

@@ -62,6 +62,8 @@ void showValue(QComboBox *combo, const QVariant &value)
         combo->setCurrentIndex(at);
     else if (combo->isEditable() && combo->currentText() != value.toString())
         combo->setCurrentText(value.toString());
+    else if (!combo->isEditable())
+        combo->setCurrentIndex(-1); // a font not installed here, say: not another's
 }
 
 QComboBox *choices(std::initializer_list<std::pair<QString, QVariant>> items)
@@ -471,7 +473,15 @@ void PropertyPanel::writePage(const Binding<ReportPage> &binding)
 {
     const int page = scene_.pageIndex();
     scene_.document().change(binding.what, [&](report::ReportTemplate &layout) {
-        if (page < int(layout.pages.size()))
-            binding.write(layout.pages[size_t(page)]);
+        if (page >= int(layout.pages.size()))
+            return;
+        // A smaller paper or wider margins leave no object outside its band.
+        report::ReportPage &changed = layout.pages[size_t(page)];
+        binding.write(changed);
+        QStringList all;
+        for (const Band &band : changed.bands)
+            for (const ReportObject &object : band.objects)
+                all << object.name;
+        report::edit::keepInBands(layout, all);
     }, mergeKey(binding.what, {QString::number(page)}));
 }

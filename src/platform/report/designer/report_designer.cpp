@@ -11,8 +11,11 @@
 #include "platform/report/expression.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_preview_window.h"
+#include "platform/report/template_xml.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -100,8 +103,9 @@ ReportDesigner::ReportDesigner(ReportEngine &report, QWidget *parent)
 
 ReportDesigner::~ReportDesigner()
 {
-    // The panels and the title must not hear of the items and the undo
-    // steps as they go.
+    // An edit in place dies with the window; the panels and the title must
+    // not hear of the items and the undo steps as they go.
+    view_->endEditing(false);
     scene_->blockSignals(true);
     delete scene_;
     document_->undoStack().blockSignals(true);
@@ -193,6 +197,13 @@ void ReportDesigner::buildActions()
                        QStringLiteral("把复制的对象粘贴到当前数据区"), QKeySequence::Paste);
     connect(paste_, &QAction::triggered, this, &ReportDesigner::paste);
     needSelection_ = {delete_, copy_};
+    // Delete, copy and paste act on objects only while the canvas has the
+    // keys: in a field of the panel or the field list they edit the field.
+    for (QAction *onCanvas : {delete_, copy_, paste_}) {
+        removeAction(onCanvas);
+        onCanvas->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        view_->addAction(onCanvas);
+    }
 
     const std::pair<const char *, std::pair<const char *, report::edit::Edge>> edges[] = {
         {"alignLeftAction", {"左对齐", report::edit::Edge::Left}},
@@ -207,6 +218,7 @@ void ReportDesigner::buildActions()
             const QStringList names = scene_->selectedNames();
             document_->change(words, [&](report::ReportTemplate &layout) {
                 report::edit::alignObjects(layout, names, edge);
+                report::edit::keepInBands(layout, names);
             });
         });
         needTwo_.push_back(align);
@@ -220,7 +232,10 @@ void ReportDesigner::buildActions()
         QAction *same = addAction(QLatin1String(name), words, QStringLiteral("选中的对象与第一个选中的") + words);
         connect(same, &QAction::triggered, this, [this, resize, words] {
             const QStringList names = scene_->selectedNames();
-            document_->change(words, [&](report::ReportTemplate &layout) { resize(layout, names); });
+            document_->change(words, [&](report::ReportTemplate &layout) {
+                resize(layout, names);
+                report::edit::keepInBands(layout, names);
+            });
         });
         needTwo_.push_back(same);
     }
@@ -409,13 +424,19 @@ QPointF ReportDesigner::freePlace(const QString &bandName, QSizeF size) const
     return at;
 }
 
+bool ReportDesigner::hasBand(const QString &band)
+{
+    if (!band.isEmpty())
+        return true;
+    QMessageBox::information(this, windowTitle(), QStringLiteral("这一页还没有数据区，请先添加数据区。"));
+    return false;
+}
+
 void ReportDesigner::addObject(int kindNumber)
 {
     const QString band = scene_->currentBand();
-    if (band.isEmpty()) {
-        QMessageBox::information(this, windowTitle(), QStringLiteral("这一页还没有数据区，请先添加数据区。"));
+    if (!hasBand(band))
         return;
-    }
     ReportObject object;
     object.kind = ReportObject::Kind(kindNumber);
     QSizeF size;
@@ -439,10 +460,8 @@ void ReportDesigner::addObject(int kindNumber)
 
 void ReportDesigner::insertExpression(const QString &expression, const QString &band, QPointF at, bool placeFree)
 {
-    if (band.isEmpty()) {
-        QMessageBox::information(this, windowTitle(), QStringLiteral("这一页还没有数据区，请先添加数据区。"));
+    if (!hasBand(band))
         return;
-    }
     ReportObject object;
     object.text = expression;
     const QSizeF size(35, 6);
@@ -534,9 +553,22 @@ void ReportDesigner::newTemplate()
     scene_->showPage(0);
 }
 
+void ReportDesigner::commitPending()
+{
+    view_->endEditing(true);
+    // A number typed into the panel counts once its box lets go of it.
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(QApplication::focusWidget()))
+        spin->interpretText();
+}
+
 bool ReportDesigner::save()
 {
-    const QString problem = report_.checkTemplate(document_->layout());
+    commitPending();
+    QString problem = report_.checkTemplate(document_->layout());
+    // What is written must read back: the file is checked as a start-up
+    // reads it, before it replaces the one there.
+    if (problem.isEmpty() && !report::readTemplate(report::writeTemplate(document_->layout()), &problem))
+        problem = problem.isEmpty() ? QStringLiteral("格式无法读回") : problem;
     if (!problem.isEmpty()) {
         QMessageBox::warning(this, QStringLiteral("保存格式"),
                              QStringLiteral("格式没有保存，因为：%1\n请改正后再保存。").arg(problem));
@@ -568,6 +600,7 @@ bool ReportDesigner::save()
 
 void ReportDesigner::preview()
 {
+    commitPending();
     const report::ReportTemplate saved = report_.layout();
     report_.layout() = document_->layout();
     if (preparer_)
@@ -610,7 +643,7 @@ bool ReportDesigner::confirm(const QString &question)
 
 bool ReportDesigner::mayClose()
 {
-    view_->setFocus(); // an edit in place ends and is kept
+    commitPending();
     if (!document_->isModified())
         return true;
     const int answer = saveQuestion()
@@ -647,8 +680,11 @@ void ReportDesigner::showEvent(QShowEvent *event)
 
 void ReportDesigner::closeEvent(QCloseEvent *event)
 {
-    if (mayClose())
-        QDialog::closeEvent(event);
-    else
+    // Asked once: the dialog's own close would ask again through reject().
+    if (mayClose()) {
+        QDialog::reject();
+        event->accept();
+    } else {
         event->ignore();
+    }
 }

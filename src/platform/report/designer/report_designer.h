@@ -56,6 +56,8 @@ private:
     void buildLayout();
     bool mayClose();
     bool confirm(const QString &question);
+    bool hasBand(const QString &band);
+    void commitPending();
     QStringList unknownFields() const;
     void updateTitle();
     void updateActions();

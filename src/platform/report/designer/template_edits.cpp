@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <cmath>
+
 #include <algorithm>
 #include <utility>
 
@@ -154,6 +156,9 @@ void keepInBands(ReportTemplate &layout, const QStringList &names)
             for (ReportObject &object : band.objects) {
                 if (!names.contains(object.name))
                     continue;
+                // A text or rectangle never runs backwards (a line may).
+                if (object.kind != ReportObject::Kind::Line)
+                    object.geometry = object.geometry.normalized();
                 const QRectF box = covered(object);
                 const double dx = box.left() < 0 ? -box.left() : std::min(0.0, width - box.right());
                 const double dy = box.top() < 0 ? -box.top() : std::min(0.0, band.height - box.bottom());
@@ -185,15 +190,16 @@ void alignObjects(ReportTemplate &layout, const QStringList &names, Edge edge)
 
 void sameWidth(ReportTemplate &layout, const QStringList &names)
 {
+    // A line keeps its direction.
     likeTheFirst(layout, names, [](ReportObject &object, const ReportObject &first) {
-        object.geometry.setWidth(first.geometry.width());
+        object.geometry.setWidth(std::copysign(std::abs(first.geometry.width()), object.geometry.width()));
     });
 }
 
 void sameHeight(ReportTemplate &layout, const QStringList &names)
 {
     likeTheFirst(layout, names, [](ReportObject &object, const ReportObject &first) {
-        object.geometry.setHeight(first.geometry.height());
+        object.geometry.setHeight(std::copysign(std::abs(first.geometry.height()), object.geometry.height()));
     });
 }
 

@@ -29,8 +29,9 @@ QStringList pasteObjects(ReportTemplate &layout, const QString &band, const std:
 void removeObjects(ReportTemplate &layout, const QStringList &names);
 void moveObjects(ReportTemplate &layout, const QStringList &names, QPointF offset);
 
-// The objects moved back inside their band, as far as they stuck out: what
-// lies outside a band does not print where it shows.
+// The objects moved back inside their band, as far as they stuck out (what
+// lies outside a band does not print where it shows), and a text or
+// rectangle of negative size turned the right way round.
 void keepInBands(ReportTemplate &layout, const QStringList &names);
 // How high a band must stay to hold its objects.
 double lowestObject(const Band &band);

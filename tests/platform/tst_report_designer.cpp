@@ -480,7 +480,8 @@ private slots:
         }
         // Ctrl+S straight away, the edit not yet ended.
         QVERIFY(designer->save());
-        const ReportObject *saved = report::findObject(savedLayout(), QStringLiteral("Memo2"));
+        const ReportTemplate layout = savedLayout();
+        const ReportObject *saved = report::findObject(layout, QStringLiteral("Memo2"));
         if (inPlace)
             QCOMPARE(saved->text, QStringLiteral("Tel 13800138000"));
         else

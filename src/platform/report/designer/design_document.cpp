@@ -52,3 +52,8 @@ void DesignDocument::replace(const report::ReportTemplate &layout)
     layout_ = layout;
     emit changed();
 }
+
+int DesignDocument::mergeKey(const QString &what, const QStringList &names)
+{
+    return int(qHash(what + QLatin1Char('|') + names.join(QLatin1Char('/'))) & 0x3fffffff) + 1;
+}

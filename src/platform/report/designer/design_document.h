@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QUndoStack>
 
 #include <functional>
@@ -23,6 +24,10 @@ public:
     // nonzero `mergeKey` in a row (typing a text, dragging a spin box) undo
     // as one. A step that changes nothing is not kept.
     void change(const QString &what, const Edit &edit, int mergeKey = 0);
+
+    // The key under which steps of one kind on the same objects merge:
+    // never 0 (no merging) or -1 (what the undo stack reads as none).
+    static int mergeKey(const QString &what, const QStringList &names);
 
     bool isModified() const { return !undo_.isClean(); }
     void markSaved() { undo_.setClean(); }

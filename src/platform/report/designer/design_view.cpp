@@ -120,7 +120,7 @@ void DesignView::nudge(QPointF by, bool resize)
     const QStringList names = designScene()->selectedNames();
     if (names.isEmpty())
         return;
-    const int mergeKey = int(qHash(names.join(QLatin1Char('/')) + (resize ? QStringLiteral("size") : QString())));
+    const int mergeKey = DesignDocument::mergeKey(resize ? QStringLiteral("size") : QStringLiteral("move"), names);
     DesignDocument &document = designScene()->document();
     if (!resize) {
         document.change(QStringLiteral("移动"), [&](report::ReportTemplate &layout) {

@@ -442,7 +442,7 @@ void PropertyPanel::refresh()
 
 int PropertyPanel::mergeKey(const QString &what, const QStringList &names) const
 {
-    return int(qHash(what + QLatin1Char('|') + names.join(QLatin1Char('/'))) & 0x3fffffff) + 1;
+    return DesignDocument::mergeKey(what, names);
 }
 
 void PropertyPanel::writeObjects(const Binding<ReportObject> &binding)

@@ -1,0 +1,84 @@
+#include "platform/sheet/biff_writer.h"
+#include "platform/sheet/xlsx_writer.h"
+
+#include <QBuffer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<SheetWriter> makeWriter(const QString &format, QIODevice &device)
+{
+    if (format == QLatin1String("xlsx"))
+        return std::make_unique<XlsxWriter>(device);
+    return std::make_unique<BiffWriter>(device);
+}
+
+} // namespace
+
+// A writer never reports a sheet as written when part of it is missing or
+// cut short: each of these ends in failure, with a reason.
+class TstSheetWriters : public QObject {
+    Q_OBJECT
+private slots:
+    void failures_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("failure");
+        for (const char *format : {"xls", "xlsx"}) {
+            for (const char *failure : {"device refuses", "row beyond the format", "text too long"})
+                QTest::addRow("%s: %s", format, failure) << QString::fromLatin1(format) << QString::fromLatin1(failure);
+        }
+    }
+    void failures()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, failure);
+        QBuffer device;
+        QVERIFY(device.open(failure == QLatin1String("device refuses") ? QIODevice::ReadOnly : QIODevice::WriteOnly));
+        std::unique_ptr<SheetWriter> writer = makeWriter(format, device);
+        writer->writeLabel(0, 0, QStringLiteral("租金报表"));
+        writer->writeNumber(1, 0, 5.0);
+        if (failure == QLatin1String("row beyond the format")) {
+            QVERIFY(writer->textFits(QStringLiteral("x")));
+            writer->writeNumber(writer->maxRows(), 0, 1.0);
+        } else if (failure == QLatin1String("text too long")) {
+            // One character past the limit, in the unit the format counts.
+            const QString tooLong = format == QLatin1String("xlsx") ? QString(XlsxWriter::textCharacterLimit + 1, QLatin1Char('a'))
+                                                                    : QString(BiffWriter::textByteLimit / 2 + 1, QChar(0x4E2D));
+            QVERIFY(!writer->textFits(tooLong));
+            writer->writeLabel(2, 0, tooLong);
+        }
+        writer->writeLabel(3, 0, QStringLiteral("after"));
+        QVERIFY(!writer->finish());
+        QVERIFY(writer->failed());
+        QVERIFY(!writer->errorString().isEmpty());
+    }
+
+    // The last row and the longest text a format holds are written.
+    void limitsThemselvesFit_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("xls") << "xls";
+        QTest::newRow("xlsx") << "xlsx";
+    }
+    void limitsThemselvesFit()
+    {
+        QFETCH(QString, format);
+        QBuffer device;
+        QVERIFY(device.open(QIODevice::WriteOnly));
+        std::unique_ptr<SheetWriter> writer = makeWriter(format, device);
+        const QString longest = format == QLatin1String("xlsx") ? QString(XlsxWriter::textCharacterLimit, QChar(0x4E2D))
+                                                                : QString(BiffWriter::textByteLimit / 2, QChar(0x4E2D)) + 'x';
+        QVERIFY(writer->textFits(longest));
+        writer->writeLabel(0, 0, longest);
+        writer->writeNumber(writer->maxRows() - 1, 0, 1.0);
+        QVERIFY2(writer->finish(), qPrintable(writer->errorString()));
+        QVERIFY(device.size() > 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSheetWriters)
+#include "tst_sheet_writers.moc"

@@ -38,6 +38,11 @@ for run in $(seq "$RUNS"); do
   QT_QPA_PLATFORM=offscreen "$BIN/bench_report" "$WORK" 2>/dev/null
 done
 
+for run in $(seq "$RUNS"); do
+  echo "== spreadsheet export: 65,532 records x 28 columns, beside fwrite of the same records (run $run of $RUNS)"
+  QT_QPA_PLATFORM=offscreen "$BIN/bench_export" 2>/dev/null
+done
+
 echo "== the program's memory after a login on the large file"
 for _ in $(seq "$RUNS"); do
   QT_QPA_PLATFORM=offscreen "$BIN/bench_login_memory" "$WORK" 2>/dev/null

@@ -147,7 +147,11 @@ bool TDBGridEhToExcel::walkSheet(Pass pass)
     column_ = 0;
     writeHeader();
     writeTitles();
-    if (!writeRecords())
+    // The progress window lets events through, which may reopen or close
+    // the table on the way; the rows read so far would then be wrong.
+    if (pass == Pass::Write && !tableStillThere())
+        return false;
+    if (!writeRecords() || (pass == Pass::Write && !tableStillThere()))
         return false;
     writeFooter();
     return true;
@@ -269,7 +273,6 @@ bool TDBGridEhToExcel::writeRecords()
         }
         if (progress_ && pass_ == Pass::Write) {
             progress_->advance(position);
-            // The window's events may have reopened or closed the table.
             if (!tableStillThere())
                 return false;
         }

@@ -596,6 +596,34 @@ private slots:
         QVERIFY(!e->progressWindow());
     }
 
+    // Events let through by the progress window may reopen or close the
+    // table: the export stops and says so instead of writing what it
+    // finds then.
+    void tableChangedOnTheWay_data()
+    {
+        QTest::addColumn<bool>("reopen");
+        QTest::newRow("closed") << false;
+        QTest::newRow("reopened") << true;
+    }
+    void tableChangedOnTheWay()
+    {
+        QFETCH(bool, reopen);
+        ShownList list(database.db(), reportQuery(), {column(QStringLiteral("单号"))});
+        const QString path = target(QStringLiteral("changed.xls"));
+        MessageScript messages;
+        QTimer::singleShot(0, [&] {
+            list.table.close();
+            if (reopen)
+                list.table.open();
+        });
+        QCOMPARE(exporter(list.grid, path)->ExportToFile(), ExportResult::Failed);
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY2(messages.texts.first().contains(path) && messages.texts.first().contains(QStringLiteral("列表已改变")),
+                 qPrintable(messages.texts.first()));
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(opened, QStringList());
+    }
+
     // During a long export the gauge moves and the system's events are
     // seen to, but not for every record: at most every 50 ms, and at the end.
     void gaugeMovesAtIntervals()

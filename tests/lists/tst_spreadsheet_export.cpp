@@ -3,6 +3,7 @@
 #include "lists/export_progress_window.h"
 #include "lists/file_opener.h"
 #include "message_script.h"
+#include "modal_driver.h"
 #include "platform/dataset/dataset.h"
 #include "platform/grid/data_grid.h"
 #include "sheet_records.h"
@@ -642,6 +643,15 @@ private slots:
         QCOMPARE(window.gauge()->value(), 20);
         QCOMPARE(window.gauge()->text(), QStringLiteral("20%"));
         QVERIFY(eventsSeen);
+        // Blue on white in a window framed in black.
+        const QImage gauge = window.gauge()->grab().toImage();
+        QCOMPARE(QColor(gauge.pixel(4, 6)), QColor(Qt::blue));
+        QCOMPARE(QColor(gauge.pixel(250, 6)), QColor(Qt::white));
+        const QImage whole = window.grab().toImage();
+        QCOMPARE(QColor(whole.pixel(0, 0)), QColor(Qt::black));
+        QCOMPARE(QColor(whole.pixel(299, 99)), QColor(Qt::black));
+        QVERIFY(QColor(whole.pixel(150, 30)) != QColor(Qt::black));
+        saveScreenshot(window, QStringLiteral("export-progress.png"));
         window.advance(100);
         QCOMPARE(window.gauge()->value(), 100);
     }

@@ -49,24 +49,6 @@ QStringList pageWords(const QList<PdfWord> &words, int page)
     return texts;
 }
 
-// The words on the line of the first word `text` of a page, from the left.
-QStringList lineOf(const QList<PdfWord> &words, int page, const QString &text)
-{
-    const auto found = std::find_if(words.begin(), words.end(),
-                                    [&](const PdfWord &w) { return w.page == page && w.text == text; });
-    if (found == words.end())
-        return {};
-    QList<PdfWord> line;
-    for (const PdfWord &word : words)
-        if (word.page == page && qAbs(word.rect.center().y() - found->rect.center().y()) < 1)
-            line << word;
-    std::sort(line.begin(), line.end(), [](const PdfWord &a, const PdfWord &b) { return a.rect.x() < b.rect.x(); });
-    QStringList texts;
-    for (const PdfWord &word : line)
-        texts << word.text;
-    return texts;
-}
-
 } // namespace
 
 class TstGridPrinter : public QObject {
@@ -148,7 +130,7 @@ private slots:
             const QString pageNumber = QStringLiteral("第%1页/共%2页").arg(page + 1).arg(pages);
             QVERIFY2(texts.contains(pageNumber), qPrintable(texts.join(u' ')));
             QVERIFY2(texts.contains(QStringLiteral("页脚%1").arg(page + 1)), qPrintable(texts.join(u' ')));
-            QCOMPARE(lineOf(words, page, QStringLiteral("编号")), QStringList({"编号", "名称", "金额(元)"}));
+            QCOMPARE(pdfLineOf(words, page, QStringLiteral("编号")), QStringList({"编号", "名称", "金额(元)"}));
             for (const QString &text : texts)
                 if (text.startsWith(QStringLiteral("物品")) && text != QStringLiteral("物品清单"))
                     numbers << text.mid(2).toInt();
@@ -156,7 +138,7 @@ private slots:
             QCOMPARE(texts.contains(QStringLiteral("合计")), last);
             if (last) { // after the last row, with the count and the sum
                 const QString lastRow = QStringLiteral("物品%1").arg(descending ? 1 : 150);
-                QCOMPARE(lineOf(words, page, QStringLiteral("合计")), QStringList({"合计", "150", "11325"}));
+                QCOMPARE(pdfLineOf(words, page, QStringLiteral("合计")), QStringList({"合计", "150", "11325"}));
                 const auto y = [&](const QString &text) {
                     for (const PdfWord &word : words)
                         if (word.page == page && word.text == text)
@@ -183,8 +165,8 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("empty.pdf"));
         printToPdf(printer, path);
         const QList<PdfWord> words = pdfWords(path);
-        QCOMPARE(lineOf(words, 0, QStringLiteral("编号")), QStringList({"编号", "名称", "金额(元)"}));
-        QCOMPARE(lineOf(words, 0, QStringLiteral("合计")), QStringList({"合计", "0", "0"}));
+        QCOMPARE(pdfLineOf(words, 0, QStringLiteral("编号")), QStringList({"编号", "名称", "金额(元)"}));
+        QCOMPARE(pdfLineOf(words, 0, QStringLiteral("合计")), QStringList({"合计", "0", "0"}));
         QVERIFY(pageWords(words, 0).contains(QStringLiteral("第1页/共1页")));
         QCOMPARE(words.last().page, 0);
     }

@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -49,6 +50,23 @@ QStringList pageWords(const QList<PdfWord> &words, int page)
     return texts;
 }
 
+// An A4 PDF printer with the grid printer's margins, turned.
+std::unique_ptr<QPrinter> pdfPaper(QPageLayout::Orientation orientation, const QString &path = QString())
+{
+    auto paper = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    paper->setOutputFormat(QPrinter::PdfFormat);
+    paper->setOutputFileName(path);
+    paper->setPageSize(QPageSize(QPageSize::A4));
+    paper->setPageOrientation(orientation);
+    paper->setPageMargins(GridPrinter().marginsMm, QPageLayout::Millimeter);
+    return paper;
+}
+
+QSizeF printableSize(QPrinter &paper)
+{
+    return paper.pageLayout().paintRectPixels(paper.resolution()).size();
+}
+
 } // namespace
 
 class TstGridPrinter : public QObject {
@@ -58,11 +76,7 @@ class TstGridPrinter : public QObject {
 
     void printToPdf(GridPrinter &printer, const QString &path)
     {
-        QPrinter paper(QPrinter::HighResolution);
-        paper.setOutputFormat(QPrinter::PdfFormat);
-        paper.setOutputFileName(path);
-        paper.setPageSize(QPageSize(QPageSize::A4));
-        printer.print(paper);
+        printer.print(*pdfPaper(printer.orientation, path));
     }
 
 private slots:
@@ -118,11 +132,7 @@ private slots:
 
         const int pages = words.last().page + 1;
         QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
-        QPrinter again(QPrinter::HighResolution);
-        again.setOutputFormat(QPrinter::PdfFormat);
-        again.setPageOrientation(orientation);
-        again.setPageMargins(printer.marginsMm, QPageLayout::Millimeter);
-        QCOMPARE(printer.pageCount(again), pages);
+        QCOMPARE(printer.pageCount(*pdfPaper(orientation)), pages);
 
         QList<int> numbers;
         for (int page = 0; page < pages; ++page) {
@@ -200,12 +210,9 @@ private slots:
         ThingList list(database.db(), QStringLiteral("SELECT * FROM remarks WHERE 编号 < 3"));
         for (int column = 0; column < 3; ++column)
             list.grid.setColumnWidth(column, screenWidth);
-        QPrinter paper(QPrinter::HighResolution);
-        paper.setOutputFormat(QPrinter::PdfFormat);
-        paper.setPageOrientation(orientation);
-        paper.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-        const QSizeF printable = paper.pageLayout().paintRectPixels(paper.resolution()).size();
-        const GridPrintLayout layout(list.grid, paper, printable, {fit, optimal});
+        const std::unique_ptr<QPrinter> paper = pdfPaper(orientation);
+        const QSizeF printable = printableSize(*paper);
+        const GridPrintLayout layout(list.grid, *paper, printable, {fit, optimal});
         const std::vector<double> &widths = layout.columnWidths();
         QCOMPARE(widths.size(), size_t(3));
         if (spansPage)
@@ -236,12 +243,9 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("remark.pdf"));
         printToPdf(printer, path);
 
-        QPrinter paper(QPrinter::HighResolution);
-        paper.setOutputFormat(QPrinter::PdfFormat);
-        paper.setPageMargins(printer.marginsMm, QPageLayout::Millimeter);
-        const QSizeF printable = paper.pageLayout().paintRectPixels(paper.resolution()).size();
-        const GridPrintLayout layout(list.grid, paper, printable, {true, false});
-        const double pixelsPerMm = paper.resolution() / 25.4;
+        const std::unique_ptr<QPrinter> paper = pdfPaper(QPageLayout::Portrait);
+        const GridPrintLayout layout(list.grid, *paper, printableSize(*paper), {true, false});
+        const double pixelsPerMm = paper->resolution() / 25.4;
         const double left = printer.marginsMm.left() + layout.columnWidths()[0] / pixelsPerMm;
         const double right = left + layout.columnWidths()[1] / pixelsPerMm;
 

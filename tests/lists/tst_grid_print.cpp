@@ -151,9 +151,11 @@ private slots:
         QVERIFY(!word(QStringLiteral("B202")).isNull());
 
         const QString keep = qEnvironmentVariable("SCREENSHOT_DIR");
-        if (!keep.isEmpty() && !report && QTest::currentDataTag() == QLatin1String("list")) {
-            QFile::remove(keep + QStringLiteral("/list-print.pdf"));
-            QFile::copy(preview.path, keep + QStringLiteral("/list-print.pdf"));
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        if (!keep.isEmpty() && (tag == QLatin1String("list") || tag == QLatin1String("report"))) {
+            const QString kept = keep + u'/' + tag + QStringLiteral("-print.pdf");
+            QFile::remove(kept);
+            QFile::copy(preview.path, kept);
         }
     }
 

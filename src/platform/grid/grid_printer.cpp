@@ -4,10 +4,12 @@
 #include "platform/grid/grid_print_layout.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -137,6 +139,9 @@ void GridPrinter::preview(QWidget *parent)
     } else {
         QPrintPreviewDialog dialog(&printer, parent);
         dialog.setWindowFlags(dialog.windowFlags() | Qt::WindowMinMaxButtonsHint);
+        // Large enough to read a page at once; its own size is a thumbnail.
+        if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+            dialog.resize(screen->availableSize() * 0.8);
         connect(&dialog, &QPrintPreviewDialog::paintRequested, this, paintPages);
         dialog.exec();
     }

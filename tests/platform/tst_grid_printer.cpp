@@ -93,7 +93,7 @@ private slots:
         database.db().execute(QStringLiteral("CREATE TABLE remarks (编号 INTEGER, 名称 TEXT, 金额 REAL);"
                                              "INSERT INTO remarks VALUES (1, '短', 1), (2, '")
                               + widerText + QStringLiteral("', 2), (3, '") + longText.repeated(12)
-                              + QStringLiteral("', 3);"));
+                              + QStringLiteral("', 3), (4, '") + longText.repeated(400) + QStringLiteral("', 4);"));
     }
 
     // Every row once, in the grid's order, under the title row of each
@@ -230,13 +230,16 @@ private slots:
     void longTextsPrintWhole_data()
     {
         QTest::addColumn<int>("row");
-        QTest::newRow("drawn smaller") << 2;
-        QTest::newRow("wrapped") << 3;
+        QTest::addColumn<QString>("text");
+        QTest::newRow("drawn smaller") << 2 << widerText;
+        QTest::newRow("wrapped") << 3 << longText.repeated(12);
+        QTest::newRow("more than a page holds") << 4 << longText.repeated(400);
     }
 
     void longTextsPrintWhole()
     {
         QFETCH(int, row);
+        QFETCH(QString, text);
         ThingList list(database.db(), QStringLiteral("SELECT * FROM remarks WHERE 编号 = ") + QString::number(row));
         GridPrinter printer;
         printer.setGrid(&list.grid);
@@ -254,10 +257,11 @@ private slots:
             if (word.text == QStringLiteral("名称") || word.rect.center().x() < left || word.rect.center().x() > right)
                 continue;
             QVERIFY2(word.rect.left() >= left - 0.3 && word.rect.right() <= right + 0.3, qPrintable(word.text));
+            QVERIFY2(word.rect.bottom() <= 297 - printer.marginsMm.bottom() + 0.3, qPrintable(word.text));
             shown += word.text;
         }
         // The count of the footer row stands under the text.
-        QCOMPARE(shown, (row == 2 ? widerText : longText.repeated(12)) + u'1');
+        QCOMPARE(shown, text + u'1');
     }
 
     void macrosOfEveryPage_data()

@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace {
@@ -105,12 +106,20 @@ double GridPrintLayout::neededHeight(Kind kind, const QString &text, double colu
     const double smallest = std::min(1.0, report::smallestFittedPoints / cellPoints);
     if (!hasLineBreak(text) && textWidth(kind, text) * smallest <= room)
         return base;
+    return std::max(base, report::heightWrappedAtSmallest(drawnText(kind, text, Qt::AlignLeft), columnWidth, device_,
+                                                          pixelsPerMm_));
+}
+
+report::DrawnText GridPrintLayout::drawnText(Kind kind, const QString &text, Qt::Alignment alignment) const
+{
     report::DrawnText drawn;
     drawn.text = text;
     drawn.fontFamily = report::reportFontFamily();
     drawn.fontSize = cellPoints;
     drawn.bold = kind != Kind::Cell;
-    return std::max(base, report::heightWrappedAtSmallest(drawn, columnWidth, device_, pixelsPerMm_));
+    drawn.alignment = (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
+    drawn.fit = report::TextFit::Shrink;
+    return drawn;
 }
 
 void GridPrintLayout::layOutColumns(const QSizeF &table, Options options)
@@ -161,7 +170,8 @@ void GridPrintLayout::layOutRows(const QSizeF &table)
     Page page;
     double y = titleHeight_;
     for (int row = 0; row < rows_; ++row) {
-        const double height = tallest(Kind::Cell, row);
+        // Never taller than a page under its title row.
+        const double height = std::min(tallest(Kind::Cell, row), std::max(table.height() - titleHeight_, 1.0));
         if (height > baseHeight_[int(Kind::Cell)])
             tallRows_.insert(row, height);
         if (y + height > table.height() && page.endRow > page.firstRow) {
@@ -201,13 +211,15 @@ void GridPrintLayout::paintText(QPainter &painter, Kind kind, const QString &tex
         painter.drawText(QPointF(x, baseline), text);
         return;
     }
-    report::DrawnText drawn;
-    drawn.text = text;
-    drawn.fontFamily = report::reportFontFamily();
-    drawn.fontSize = cellPoints;
-    drawn.bold = kind != Kind::Cell;
-    drawn.alignment = (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
-    drawn.fit = report::TextFit::Shrink;
+    report::DrawnText drawn = drawnText(kind, text, alignment);
+    // A row is at most a page high; a text that needs more even in the
+    // smallest type goes smaller still rather than off the paper.
+    for (int tries = 0; tries < 20; ++tries) {
+        const double needed = report::heightWrappedAtSmallest(drawn, cell.width(), device_, pixelsPerMm_);
+        if (needed <= cell.height())
+            break;
+        drawn.fontSize = std::min(drawn.fontSize, report::smallestFittedPoints) * std::max(0.5, 0.97 * std::sqrt(cell.height() / needed));
+    }
     painter.save();
     report::drawFittedText(painter, drawn, cell, pixelsPerMm_);
     painter.restore();

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/report/prepared_report.h"
+
 #include <QFont>
 #include <QHash>
 #include <QSizeF>
@@ -18,7 +20,8 @@ class QPainter;
 //
 // No text is cut: one wider than its column is drawn smaller, and one that
 // would have to go below the smallest legible type is wrapped there, its
-// row made as tall as its lines need.
+// row made as tall as its lines need, up to a page; a text longer than a
+// page can hold at that type goes smaller still.
 class GridPrintLayout {
 public:
     struct Options {
@@ -57,6 +60,7 @@ private:
     const QFont &font(Kind kind) const;
     double textWidth(Kind kind, const QString &text) const;
     double neededHeight(Kind kind, const QString &text, double columnWidth) const;
+    report::DrawnText drawnText(Kind kind, const QString &text, Qt::Alignment alignment) const;
     double rowHeight(int row) const;
     void layOutColumns(const QSizeF &table, Options options);
     void layOutRows(const QSizeF &table);

@@ -192,24 +192,57 @@ void GridPrintLayout::layOutRows(const QSizeF &table)
     pages_.push_back(page);
 }
 
+// Fonts of a kind a whole step smaller, made once each: a list of narrow
+// columns draws thousands of dates a little too wide for them.
+const GridPrintLayout::Scaled &GridPrintLayout::scaledFont(Kind kind, int steps) const
+{
+    QHash<int, Scaled> &made = scaled_[int(kind)];
+    auto found = made.constFind(steps);
+    if (found != made.constEnd())
+        return *found;
+    Scaled scaled;
+    scaled.font = report::reportFont(report::reportFontFamily(), cellPoints * steps / scaleSteps, kind != Kind::Cell,
+                                     device_, pixelsPerMm_);
+    const QFontMetricsF metrics(scaled.font, &device_);
+    scaled.ascent = metrics.ascent();
+    scaled.height = metrics.height();
+    return *made.insert(steps, scaled);
+}
+
 void GridPrintLayout::paintText(QPainter &painter, Kind kind, const QString &text, const QRectF &cell,
                                 Qt::Alignment alignment) const
 {
     if (text.isEmpty())
         return;
     const double room = cell.width() - 2 * gapX * pixelsPerMm_;
-    const double width = hasLineBreak(text) ? room + 1 : textWidth(kind, text);
-    if (width <= room) {
-        // The common case, drawn straight from the measure taken when
-        // laying out.
+    const auto drawAt = [&](double width, double ascent, double height) {
         double x = cell.left() + gapX * pixelsPerMm_;
         if (alignment & Qt::AlignRight)
             x = cell.right() - gapX * pixelsPerMm_ - width;
         else if (alignment & Qt::AlignHCenter)
             x = cell.left() + (cell.width() - width) / 2;
-        const double baseline = cell.top() + (cell.height() - lineHeight_[int(kind)]) / 2 + ascent_[int(kind)];
-        painter.drawText(QPointF(x, baseline), text);
-        return;
+        painter.drawText(QPointF(x, cell.top() + (cell.height() - height) / 2 + ascent), text);
+    };
+    if (!hasLineBreak(text)) {
+        const double width = textWidth(kind, text);
+        // The common case, drawn straight from the measure taken when
+        // laying out.
+        if (width <= room)
+            return drawAt(width, ascent_[int(kind)], lineHeight_[int(kind)]);
+        // A line a little too wide: the unhinted type narrows in step with
+        // its size, so the size that fits follows from the measure; it is
+        // checked all the same.
+        const int steps = int(std::floor(scaleSteps * room / width));
+        if (steps >= scaleSteps * report::smallestFittedPoints / cellPoints) {
+            const Scaled &scaled = scaledFont(kind, steps);
+            const double narrowed = QFontMetricsF(scaled.font, &device_).horizontalAdvance(text);
+            if (narrowed <= room) {
+                painter.setFont(scaled.font);
+                drawAt(narrowed, scaled.ascent, scaled.height);
+                painter.setFont(font(kind));
+                return;
+            }
+        }
     }
     report::DrawnText drawn = drawnText(kind, text, alignment);
     // A row is at most a page high; a text that needs more even in the

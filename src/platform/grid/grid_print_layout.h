@@ -56,7 +56,15 @@ private:
         Qt::Alignment footerAlignment;
     };
 
+    // Sizes below the table's type, in 2% steps.
+    static constexpr int scaleSteps = 50;
+    struct Scaled {
+        QFont font;
+        double ascent = 0, height = 0;
+    };
+
     QString text(Kind kind, int row, int column) const;
+    const Scaled &scaledFont(Kind kind, int steps) const;
     const QFont &font(Kind kind) const;
     double textWidth(Kind kind, const QString &text) const;
     double neededHeight(Kind kind, const QString &text, double columnWidth) const;
@@ -75,6 +83,7 @@ private:
     QFont fonts_[3];
     double ascent_[3] = {}, lineHeight_[3] = {}, baseHeight_[3] = {};
     mutable QHash<QString, double> measured_[3];
+    mutable QHash<int, Scaled> scaled_[3];
     int rows_ = 0;
     bool footerRow_ = false;
     double titleHeight_ = 0, footerHeight_ = 0;

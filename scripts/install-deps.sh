@@ -9,6 +9,7 @@ packages=(
   libsqlcipher-dev sqlcipher
   fonts-noto-cjk fonts-wqy-microhei qt6-translations-l10n
   poppler-utils
+  libxlsxwriter-dev python3-xlrd
   xvfb xauth
 )
 missing=()

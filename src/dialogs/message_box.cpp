@@ -8,7 +8,10 @@
 
 namespace {
 
-int show(const QString &title, const QString &text, TMsgForm1::Icon icon)
+enum class DefaultAnswer { First, No };
+
+int show(const QString &title, const QString &text, TMsgForm1::Icon icon,
+         DefaultAnswer defaultAnswer = DefaultAnswer::First)
 {
     if (const std::optional<int> answer = answerWithoutWindow(title, text))
         return *answer;
@@ -19,6 +22,8 @@ int show(const QString &title, const QString &text, TMsgForm1::Icon icon)
     form.setIcon(icon);
     if (icon == TMsgForm1::Icon::Question) {
         form.BitBtn3->hide();
+        if (defaultAnswer == DefaultAnswer::No)
+            form.makeDefault(form.BitBtn2);
     } else {
         form.BitBtn1->hide();
         form.BitBtn2->hide();
@@ -37,4 +42,9 @@ int MsgInfo(const QString &text)
 int MsgConfirm(const QString &text)
 {
     return show(QStringLiteral("确认"), text, TMsgForm1::Icon::Question);
+}
+
+int MsgQuestionDefaultNo(const QString &text)
+{
+    return show(QStringLiteral("提示"), text, TMsgForm1::Icon::Question, DefaultAnswer::No);
 }

@@ -15,3 +15,6 @@ enum MsgAnswer : int {
 int MsgInfo(const QString &text);
 // "是" and "否": 6 for 是 or Enter; 0 for 否, Escape or the close area.
 int MsgConfirm(const QString &text);
+// A question whose safe answer is 否 (overwriting a file), under the title
+// "提示": 6 for 是 only; 否, Enter, Escape and the close area give 0.
+int MsgQuestionDefaultNo(const QString &text);

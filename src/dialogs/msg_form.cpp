@@ -119,6 +119,13 @@ void TMsgForm1::setIcon(Icon icon)
     Image2->setPixmap(icon == Icon::Question ? artwork::questionIcon(49) : artwork::informationIcon(49));
 }
 
+void TMsgForm1::makeDefault(QPushButton *button)
+{
+    defaultButtons_.removeAll(button);
+    defaultButtons_.prepend(button);
+    button->setFocus();
+}
+
 void TMsgForm1::BitBtn1Click()
 {
     Tag = yes;

@@ -39,6 +39,9 @@ public:
     void setTitle(const QString &title);
     void setMessage(const QString &text);
     void setIcon(Icon icon);
+    // Enter presses this button and the keys start on it (a question whose
+    // safe answer is not the first button).
+    void makeDefault(QPushButton *button);
 
     // 0 when created; 6 after "是" or "确定", 0 after "否"; the close area
     // leaves it as it is.

@@ -40,7 +40,9 @@ QRect nextMessagePlace()
 
 int ask(const QString &kind, const QString &text)
 {
-    return kind == QLatin1String("info") ? MsgInfo(text) : MsgConfirm(text);
+    if (kind == QLatin1String("info"))
+        return MsgInfo(text);
+    return kind == QLatin1String("confirm") ? MsgConfirm(text) : MsgQuestionDefaultNo(text);
 }
 
 } // namespace
@@ -65,6 +67,10 @@ private slots:
         QTest::newRow("confirm: Enter") << "confirm" << "enter" << 6;
         QTest::newRow("confirm: Escape") << "confirm" << "escape" << 0;
         QTest::newRow("confirm: close area") << "confirm" << "close" << 0;
+        QTest::newRow("question: 是") << "question" << "BitBtn1" << 6;
+        QTest::newRow("question: 否") << "question" << "BitBtn2" << 0;
+        QTest::newRow("question: Enter answers 否") << "question" << "enter" << 0;
+        QTest::newRow("question: Escape") << "question" << "escape" << 0;
     }
     void results()
     {
@@ -75,7 +81,7 @@ private slots:
         bool acted = false;
         onNextModal([&](QDialog &box) {
             QCOMPARE(box.findChild<QLabel *>(QStringLiteral("Label44"))->text(),
-                     info ? QStringLiteral("提示") : QStringLiteral("确认"));
+                     kind == QLatin1String("confirm") ? QStringLiteral("确认") : QStringLiteral("提示"));
             QCOMPARE(box.findChild<QWidget *>(QStringLiteral("Panel2"))->isVisible(), false);
             QCOMPARE(box.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->isVisible(), !info);
             QCOMPARE(box.findChild<QPushButton *>(QStringLiteral("BitBtn2"))->isVisible(), !info);

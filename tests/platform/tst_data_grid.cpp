@@ -292,6 +292,24 @@ private slots:
         QVERIFY(shown.rowInSight(200));
     }
 
+    void hiddenColumnTakesNoRoom()
+    {
+        auto d = open();
+        std::vector<GridColumn> columns = listColumns();
+        columns[1].visible = false;
+        ShownGrid shown(d.get(), columns);
+        DataGrid &grid = shown.grid;
+        QVERIFY(grid.isColumnHidden(1));
+        QVERIFY(!grid.isColumnHidden(0));
+        QCOMPARE(grid.horizontalHeader()->sectionViewportPosition(2),
+                 grid.horizontalHeader()->sectionViewportPosition(0) + grid.horizontalHeader()->sectionSize(0));
+        QCOMPARE(grid.findChild<GridFooterBar *>()->cellRect(1).width(), 0);
+        // Shown again when the columns are set anew.
+        columns[1].visible = true;
+        grid.setColumns(columns);
+        QVERIFY(!grid.isColumnHidden(1));
+    }
+
     void gridFollowsTheDataset()
     {
         int scrolls = 0;

@@ -14,6 +14,8 @@ private slots:
         QTest::newRow("mixed") << QStringLiteral("A101室") << 6;
         QTest::newRow("full-width punctuation") << QStringLiteral("￥，") << 4;
         QTest::newRow("outside the code page counts as '?'") << QStringLiteral("a😀b") << 3;
+        QTest::newRow("BMP character outside the code page") << QStringLiteral("a\u0E01b") << 3;
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + QStringLiteral("x") << 2;
     }
     void byteLength()
     {
@@ -46,6 +48,27 @@ private slots:
         const QString cut = gbk::leftBytes(text, limit);
         QCOMPARE(cut, expected);
         QVERIFY(gbk::byteLength(cut) <= limit);
+    }
+
+    // Encoding keeps what it learnt of each character: every character of
+    // the Basic Multilingual Plane must still come out as the code page has
+    // it, also when asked a second time.
+    void everyBmpCharacterEncodesAsTheCodePageHasIt()
+    {
+        for (int round = 0; round < 2; ++round) {
+            for (char16_t unit = 0x80; unit < 0xFFFF; ++unit) {
+                if (QChar::isSurrogate(unit))
+                    continue;
+                const QString character(QChar{unit});
+                const QByteArray bytes = gbk::encode(character);
+                QCOMPARE(bytes.size(), gbk::byteLength(character));
+                if (bytes != "?")
+                    QCOMPARE(gbk::decode(bytes), character);
+            }
+        }
+        QByteArray appended("x");
+        QCOMPARE(gbk::appendEncoded(appended, QStringLiteral("收A")), 3);
+        QCOMPARE(appended, QByteArray("x\xCA\xD5" "A"));
     }
 
     void roundTrip()

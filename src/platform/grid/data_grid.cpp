@@ -80,8 +80,10 @@ void DataGrid::setColumns(std::vector<GridColumn> columns)
 {
     columns_ = std::move(columns);
     model_->setColumns(columns_);
-    for (int column = 0; column < int(columns_.size()); ++column)
+    for (int column = 0; column < int(columns_.size()); ++column) {
         header_->resizeSection(column, columns_[size_t(column)].width);
+        setColumnHidden(column, !columns_[size_t(column)].visible);
+    }
     if (dataset_) // the reset lost the current row
         selectionModel()->setCurrentIndex(model_->index(dataset_->recNo(), 0),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

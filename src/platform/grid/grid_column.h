@@ -21,6 +21,8 @@ struct GridColumn {
     // "yy-MM-dd" or "yyyy-MM-dd", or empty (the value as the dataset gives it).
     QString displayFormat;
     GridFooter footer;
+    // A hidden column takes no room on screen, on paper or in an export.
+    bool visible = true;
 };
 
 // One cell about to be drawn, for the page's colour hook.

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <memory>
 #include <stdexcept>
 
 namespace gbk {
@@ -62,16 +63,80 @@ template <typename F> void forEachCharacter(const QString &text, F f)
     }
 }
 
+// The GBK form of each character of the Basic Multilingual Plane, asked of
+// iconv once per character and kept: a spreadsheet export encodes millions
+// of cells, and iconv per character costs a reset, a UTF-8 copy and two
+// allocations. An entry holds the bytes in its low 16 bits (lead byte
+// first) and their count above; 0 means not asked yet.
+class BmpTable {
+public:
+    // Appends the GBK form of a character that is not a surrogate.
+    void append(char16_t unit, QByteArray &out)
+    {
+        if (!entries_)
+            entries_ = std::make_unique<quint32[]>(0x10000);
+        quint32 &entry = entries_[unit];
+        if (entry == 0)
+            entry = lookUp(unit);
+        const quint32 count = entry >> 16;
+        if (count == 2)
+            out.append(char(entry >> 8));
+        out.append(char(entry & 0xFF));
+    }
+
+private:
+    static quint32 lookUp(char16_t unit)
+    {
+        QByteArray bytes;
+        if (!toGbk().convert(QString(QChar(unit)).toUtf8(), bytes) || bytes.isEmpty() || bytes.size() > 2)
+            bytes = "?";
+        const auto byte = [&](int i) { return quint32(static_cast<unsigned char>(bytes.at(i))); };
+        return bytes.size() == 2 ? (2u << 16) | (byte(0) << 8) | byte(1) : (1u << 16) | byte(0);
+    }
+
+    std::unique_ptr<quint32[]> entries_;
+};
+
+BmpTable &bmpTable()
+{
+    static BmpTable table;
+    return table;
+}
+
 } // namespace
+
+int appendEncoded(QByteArray &out, const QString &text)
+{
+    const qsizetype before = out.size();
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        const char16_t unit = units[i];
+        if (unit < 0x80) {
+            out.append(char(unit));
+            ++i;
+        } else if (!QChar::isSurrogate(unit)) {
+            bmpTable().append(unit, out);
+            ++i;
+        } else {
+            // Pairs and lone halves keep the general path; they are rare.
+            const qsizetype width = QChar::isHighSurrogate(unit) && i + 1 < size
+                                            && QChar::isLowSurrogate(units[i + 1]) ? 2 : 1;
+            forEachCharacter(text.mid(i, width), [&](const QString &, const QByteArray &bytes) {
+                out.append(bytes);
+                return true;
+            });
+            i += width;
+        }
+    }
+    return int(out.size() - before);
+}
 
 QByteArray encode(const QString &text)
 {
     QByteArray result;
     result.reserve(text.size() * 2);
-    forEachCharacter(text, [&](const QString &, const QByteArray &bytes) {
-        result.append(bytes);
-        return true;
-    });
+    appendEncoded(result, text);
     return result;
 }
 

@@ -11,6 +11,9 @@ namespace gbk {
 // Encodes text as GBK. A character the code page lacks becomes '?', as the
 // system's own ANSI conversion would write it.
 QByteArray encode(const QString &text);
+// The same bytes appended to out, for writers of many texts; returns how
+// many were appended.
+int appendEncoded(QByteArray &out, const QString &text);
 
 // Decodes GBK bytes; an invalid sequence becomes U+FFFD.
 QString decode(const QByteArray &bytes);

@@ -1,0 +1,32 @@
+#pragma once
+#include <QElapsedTimer>
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+// The small window that shows how far an export has come: a borderless
+// 300 x 100 box in the middle of the screen with a note and a gauge of
+// the records written. The export runs on the window's own thread, so the
+// window paints itself when told, at most every 50 ms, and lets the system
+// repaint it then too; the user's input waits until the export is done.
+class ExportProgressWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ExportProgressWindow(int records);
+
+    // Shows the window and paints it at once.
+    void start();
+    // `done` records are written; the gauge moves when its time has come.
+    void advance(int done);
+
+    QLabel *note() const { return note_; }
+    QProgressBar *gauge() const { return gauge_; }
+
+private:
+    void paintNow();
+
+    QLabel *note_;
+    QProgressBar *gauge_;
+    QElapsedTimer sincePaint_;
+};

@@ -181,8 +181,9 @@ private slots:
         QCOMPARE(words.last().page, 0);
     }
 
-    // Columns share the printable width by their widths on screen, or by
-    // their texts; a table wider than the paper is always brought onto it.
+    // Fitted, columns share the printable width by their texts; not
+    // fitted, they keep their widths on screen, and a table wider than the
+    // paper is brought onto it all the same.
     void columnWidths_data()
     {
         QTest::addColumn<QPageLayout::Orientation>("orientation");
@@ -191,8 +192,8 @@ private slots:
         QTest::addColumn<int>("screenWidth"); // of each column
         QTest::addColumn<bool>("spansPage");
         QTest::addColumn<bool>("byTexts");
-        QTest::newRow("portrait, fitted") << QPageLayout::Portrait << true << false << 64 << true << false;
-        QTest::newRow("landscape, fitted") << QPageLayout::Landscape << true << false << 64 << true << false;
+        QTest::newRow("portrait, fitted") << QPageLayout::Portrait << true << false << 64 << true << true;
+        QTest::newRow("landscape, fitted") << QPageLayout::Landscape << true << false << 64 << true << true;
         QTest::newRow("optimal, fitted") << QPageLayout::Portrait << true << true << 64 << true << true;
         QTest::newRow("not fitted, narrow") << QPageLayout::Portrait << false << false << 64 << false << false;
         QTest::newRow("not fitted, wider than the paper") << QPageLayout::Landscape << false << false << 2000 << true
@@ -262,6 +263,27 @@ private slots:
         }
         // The count of the footer row stands under the text.
         QCOMPARE(shown, text + u'1');
+    }
+
+    // A fitted table too wide for the paper in the list's type is drawn in
+    // one smaller type, in which its widest text still takes one line.
+    void tooWideTableGetsOneSmallerType()
+    {
+        ThingList list(database.db(), QStringLiteral("SELECT 1 AS 编号, '") + longText.repeated(2)
+                                          + QStringLiteral("' AS 名称, 2.5 AS 金额"));
+        const std::unique_ptr<QPrinter> paper = pdfPaper(QPageLayout::Portrait);
+        const GridPrintLayout layout(list.grid, *paper, printableSize(*paper), {true, false});
+        QVERIFY2(layout.typeSize() < 9 && layout.typeSize() >= 5, qPrintable(QString::number(layout.typeSize())));
+
+        GridPrinter printer;
+        printer.setGrid(&list.grid);
+        const QString path = folder.filePath(QStringLiteral("wide.pdf"));
+        printToPdf(printer, path);
+        QList<double> lines;
+        for (const PdfWord &word : pdfWords(path))
+            if (word.text.size() > 3 && longText.contains(word.text.left(3)) && !lines.contains(std::round(word.rect.top())))
+                lines << std::round(word.rect.top());
+        QCOMPARE(lines.size(), 1);
     }
 
     void macrosOfEveryPage_data()

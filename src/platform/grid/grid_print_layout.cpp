@@ -36,16 +36,7 @@ bool hasLineBreak(const QString &text)
 GridPrintLayout::GridPrintLayout(const DataGrid &grid, QPaintDevice &device, const QSizeF &table, Options options)
     : grid_(grid), device_(device), pixelsPerMm_(device.logicalDpiX() / 25.4)
 {
-    const QString family = report::reportFontFamily();
-    fonts_[int(Kind::Cell)] = report::reportFont(family, cellPoints, false, device, pixelsPerMm_);
-    fonts_[int(Kind::Title)] = report::reportFont(family, cellPoints, true, device, pixelsPerMm_);
-    fonts_[int(Kind::Footer)] = fonts_[int(Kind::Title)];
-    for (int kind = 0; kind < 3; ++kind) {
-        const QFontMetricsF metrics(fonts_[kind], &device);
-        ascent_[kind] = metrics.ascent();
-        lineHeight_[kind] = metrics.height();
-        baseHeight_[kind] = metrics.height() + rowPadding * pixelsPerMm_;
-    }
+    setTypeSize(cellPoints);
 
     // The columns on show, in the order the grid shows them.
     const QHeaderView *header = grid.horizontalHeader();
@@ -61,6 +52,23 @@ GridPrintLayout::GridPrintLayout(const DataGrid &grid, QPaintDevice &device, con
     footerRow_ = grid.hasFooter();
     layOutColumns(table, options);
     layOutRows(table);
+}
+
+void GridPrintLayout::setTypeSize(double points)
+{
+    points_ = points;
+    const QString family = report::reportFontFamily();
+    fonts_[int(Kind::Cell)] = report::reportFont(family, points, false, device_, pixelsPerMm_);
+    fonts_[int(Kind::Title)] = report::reportFont(family, points, true, device_, pixelsPerMm_);
+    fonts_[int(Kind::Footer)] = fonts_[int(Kind::Title)];
+    for (int kind = 0; kind < 3; ++kind) {
+        const QFontMetricsF metrics(fonts_[kind], &device_);
+        ascent_[kind] = metrics.ascent();
+        lineHeight_[kind] = metrics.height();
+        baseHeight_[kind] = metrics.height() + rowPadding * pixelsPerMm_;
+        measured_[kind].clear();
+        scaled_[kind].clear();
+    }
 }
 
 QString GridPrintLayout::text(Kind kind, int row, int column) const
@@ -103,7 +111,7 @@ double GridPrintLayout::neededHeight(Kind kind, const QString &text, double colu
     if (text.isEmpty())
         return base;
     const double room = columnWidth - 2 * gapX * pixelsPerMm_;
-    const double smallest = std::min(1.0, report::smallestFittedPoints / cellPoints);
+    const double smallest = std::min(1.0, report::smallestFittedPoints / points_);
     if (!hasLineBreak(text) && textWidth(kind, text) * smallest <= room)
         return base;
     return std::max(base, report::heightWrappedAtSmallest(drawnText(kind, text, Qt::AlignLeft), columnWidth, device_,
@@ -115,29 +123,47 @@ report::DrawnText GridPrintLayout::drawnText(Kind kind, const QString &text, Qt:
     report::DrawnText drawn;
     drawn.text = text;
     drawn.fontFamily = report::reportFontFamily();
-    drawn.fontSize = cellPoints;
+    drawn.fontSize = points_;
     drawn.bold = kind != Kind::Cell;
     drawn.alignment = (alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
     drawn.fit = report::TextFit::Shrink;
     return drawn;
 }
 
+// The room a column's widest text needs, title and footer included.
+double GridPrintLayout::contentWidth(int column) const
+{
+    double width = textWidth(Kind::Title, text(Kind::Title, -1, column));
+    for (int row = 0; row < rows_; ++row)
+        width = std::max(width, textWidth(Kind::Cell, text(Kind::Cell, row, column)));
+    if (footerRow_)
+        width = std::max(width, textWidth(Kind::Footer, text(Kind::Footer, -1, column)));
+    return width;
+}
+
 void GridPrintLayout::layOutColumns(const QSizeF &table, Options options)
 {
     const QHeaderView *header = grid_.horizontalHeader();
     const double screenToDevice = pixelsPerMm_ * 25.4 / std::max(1, grid_.logicalDpiX());
-    for (const Column &c : columns_) {
-        double width = header->sectionSize(c.column) * screenToDevice;
-        if (options.optimalColumnWidths) {
-            width = textWidth(Kind::Title, text(Kind::Title, -1, c.column));
-            for (int row = 0; row < rows_; ++row)
-                width = std::max(width, textWidth(Kind::Cell, text(Kind::Cell, row, c.column)));
-            if (footerRow_)
-                width = std::max(width, textWidth(Kind::Footer, text(Kind::Footer, -1, c.column)));
-            width += 2 * gapX * pixelsPerMm_;
-        }
-        widths_.push_back(std::max(width, 2 * gapX * pixelsPerMm_));
+    const double gaps = 2 * gapX * pixelsPerMm_;
+    // Fitted to the page, the columns share it by what they hold, so that
+    // the whole table is drawn in one type; a table too wide for the page
+    // in the list's type gets a smaller one, the same for every cell.
+    const bool byContent = options.optimalColumnWidths || options.fitToPageWidth;
+    std::vector<double> content;
+    for (const Column &c : columns_)
+        content.push_back(byContent ? contentWidth(c.column) : header->sectionSize(c.column) * screenToDevice - gaps);
+    const double texts = std::accumulate(content.begin(), content.end(), 0.0);
+    const double room = table.width() - gaps * double(columns_.size());
+    if (options.fitToPageWidth && texts > room && room > 0) {
+        const double scale = room / texts;
+        // A little under the exact share: hinting may widen a text by a hair.
+        setTypeSize(std::max(report::smallestFittedPoints, cellPoints * scale * 0.97));
+        for (double &width : content)
+            width *= scale;
     }
+    for (double width : content)
+        widths_.push_back(std::max(width, 0.0) + gaps);
     // A table wider than the page is always brought onto it: a column past
     // the paper's edge would be lost.
     const double total = std::accumulate(widths_.begin(), widths_.end(), 0.0);
@@ -201,7 +227,7 @@ const GridPrintLayout::Scaled &GridPrintLayout::scaledFont(Kind kind, int steps)
     if (found != made.constEnd())
         return *found;
     Scaled scaled;
-    scaled.font = report::reportFont(report::reportFontFamily(), cellPoints * steps / scaleSteps, kind != Kind::Cell,
+    scaled.font = report::reportFont(report::reportFontFamily(), points_ * steps / scaleSteps, kind != Kind::Cell,
                                      device_, pixelsPerMm_);
     const QFontMetricsF metrics(scaled.font, &device_);
     scaled.ascent = metrics.ascent();
@@ -233,7 +259,7 @@ void GridPrintLayout::paintText(QPainter &painter, Kind kind, const QString &tex
         // its size, so the size that fits follows from the measure; it is
         // checked all the same.
         const int steps = int(std::floor(scaleSteps * room / width));
-        if (steps >= scaleSteps * report::smallestFittedPoints / cellPoints) {
+        if (steps >= scaleSteps * report::smallestFittedPoints / points_) {
             const Scaled &scaled = scaledFont(kind, steps);
             const double narrowed = QFontMetricsF(scaled.font, &device_).horizontalAdvance(text);
             if (narrowed <= room) {

@@ -18,6 +18,10 @@ class QPainter;
 // device's pixels. Texts are read from the grid again when a page is
 // painted, so only what a page shows is ever held.
 //
+// Fitted to the page width, the columns share it by the widest text each
+// holds, and a table too wide for the page in the list's type is drawn in
+// one smaller type throughout.
+//
 // No text is cut: one wider than its column is drawn smaller, and one that
 // would have to go below the smallest legible type is wrapped there, its
 // row made as tall as its lines need, up to a page; a text longer than a
@@ -41,6 +45,8 @@ public:
     int pageCount() const { return int(pages_.size()); }
     const Page &page(int index) const { return pages_[size_t(index)]; }
     const std::vector<double> &columnWidths() const { return widths_; }
+    // The type of the table's texts, in points.
+    double typeSize() const { return points_; }
     // The table's width once its columns are laid out.
     double tableWidth() const;
 
@@ -63,7 +69,10 @@ private:
         double ascent = 0, height = 0;
     };
 
+    // The table's type, in points; the layout starts at the list's own.
+    void setTypeSize(double points);
     QString text(Kind kind, int row, int column) const;
+    double contentWidth(int column) const;
     const Scaled &scaledFont(Kind kind, int steps) const;
     const QFont &font(Kind kind) const;
     double textWidth(Kind kind, const QString &text) const;
@@ -80,6 +89,7 @@ private:
     double pixelsPerMm_ = 1;
     std::vector<Column> columns_;
     std::vector<double> widths_;
+    double points_ = 0;
     QFont fonts_[3];
     double ascent_[3] = {}, lineHeight_[3] = {}, baseHeight_[3] = {};
     mutable QHash<QString, double> measured_[3];

@@ -34,6 +34,16 @@ for run in $(seq "$RUNS"); do
 done
 
 for run in $(seq "$RUNS"); do
+  echo "== lists on paper: the house list and 24,000 bills, beside plain drawText (run $run of $RUNS)"
+  QT_QPA_PLATFORM=offscreen "$BIN/bench_grid_print" "$WORK" 2>/dev/null
+done
+
+for run in $(seq "$RUNS"); do
+  echo "== the report window's query: one month, the julianday() form, re-sorts (run $run of $RUNS)"
+  QT_QPA_PLATFORM=offscreen "$BIN/bench_report_query" "$WORK" 2>/dev/null
+done
+
+for run in $(seq "$RUNS"); do
   echo "== report engine: 50 receipts prepared, exported to PDF (run $run of $RUNS)"
   QT_QPA_PLATFORM=offscreen "$BIN/bench_report" "$WORK" 2>/dev/null
 done

@@ -129,3 +129,14 @@ at 60 30; xdotool click 1; sleep 0.3
 xdotool click --repeat 2 --delay 80 1; sleep 0.5
 snap payee-modify
 xdotool key Escape
+
+# The report window from "报表" on the bill page: the last 30 days' bills by
+# rental date, as "查询" lists them.
+page 105
+at 918 221; xdotool click 1
+report=$(timeout 30 xdotool search --sync --onlyvisible --name '^报表$' | head -1) || true
+[ -n "$report" ] || { echo "the report window did not appear" >&2; exit 1; }
+eval "$(xdotool getwindowgeometry --shell "$report")"
+sleep 0.5
+xdotool mousemove "$((X + 63))" "$((Y + 159))"; xdotool click 1
+shoot "报表" report-window

@@ -33,6 +33,7 @@ TDM1::TDM1(const QString &databasePath, QObject *parent)
       ADOF_M(QStringLiteral("ADOF_M"), this),
       ADOSKR(QStringLiteral("ADOSKR"), this),
       ADOZJ1(QStringLiteral("ADOZJ1"), this),
+      CDSReport(QStringLiteral("CDSReport"), this),
       ADOF(QStringLiteral("ADOF"), this),
       ADOZH(QStringLiteral("ADOZH"), this),
       ADODS2(QStringLiteral("ADODS2"), this)
@@ -44,6 +45,7 @@ TDM1::TDM1(const QString &databasePath, QObject *parent)
     prepare(ADOF_M, ADOConnection1, houseListQuery(true));
     prepare(ADOSKR, ADOConnection1, QStringLiteral("select * from 收款人"));
     prepare(ADOZJ1, ADOConnection1);
+    prepare(CDSReport, ADOConnection1);
     ADOF.setProvider(&ADOF_M);
     ADOZH.setProvider(&ADOZH_M);
     ADODS2.setProvider(&ADODS2_M);
@@ -218,6 +220,13 @@ void TDM1::openReceipts(const SqlText &condition)
     ADOZJ1.close();
     ADOZJ1.setCommandText(receiptQuery(condition));
     ADOZJ1.open();
+}
+
+void TDM1::openReport(const ReportConditions &conditions)
+{
+    CDSReport.close();
+    CDSReport.setCommandText(reportQuery::statement(conditions));
+    CDSReport.open();
 }
 
 void TDM1::houseListMoved(Dataset &dataset)

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/app_state.h"
 #include "core/database_file.h"
+#include "core/report_query.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/rows.h"
 #include "platform/db/command.h"
@@ -47,6 +48,8 @@ public:
     Dataset &payeeRegister() { return ADOSKR; }
     // The bills a receipt prints (ADOZJ1), as openReceipts read them.
     Dataset &receipts() { return ADOZJ1; }
+    // The report window's bills, as openReport read them.
+    Dataset &reportList() { return CDSReport; }
 
     // After a login: the house lists, the tenants and the payees open.
     void openLists();
@@ -58,6 +61,10 @@ public:
     void openBillsOf(const QString &address);
     // The receipts of the bills under a condition (see printCount).
     void openReceipts(const SqlText &condition);
+    // The report's bills under the window's conditions; closed, with the
+    // reason thrown as DbError, when they cannot be read.
+    void openReport(const ReportConditions &conditions);
+    void closeReport() { CDSReport.close(); }
 
     // --- reads -----------------------------------------------------------
     // Next bill number, in decimal: the largest stored number plus one.
@@ -157,6 +164,7 @@ private:
     QueryDataset ADOF_M;
     QueryDataset ADOSKR;
     QueryDataset ADOZJ1;
+    QueryDataset CDSReport;
     // In-memory copies of the three lists above, for the grids.
     QueryDataset ADOF;
     QueryDataset ADOZH;

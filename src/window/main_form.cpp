@@ -1,6 +1,9 @@
 #include "window/main_form.h"
 
 #include "core/data_module.h"
+#include "lists/grid_export.h"
+#include "lists/grid_print.h"
+#include "lists/report/report_form.h"
 #include "pages/bill/bill_page.h"
 #include "pages/format/batch_print_frame.h"
 #include "pages/format/format_page.h"
@@ -13,6 +16,7 @@
 #include "platform/db/app_clock.h"
 #include "platform/db/db_error.h"
 #include "platform/grid/data_grid.h"
+#include "platform/grid/grid_printer.h"
 #include "platform/report/designer/report_designer.h"
 #include "platform/report/report_engine.h"
 #include "platform/ui/close_area.h"
@@ -97,6 +101,10 @@ void TMFormX12::createPages()
     receipts = new ReceiptReports(dm_, this);
     frxReport1 = receipts->frxReport1;
     frxReport2 = receipts->frxReport2;
+    // The house and tenant lists print through this one, each in turn.
+    PrintDBGridEh1 = new GridPrinter(this);
+    PrintDBGridEh1->fitToPageWidth = true;
+    PrintDBGridEh1->optimalColumnWidths = true;
 
     // A stacked widget has no tabs: pages are chosen by the navigation strip.
     PageControl1 = new QStackedWidget(Panel1);
@@ -131,13 +139,18 @@ void TMFormX12::connectPages()
     });
     connect(TabSheet5, &FormatPage::designRequested, this, &TMFormX12::design);
     connect(TabSheet3, &HousePage::designRequested, this, &TMFormX12::design);
-    // Until list printing and export come, the buttons say so.
-    const auto notYet = [](DataGrid *, const QString &title) {
-        MsgInfo(QStringLiteral("这一版还不能打印或导出“") + title + QStringLiteral("”列表，\r下一版提供。"));
-    };
+    connect(TabSheet1, &BillPage::reportsRequested, this, [this] { ShowReportForm(dm_, this); });
     for (RegisterPage *page : std::initializer_list<RegisterPage *>{TabSheet3, TabSheet2}) {
-        connect(page, &RegisterPage::printListRequested, this, notYet);
-        connect(page, &RegisterPage::exportListRequested, this, notYet);
+        connect(page, &RegisterPage::printListRequested, this, [this](DataGrid *list, const QString &title) {
+            PrintDBGridEh1->setGrid(list);
+            try {
+                PrintGridPreview(*PrintDBGridEh1, title, dm_);
+            } catch (const GridPrintError &error) {
+                MsgInfo(QString::fromStdString(error.what()));
+            }
+        });
+        connect(page, &RegisterPage::exportListRequested, this,
+                [this](DataGrid *list, const QString &title) { ExportGridToXls(*list, title, dm_, this); });
     }
 }
 

@@ -10,6 +10,7 @@
 class BillPage;
 class CloseArea;
 class FormatPage;
+class GridPrinter;
 class HousePage;
 class MainPage;
 class PayeePage;
@@ -53,6 +54,7 @@ public:
     ReportEngine *frxReport1; // receipts of bills, data link "DB1"
     ReportEngine *frxReport2; // deposit receipts, data link "YJ1"
     TBatPrnFrame1 *BatPrnFrame; // on page 4
+    GridPrinter *PrintDBGridEh1; // the house and tenant lists on paper
     QTimer *Timer1;  // the clock, every minute
     QTimer *Timer2;  // start-up: login, once
 

@@ -97,6 +97,23 @@ QList<PdfWord> pdfWords(const QString &path)
     return words;
 }
 
+QStringList pdfLineOf(const QList<PdfWord> &words, int page, const QString &text)
+{
+    const auto found = std::find_if(words.begin(), words.end(),
+                                    [&](const PdfWord &w) { return w.page == page && w.text == text; });
+    if (found == words.end())
+        return {};
+    QList<PdfWord> line;
+    for (const PdfWord &word : words)
+        if (word.page == page && qAbs(word.rect.center().y() - found->rect.center().y()) < found->rect.height() / 2)
+            line << word;
+    std::sort(line.begin(), line.end(), [](const PdfWord &a, const PdfWord &b) { return a.rect.x() < b.rect.x(); });
+    QStringList texts;
+    for (const PdfWord &word : line)
+        texts << word.text;
+    return texts;
+}
+
 QStringList textsNotShownWhole(const QList<PdfWord> &words, int page, const report::PreparedPage &prepared, bool below)
 {
     const auto area = [&](const report::DrawnText &text) {

@@ -29,6 +29,10 @@ struct PdfWord {
 QList<PdfWord> pdfWords(const QString &path);
 bool hasPdfToText();
 
+// The words on the line of a page's first word `text`, from the left;
+// empty when the page has no such word.
+QStringList pdfLineOf(const QList<PdfWord> &words, int page, const QString &text);
+
 // The texts of a prepared page that the PDF does not show whole inside
 // their own boxes, each as "Memo text: what its box showed". A word belongs
 // to the smallest box that holds its middle, so a text drawn past its box,

@@ -26,3 +26,19 @@ SqlText sqlLiteral(const QString &value)
     literal.text_ = sqlQuote(value);
     return literal;
 }
+
+SqlText sqlContaining(const QString &text)
+{
+    QString pattern;
+    pattern.reserve(text.size() + 2);
+    pattern += QLatin1Char('%');
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            pattern += QLatin1Char('\\');
+        pattern += c;
+    }
+    pattern += QLatin1Char('%');
+    SqlText condition;
+    condition.text_ = QStringLiteral(" LIKE ") + sqlQuote(pattern) + QStringLiteral(" ESCAPE '\\'");
+    return condition;
+}

@@ -48,8 +48,13 @@ public:
 
 private:
     friend SqlText sqlLiteral(const QString &value);
+    friend SqlText sqlContaining(const QString &text);
     QString text_;
 };
 
 // A text value as a quoted literal (see sqlQuote), to append to a statement.
 SqlText sqlLiteral(const QString &value);
+
+// " LIKE '%text%' ESCAPE '\'": matches a field that contains the text,
+// the text's own % and _ included as the characters they are.
+SqlText sqlContaining(const QString &text);

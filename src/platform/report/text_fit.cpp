@@ -165,6 +165,17 @@ private:
 
 } // namespace
 
+double heightWrappedAtSmallest(const DrawnText &text, double width, QPaintDevice &device, double scale)
+{
+    const double points = std::min(text.fontSize, smallestFittedPoints);
+    QFont font = reportFont(text.fontFamily, points, text.bold, device, scale);
+    font.setItalic(text.italic);
+    const double room = std::max(1.0, width - 2 * textGapX * scale);
+    const LaidOut lines(withLineSeparators(text.text), font, &device, text.alignment,
+                        QTextOption::WrapAtWordBoundaryOrAnywhere, room);
+    return lines.height() + 2 * textGapY * scale;
+}
+
 void drawFittedText(QPainter &painter, const DrawnText &text, const QRectF &box, double scale)
 {
     if (text.text.isEmpty())

@@ -3,6 +3,7 @@
 
 #include <QRectF>
 
+class QPaintDevice;
 class QPainter;
 
 namespace report {
@@ -19,5 +20,10 @@ inline constexpr double smallestFittedPoints = 5;
 // still too tall runs on below its box: shrink and wrap never cut a text.
 // Clip cuts it at the box.
 void drawFittedText(QPainter &painter, const DrawnText &text, const QRectF &box, double scale);
+
+// The height a box `width` device pixels wide needs for drawFittedText to
+// show a shrunk text whole when even the smallest type does not hold it on
+// one line: its lines wrapped at that type, with the box's inner gaps.
+double heightWrappedAtSmallest(const DrawnText &text, double width, QPaintDevice &device, double scale);
 
 } // namespace report

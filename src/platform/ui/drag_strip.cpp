@@ -44,7 +44,7 @@ bool DragStrip::eventFilter(QObject *, QEvent *event)
 
 bool DragStrip::press(const QMouseEvent &event)
 {
-    if (!pressMovesWindow(event.button(), event.position().y(), height_))
+    if (!active_ || !pressMovesWindow(event.button(), event.position().y(), height_))
         return false;
     // The window manager moves the window itself where it can; it also
     // takes the pointer grab, so the rest of the drag never reaches us.

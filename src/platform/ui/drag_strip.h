@@ -21,6 +21,10 @@ public:
     // so a title label inside the strip drags the window too.
     void addHandle(QWidget *handle);
 
+    // An inactive strip leaves every press to the window (a maximised
+    // window stays where it is).
+    void setActive(bool active) { active_ = active; }
+
     // Whether a press at this height, in the pressed widget's coordinates,
     // moves the window.
     static bool pressMovesWindow(Qt::MouseButton button, qreal y, int height = defaultHeight);
@@ -33,6 +37,7 @@ private:
 
     QWidget *window_;
     int height_;
+    bool active_ = true;
     // Where the pointer holds the window while it is moved by hand, on
     // platforms that offer no system move.
     std::optional<QPoint> grabOffset_;

@@ -1,0 +1,119 @@
+#include "core/data_module.h"
+#include "platform/db/db_error.h"
+#include "test_database.h"
+
+#include <QtTest>
+
+namespace {
+
+// The small landlord's bills 1-7 (A101 January to April, B202 January to
+// March, each dated the 1st and issued that day at 09:30), and some whose
+// texts a careless statement would break.
+void fill(TestDatabase &d)
+{
+    SmallLandlord::fill(d);
+    using provision::Bill;
+    Bill odd = SmallLandlord::bill(8, QStringLiteral("C303"), QDate(2011, 2, 15));
+    odd.issued = QDateTime(QDate(2011, 2, 20), QTime(12, 0));
+    odd.issuer = QStringLiteral("李四");
+    odd.payee = QStringLiteral(" ");
+    odd.remark = QStringLiteral("50% 押金 O'Brien");
+    d.add().add(odd);
+    Bill quoted = SmallLandlord::bill(9, QStringLiteral("D'404"), QDate(2011, 3, 10));
+    quoted.payee = QStringLiteral("O'Neil");
+    quoted.remark = QStringLiteral("%1 期");
+    d.add().add(quoted);
+    Bill zero = SmallLandlord::bill(0, QStringLiteral("E505"), QDate(2011, 3, 20));
+    zero.remark = QStringLiteral("A_B");
+    d.add().add(zero);
+}
+
+} // namespace
+
+class TestReportQuery : public QObject {
+    Q_OBJECT
+private slots:
+    void conditions_data()
+    {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        QTest::addColumn<bool>("byIssueDate");
+        QTest::addColumn<QStringList>("typed"); // number, issuer, payee, address, remark
+        QTest::addColumn<QList<qint64>>("numbers");
+        const QDate feb1(2011, 2, 1), mar1(2011, 3, 1), apr30(2011, 4, 30), jan1(2011, 1, 1);
+        const QStringList none{"", "", "", "", ""};
+        const auto typed = [](int at, const QString &text) {
+            QStringList t{"", "", "", "", ""};
+            t[at] = text;
+            return t;
+        };
+        // The end day counts from its midnight: a bill dated that day is
+        // in, one issued at 09:30 that day is not.
+        QTest::newRow("rental dates") << feb1 << mar1 << false << none << QList<qint64>{2, 3, 6, 7, 8};
+        QTest::newRow("issue dates") << feb1 << mar1 << true << none << QList<qint64>{2, 6, 8};
+        QTest::newRow("one day") << mar1 << mar1 << false << none << QList<qint64>{3, 7};
+        QTest::newRow("end before start") << mar1 << feb1 << false << none << QList<qint64>{};
+        QTest::newRow("number") << jan1 << apr30 << false << typed(0, "3") << QList<qint64>{3};
+        QTest::newRow("number with zeros") << jan1 << apr30 << false << typed(0, "000006") << QList<qint64>{6};
+        QTest::newRow("x1 is number 0") << jan1 << apr30 << false << typed(0, "x1") << QList<qint64>{0};
+        QTest::newRow("issuer") << jan1 << apr30 << false << typed(1, "李四") << QList<qint64>{8};
+        QTest::newRow("payee, any case") << jan1 << apr30 << false << typed(2, "o'neil") << QList<qint64>{9};
+        QTest::newRow("payee a single blank") << jan1 << apr30 << false << typed(2, " ") << QList<qint64>{8};
+        QTest::newRow("address contains") << jan1 << apr30 << false << typed(3, "202") << QList<qint64>{5, 6, 7};
+        QTest::newRow("address with a quote") << jan1 << apr30 << false << typed(3, "D'4") << QList<qint64>{9};
+        QTest::newRow("remark with a quote") << jan1 << apr30 << false << typed(4, "'Bri") << QList<qint64>{8};
+        QTest::newRow("remark %1 stays %1") << jan1 << apr30 << false << typed(4, "%1") << QList<qint64>{9};
+        QTest::newRow("a typed % is a percent sign") << jan1 << apr30 << false << typed(4, "%") << QList<qint64>{8, 9};
+        QTest::newRow("a typed _ is an underscore") << jan1 << apr30 << false << typed(4, "_") << QList<qint64>{0};
+        QTest::newRow("conditions together")
+            << jan1 << apr30 << false << QStringList{"", "张三", "张三", "A1", ""} << QList<qint64>{1, 2, 3, 4};
+    }
+    void conditions()
+    {
+        QFETCH(QDate, start);
+        QFETCH(QDate, end);
+        QFETCH(bool, byIssueDate);
+        QFETCH(QStringList, typed);
+        QFETCH(QList<qint64>, numbers);
+        TestDatabase database;
+        fill(database);
+        TDM1 dm(database.path());
+        ReportConditions c{start, end, byIssueDate, typed[0], typed[1], typed[2], typed[3], typed[4]};
+        dm.openReport(c);
+        Dataset &bills = dm.reportList();
+        QList<qint64> found;
+        for (int row = 0; row < bills.recordCount(); ++row)
+            found << bills.fieldAt(row, bills.fieldIndex(QStringLiteral("单号"))).asInteger();
+        QCOMPARE(found, numbers);
+    }
+
+    // The consumptions are worked out by the query; every column the
+    // window shows is there.
+    void computedFields()
+    {
+        TestDatabase database;
+        SmallLandlord::fill(database);
+        provision::Bill b = SmallLandlord::bill(20, QStringLiteral("C303"), QDate(2011, 4, 1));
+        b.water = {100, 112.5, 0, 0, 0, 0};
+        database.add().add(b);
+        TDM1 dm(database.path());
+        dm.openReport({QDate(2011, 4, 1), QDate(2011, 4, 1), false, "20", {}, {}, {}, {}});
+        Dataset &bills = dm.reportList();
+        QCOMPARE(bills.recordCount(), 1);
+        QCOMPARE(bills.field(QStringLiteral("水费实用")).asFloat(), 12.5);
+        for (const char *field : {"电费实用", "燃气实用", "燃气本月读数", "添加日期", "至租金日期"})
+            QVERIFY2(bills.fieldIndex(QString::fromUtf8(field)) >= 0, field);
+    }
+
+    // A file that cannot be read says why and leaves the list closed.
+    void unreadableFileThrows()
+    {
+        QTemporaryDir empty;
+        TDM1 dm(empty.filePath(QStringLiteral("Data.dx")));
+        QVERIFY_THROWS_EXCEPTION(DbError, dm.openReport({QDate(2011, 1, 1), QDate(2011, 1, 2), false, {}, {}, {}, {}, {}}));
+        QVERIFY(!dm.reportList().isOpen());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReportQuery)
+#include "tst_report_query.moc"

@@ -1,0 +1,227 @@
+#include "lists/report/report_form.h"
+#include "lists/report/base_frame.h"
+#include "pages/bill/bill_page.h"
+#include "platform/dataset/dataset.h"
+#include "platform/grid/data_grid.h"
+#include "platform/grid/grid_printer.h"
+#include "main_desk.h"
+#include "message_script.h"
+#include "modal_driver.h"
+#include "pdf_words.h"
+#include "list_seams.h"
+
+#include <QtTest>
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+
+namespace {
+
+QStringList items(const QComboBox *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->itemText(i);
+    return texts;
+}
+
+// The report window on the small landlord's desk, not shown modally.
+struct ReportDesk : MainDesk {
+    TReportForm1 form1{*dm, form.get()};
+    TBaseFrame &frame = *form1.frame();
+
+    explicit ReportDesk(int userRights = everyRight) : MainDesk(userRights) {}
+
+    QList<qint64> numbersListed()
+    {
+        Dataset &bills = dm->reportList();
+        QList<qint64> numbers;
+        for (int row = 0; bills.isOpen() && row < bills.recordCount(); ++row)
+            numbers << bills.fieldAt(row, bills.fieldIndex(QStringLiteral("单号"))).asInteger();
+        return numbers;
+    }
+    void queryAllOf2011()
+    {
+        frame.DateTimePicker1->setDate(QDate(2011, 1, 1));
+        frame.DateTimePicker3->setDate(QDate(2011, 12, 31));
+        frame.B_BitBtn4->click();
+    }
+    int logsOf(const QString &type)
+    {
+        return database.value(SqlText(u"SELECT count(*) FROM LOGS WHERE Log_type=") << sqlLiteral(type)).toInt();
+    }
+};
+
+} // namespace
+
+class TstReportWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { QVERIFY(!dropPendingModals()); }
+
+    void openingNeedsTheReportRight()
+    {
+        MainDesk desk(everyRight & ~rights::Reports);
+        MessageScript messages;
+        ModalWatch watch;
+        desk.form->TabSheet1->BitBtn16Click();
+        QCOMPARE(messages.texts, QStringList{QStringLiteral("您没有【查询报表】的权限！")});
+        QCOMPARE(watch.seen(), 0);
+    }
+
+    // "报表" opens the window modally, in its first state, and it goes
+    // when closed.
+    void opensEmptyOnTheLast30Days()
+    {
+        MainDesk desk;
+        bool opened = false;
+        onNextModal([&](QDialog &dialog) {
+            auto *form = qobject_cast<TReportForm1 *>(&dialog);
+            QVERIFY(form);
+            opened = true;
+            TBaseFrame &frame = *form->frame();
+            QCOMPARE(form->size(), QSize(1015, 650));
+            QCOMPARE(frame.DateTimePicker1->date(), QDate(2011, 3, 16));
+            QCOMPARE(frame.DateTimePicker3->date(), QDate(2011, 4, 15));
+            QCOMPARE(frame.RadioGroup1Items->checkedId(), 1);
+            QVERIFY(!desk.dm->reportList().isOpen());
+            QCOMPARE(frame.DBGridEh1->model()->rowCount(), 0);
+            QCOMPARE(items(frame.ComboBox2), (QStringList{"张三", "李四", ""}));
+            QCOMPARE(items(frame.ComboBox3), (QStringList{"张三", "李四", ""}));
+            QCOMPARE(items(frame.ComboBox1), (QStringList{"A101", "B202", "C303", ""}));
+            for (QComboBox *list : {frame.ComboBox1, frame.ComboBox2, frame.ComboBox3})
+                QCOMPARE(list->currentText(), QString());
+            saveScreenshot(*form, QStringLiteral("report-window-empty.png"));
+            frame.B_BitBtn5->click();
+        });
+        desk.form->TabSheet1->BitBtn16Click();
+        QVERIFY(opened);
+        QVERIFY(desk.form->findChildren<TReportForm1 *>().isEmpty());
+        QVERIFY(!desk.dm->reportList().isOpen());
+    }
+
+    // The list, its sums and count, Enter in a condition, a title click.
+    void queryListsAndSums()
+    {
+        ReportDesk desk;
+        desk.form1.show();
+        desk.frame.ComboBox1->setEditText(QStringLiteral("B2"));
+        desk.frame.DateTimePicker1->setDate(QDate(2011, 1, 1));
+        desk.frame.DateTimePicker3->setDate(QDate(2011, 12, 31));
+        desk.frame.Edit2->setFocus();
+        QTest::keyClick(desk.frame.Edit2, Qt::Key_Return);
+        QCOMPARE(desk.numbersListed(), (QList<qint64>{5, 6, 7}));
+        QCOMPARE(desk.frame.reportStartText(), QStringLiteral("2011-01-01"));
+        QCOMPARE(desk.frame.reportEndText(), QStringLiteral("2011-12-31"));
+        DataGrid &grid = *desk.frame.DBGridEh1;
+        QCOMPARE(grid.footerText(0), QStringLiteral("汇总"));
+        QCOMPARE(grid.footerText(1), QStringLiteral("单据数量:"));
+        QCOMPARE(grid.footerValue(2).toInt(), 3);
+        QCOMPARE(grid.footerValue(17).toDouble(), 2400.0); // 房租
+        QCOMPARE(grid.displayText(0, 0), QStringLiteral("000005"));
+
+        grid.titleClicked(0);
+        QCOMPARE(desk.numbersListed(), (QList<qint64>{7, 6, 5}));
+        // A new query keeps the order chosen.
+        desk.frame.ComboBox1->setEditText(QString());
+        desk.frame.B_BitBtn4->click();
+        QCOMPARE(desk.numbersListed(), (QList<qint64>{7, 6, 5, 4, 3, 2, 1}));
+        saveScreenshot(desk.form1, QStringLiteral("report-window.png"));
+    }
+
+    void printShowsTheQueriedRangeAndLogs()
+    {
+        ReportDesk desk;
+        QTemporaryDir folder;
+        PreviewToPdf preview(folder.filePath(QStringLiteral("report.pdf")));
+        // Before any query the dates are blank.
+        desk.frame.B_BitBtn1->click();
+        QCOMPARE(preview.previews, 1);
+        if (hasPdfToText())
+            QVERIFY2(pageText(preview.paper, 0).contains(QStringLiteral("报表日期: 至")), qPrintable(pageText(preview.paper, 0)));
+        desk.queryAllOf2011();
+        desk.frame.B_BitBtn1->click();
+        if (hasPdfToText()) {
+            const QString page = pageText(preview.paper, 0);
+            QVERIFY2(page.contains(QStringLiteral("租金报表")), qPrintable(page));
+            QVERIFY2(page.contains(QStringLiteral("报表日期:2011-01-01 至 2011-12-31")), qPrintable(page));
+            QVERIFY2(page.contains(QStringLiteral("000007")), qPrintable(page));
+        }
+        QCOMPARE(desk.logsOf(QStringLiteral("预览/打印")), 2);
+        QCOMPARE(desk.stored(QStringLiteral("SELECT Log_table FROM LOGS ORDER BY rowid DESC LIMIT 1")),
+                 QStringLiteral("租金报表"));
+    }
+
+    void exportWritesAndLogs()
+    {
+        ReportDesk desk;
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("租金报表.xls"));
+        {
+            // Nothing listed yet: the export is logged, no file is made.
+            ExportSeams seams(path);
+            desk.frame.B_BitBtn3->click();
+            QVERIFY(!QFile::exists(path));
+            QCOMPARE(desk.logsOf(QStringLiteral("导出xls")), 1);
+        }
+        desk.queryAllOf2011();
+        {
+            ExportSeams seams(path);
+            desk.frame.B_BitBtn3->click();
+            QVERIFY(QFile::exists(path));
+            QCOMPARE(seams.opened, QStringList{path});
+            QCOMPARE(desk.logsOf(QStringLiteral("导出xls")), 2);
+        }
+        {
+            // The dialog given up: nothing at all.
+            ExportSeams seams{QString()};
+            desk.frame.B_BitBtn3->click();
+            QCOMPARE(desk.logsOf(QStringLiteral("导出xls")), 2);
+            QVERIFY(seams.opened.isEmpty());
+        }
+        QCOMPARE(desk.stored(QStringLiteral("SELECT Log_table FROM LOGS ORDER BY rowid DESC LIMIT 1")),
+                 QStringLiteral("租金报表"));
+    }
+
+    // Maximised, the window covers the free area with square corners and
+    // does not drag; a second press puts it back where it was.
+    void maximiseToggles()
+    {
+        ReportDesk desk;
+        desk.form1.move(40, 30);
+        desk.form1.show();
+        const QRect before = desk.form1.geometry();
+        const QRect room = desk.form1.screen()->availableGeometry();
+        desk.frame.B_SpeedButton3->click();
+        QVERIFY(desk.frame.isMaximised());
+        QCOMPARE(desk.form1.geometry(), room);
+        QCOMPARE(desk.form1.mask(), QRegion(0, 0, room.width() + 1, room.height() + 1));
+        QCOMPARE(desk.frame.B_SpeedButton1->x(), room.width() - desk.frame.B_SpeedButton1->width() - 10);
+        QTest::mouseDClick(desk.frame.B_Image10, Qt::LeftButton, {}, QPoint(200, 10));
+        QVERIFY(!desk.frame.isMaximised());
+        QCOMPARE(desk.form1.geometry(), before);
+        QVERIFY(desk.form1.mask() != QRegion(0, 0, before.width() + 1, before.height() + 1));
+        QCOMPARE(desk.frame.B_SpeedButton3->x(), 1015 - 10 - 28 - 28 - 3);
+    }
+
+    // The top right corner of the title's right piece closes the window;
+    // a press just beside it does not.
+    void titleCornerCloses()
+    {
+        ReportDesk desk;
+        desk.form1.show();
+        QWidget *piece = desk.frame.B_Image11;
+        QTest::mousePress(piece, Qt::LeftButton, {}, QPoint(piece->width() - 6, 2));
+        QVERIFY(desk.form1.isVisible());
+        QTest::mousePress(piece, Qt::LeftButton, {}, QPoint(piece->width() - 2, 2));
+        QVERIFY(!desk.form1.isVisible());
+    }
+};
+
+QTEST_MAIN(TstReportWindow)
+#include "tst_report_window.moc"

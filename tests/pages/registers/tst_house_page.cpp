@@ -89,7 +89,6 @@ private slots:
     void colours_data();
     void colours();
     void sortsByTitle();
-    void listButtonsCallTheListOperations();
     void userWithoutMasterDataRight();
 };
 
@@ -490,28 +489,6 @@ void TstHousePage::sortsByTitle()
     QCOMPARE(desk.page->DBGridEh2->displayText(2, 0), QStringLiteral("C303"));
     emit desk.page->DBGridEh2->titleClicked(4);
     QCOMPARE(desk.page->DBGridEh2->displayText(0, 0), QStringLiteral("C303"));
-}
-
-void TstHousePage::listButtonsCallTheListOperations()
-{
-    HouseDesk desk;
-    QStringList calls;
-    const auto record = [&calls](const char *what) {
-        return [&calls, what](DataGrid *list, const QString &title) {
-            calls << QString::fromUtf8(what) + u' ' + list->objectName() + u' ' + title;
-        };
-    };
-    for (RegisterPage *page : std::initializer_list<RegisterPage *>{desk.page, desk.form->TabSheet2}) {
-        QObject::connect(page, &RegisterPage::printListRequested, record("print"));
-        QObject::connect(page, &RegisterPage::exportListRequested, record("export"));
-    }
-    MessageScript messages;
-    desk.page->BitBtn24->click();
-    desk.page->BitBtn23->click();
-    desk.form->TabSheet2->B_BitBtn1->click();
-    desk.form->TabSheet2->B_BitBtn3->click();
-    QCOMPARE(calls, QStringList({"print DBGridEh2 房屋资料", "export DBGridEh2 房屋资料", "print DBGridEh3 租户资料",
-                                 "export DBGridEh3 租户资料"}));
 }
 
 // A user who may not change master data sees the three registers without

@@ -20,7 +20,7 @@
 
 namespace {
 
-// The Part's dates written the way the dialect first translated them.
+// The date range as a julianday() comparison, which no index answers.
 QString scanningStatement(const ReportConditions &c)
 {
     QString sql = reportQuery::statement(c).str();

@@ -64,7 +64,12 @@ public:
     // The report's bills under the window's conditions; closed, with the
     // reason thrown as DbError, when they cannot be read.
     void openReport(const ReportConditions &conditions);
-    void closeReport() { CDSReport.close(); }
+    // The report window is gone: its bills and the order it chose go too.
+    void closeReport()
+    {
+        CDSReport.close();
+        CDSReport.clearLocalIndex();
+    }
 
     // --- reads -----------------------------------------------------------
     // Next bill number, in decimal: the largest stored number plus one.

@@ -27,6 +27,16 @@ public:
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
 
+// A message or question shown during the export, under the normal
+// pointer: the hourglass would say the program is still busy.
+int withArrow(int (*show)(const QString &), const QString &text)
+{
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int answer = show(text);
+    QGuiApplication::restoreOverrideCursor();
+    return answer;
+}
+
 bool isXlsx(const QString &path)
 {
     return path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
@@ -81,27 +91,28 @@ ExportResult TDBGridEhToExcel::write()
     writer_ = writer.get();
 
     if (const QString tooLarge = sheetTooLarge(storedRecords(*table_)); !tooLarge.isEmpty()) {
-        MsgInfo(tooLarge);
+        withArrow(MsgInfo, tooLarge);
         return ExportResult::Failed;
     }
     // Asked first: a folder, or a file that cannot be replaced, is not
     // offered for overwriting.
     if (const QString problem = sheetFileProblem(FileName); !problem.isEmpty()) {
-        MsgInfo(problem);
+        withArrow(MsgInfo, problem);
         return ExportResult::Failed;
     }
     if (QFileInfo::exists(FileName)) {
-        if (MsgQuestionDefaultNo(QStringLiteral("已存在文件（") + FileName + QStringLiteral("），是否覆盖？")) != MsgYes)
+        if (withArrow(MsgQuestionDefaultNo, QStringLiteral("已存在文件（") + FileName + QStringLiteral("），是否覆盖？"))
+            != MsgYes)
             return ExportResult::Declined;
     }
 
     if (ShowProgress) {
-        progress_ = std::make_unique<ExportProgressWindow>(storedRecords(*table_));
+        progress_ = std::make_unique<ExportProgressWindow>(storedRecords(*table_), grid_->window());
         progress_->start();
     }
     if (!file.open(QIODevice::WriteOnly)) {
         progress_.reset();
-        MsgInfo(sheetFileNotCreated(FileName, file.errorString()));
+        withArrow(MsgInfo, sheetFileNotCreated(FileName, file.errorString()));
         return ExportResult::Failed;
     }
     const bool walked = walkSheet(Pass::Write);
@@ -112,7 +123,7 @@ ExportResult TDBGridEhToExcel::write()
         const QString reason = !walked ? QStringLiteral("导出时列表已改变")
                                : writer->failed() ? writer->errorString()
                                                   : file.errorString();
-        MsgInfo(sheetFileNotWritten(FileName, reason));
+        withArrow(MsgInfo, sheetFileNotWritten(FileName, reason));
         return ExportResult::Failed;
     }
     openWithAssociatedApp(FileName);
@@ -132,11 +143,15 @@ QString TDBGridEhToExcel::sheetTooLarge(int records)
                    .arg(records).arg(rows).arg(format).arg(writer_->maxRows())
                + instead;
     tooLong_.clear();
+    notKept_.clear();
     walkSheet(Pass::Check);
     if (!tooLong_.isEmpty())
         return tooLong_ + QStringLiteral("的文字超出 %1 文件一个单元格最多 %2的限制，没有导出。")
                               .arg(format, writer_->textLimitText())
                + instead;
+    // A character the file's code page lacks would be written as "?".
+    if (!notKept_.isEmpty())
+        return notKept_ + QStringLiteral("的文字中有 %1 文件写不下的字，没有导出。").arg(format) + instead;
     return QString();
 }
 
@@ -165,6 +180,8 @@ void TDBGridEhToExcel::WriteLabelCell(const QString &text)
         writer_->writeLabel(row_, column_, text);
     } else if (tooLong_.isEmpty() && text.size() > writer_->textAlwaysFitsLength() && !writer_->textFits(text)) {
         tooLong_ = whereText(row_, column_);
+    } else if (notKept_.isEmpty() && !writer_->keepsCharacters(text)) {
+        notKept_ = whereText(row_, column_);
     }
 }
 
@@ -179,7 +196,7 @@ QString TDBGridEhToExcel::whereText(int row, int column) const
     QString where = QStringLiteral("第 %1 行第 %2 列").arg(row + 1).arg(column + 1);
     if (row >= titleRow_ && column < int(columns_.size())) {
         const GridColumn &shown = grid_->columns()[size_t(columns_[size_t(column)].gridColumn)];
-        where += QStringLiteral("（") + (shown.title.isEmpty() ? shown.field : shown.title) + QStringLiteral("）");
+        where += QStringLiteral("（") + shown.caption() + QStringLiteral("）");
     }
     return where;
 }

@@ -73,6 +73,7 @@ private:
     SheetWriter *writer_ = nullptr;
     Pass pass_ = Pass::Write;
     QString tooLong_; // where the first text too long for a cell stands
+    QString notKept_; // where the first text with a character the format lacks stands
     std::unique_ptr<ExportProgressWindow> progress_;
     int row_ = 0;
     int column_ = 0;

@@ -14,11 +14,11 @@ constexpr int paintIntervalMs = 50;
 
 } // namespace
 
-ExportProgressWindow::ExportProgressWindow(int records)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+ExportProgressWindow::ExportProgressWindow(int records, QWidget *owner)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("ExportProgress"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowModality(Qt::ApplicationModal);
     setFixedSize(300, 100);
     setFont(QFont(QStringLiteral("宋体"), 9));
     // The black line round the window, and the raised panel inside it.
@@ -73,8 +73,8 @@ void ExportProgressWindow::advance(int done)
 void ExportProgressWindow::paintNow()
 {
     repaint();
-    // Lets the system draw the window (and others it covered) without
-    // taking the user's clicks and keys while the export runs.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Lets the system draw the window (and others it covered); the window
+    // being modal, input for the rest of the program is turned away.
+    QCoreApplication::processEvents();
     sincePaint_.restart();
 }

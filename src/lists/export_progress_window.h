@@ -9,11 +9,13 @@ class QProgressBar;
 // 300 x 100 box in the middle of the screen with a note and a gauge of
 // the records written. The export runs on the window's own thread, so the
 // window paints itself when told, at most every 50 ms, and lets the system
-// repaint it then too; the user's input waits until the export is done.
+// repaint it then too. It is modal over the owner's window while it shows:
+// clicks and keys meant for the program are refused, not kept to act once
+// the export is done.
 class ExportProgressWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit ExportProgressWindow(int records);
+    explicit ExportProgressWindow(int records, QWidget *owner = nullptr);
 
     // Shows the window and paints it at once.
     void start();

@@ -47,13 +47,12 @@ private slots:
         PreviewToPdf preview(folder.filePath(QStringLiteral("list.pdf")));
         list.print->click();
         QCOMPARE(preview.previews, 1);
-        if (hasPdfToText()) {
-            const QString text = pageText(preview.paper, 0);
-            for (const QString &expected : {title, QStringLiteral("报表日期:2011-04-15 10:00:00"),
-                                            QStringLiteral("打印时间：2011年04月15日 10:00"),
-                                            QStringLiteral("第1页 共1页"), QString::fromUtf8(list.firstRow)})
-                QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
-        }
+        QVERIFY2(hasPdfToText(), "pdftotext (poppler-utils) reads the printed page back");
+        const QString text = pageText(preview.paper, 0);
+        for (const QString &expected : {title, QStringLiteral("报表日期:2011-04-15 10:00:00"),
+                                        QStringLiteral("打印时间：2011年04月15日 10:00"),
+                                        QStringLiteral("第1页 共1页"), QString::fromUtf8(list.firstRow)})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
         QCOMPARE(desk.stored(QStringLiteral("SELECT Log_table || '|' || Log_msg || '|' || Log_type FROM LOGS")),
                  title + QStringLiteral("|打印时间：2011年04月15日 10:00|预览/打印"));
 

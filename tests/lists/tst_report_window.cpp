@@ -134,24 +134,44 @@ private slots:
         saveScreenshot(desk.form1, QStringLiteral("report-window.png"));
     }
 
+    // Every opening starts afresh: a sort chosen in the last window is
+    // gone with it; Escape closes the window.
+    void nextOpeningForgetsTheOrder()
+    {
+        MainDesk desk;
+        {
+            TReportForm1 first(*desk.dm, desk.form.get());
+            first.frame()->DateTimePicker1->setDate(QDate(2011, 1, 1));
+            first.frame()->B_BitBtn4->click();
+            first.frame()->DBGridEh1->titleClicked(0);
+            QCOMPARE(first.frame()->DBGridEh1->displayText(0, 0), QStringLiteral("000007"));
+        }
+        TReportForm1 second(*desk.dm, desk.form.get());
+        second.show();
+        second.frame()->DateTimePicker1->setDate(QDate(2011, 1, 1));
+        second.frame()->B_BitBtn4->click();
+        QCOMPARE(second.frame()->DBGridEh1->displayText(0, 0), QStringLiteral("000001"));
+        QCOMPARE(second.frame()->DBGridEh1->sortMarker(0), SortMarker::None);
+        QTest::keyClick(second.frame()->Edit1, Qt::Key_Escape);
+        QVERIFY(!second.isVisible());
+    }
+
     void printShowsTheQueriedRangeAndLogs()
     {
+        QVERIFY2(hasPdfToText(), "pdftotext (poppler-utils) reads the printed page back");
         ReportDesk desk;
         QTemporaryDir folder;
         PreviewToPdf preview(folder.filePath(QStringLiteral("report.pdf")));
         // Before any query the dates are blank.
         desk.frame.B_BitBtn1->click();
         QCOMPARE(preview.previews, 1);
-        if (hasPdfToText())
-            QVERIFY2(pageText(preview.paper, 0).contains(QStringLiteral("报表日期: 至")), qPrintable(pageText(preview.paper, 0)));
+        QVERIFY2(pageText(preview.paper, 0).contains(QStringLiteral("报表日期: 至")), qPrintable(pageText(preview.paper, 0)));
         desk.queryAllOf2011();
         desk.frame.B_BitBtn1->click();
-        if (hasPdfToText()) {
-            const QString page = pageText(preview.paper, 0);
-            QVERIFY2(page.contains(QStringLiteral("租金报表")), qPrintable(page));
-            QVERIFY2(page.contains(QStringLiteral("报表日期:2011-01-01 至 2011-12-31")), qPrintable(page));
-            QVERIFY2(page.contains(QStringLiteral("000007")), qPrintable(page));
-        }
+        const QString page = pageText(preview.paper, 0);
+        QVERIFY2(page.contains(QStringLiteral("租金报表")), qPrintable(page));
+        QVERIFY2(page.contains(QStringLiteral("报表日期:2011-01-01 至 2011-12-31")), qPrintable(page));
+        QVERIFY2(page.contains(QStringLiteral("000007")), qPrintable(page));
         QCOMPARE(desk.logsOf(QStringLiteral("预览/打印")), 2);
         QCOMPARE(desk.stored(QStringLiteral("SELECT Log_table FROM LOGS ORDER BY rowid DESC LIMIT 1")),
                  QStringLiteral("租金报表"));

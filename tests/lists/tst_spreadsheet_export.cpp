@@ -1,5 +1,6 @@
 #include "dialogs/message_box.h"
 #include "lists/dbgrid_eh_to_excel.h"
+#include "lists/report/report_columns.h"
 #include "lists/export_progress_window.h"
 #include "lists/file_opener.h"
 #include "message_script.h"
@@ -29,49 +30,18 @@ GridColumn column(const QString &field, const QString &title = QString())
     return c;
 }
 
-GridColumn withFooter(GridColumn c, GridFooter::Kind kind, const QString &text = QString())
-{
-    c.footer.kind = kind;
-    c.footer.text = text;
-    return c;
-}
-
-// The report window's 28 columns, titles, display formats and footers.
-std::vector<GridColumn> reportColumns()
-{
-    using Kind = GridFooter::Kind;
-    GridColumn number = withFooter(column(QStringLiteral("单号")), Kind::Text, QStringLiteral("汇总"));
-    number.displayFormat = QStringLiteral("000000");
-    std::vector<GridColumn> columns{
-        number,
-        withFooter(column(QStringLiteral("住址")), Kind::Text, QStringLiteral("单据数量:")),
-        withFooter(column(QStringLiteral("租户姓名")), Kind::Count),
-        column(QStringLiteral("租金日期")),
-        column(QStringLiteral("至租金日期"), QStringLiteral("至")),
-        column(QStringLiteral("水费本月读数"), QStringLiteral("水费读数")),
-        withFooter(column(QStringLiteral("水费实用")), Kind::Sum),
-        column(QStringLiteral("电费本月读数"), QStringLiteral("电费读数")),
-        withFooter(column(QStringLiteral("电费实用")), Kind::Sum),
-        column(QStringLiteral("燃气本月读数"), QStringLiteral("燃气读数")),
-        withFooter(column(QStringLiteral("燃气实用")), Kind::Sum),
-        column(QStringLiteral("水费单价")),
-        column(QStringLiteral("电费单价")),
-        column(QStringLiteral("燃气单价")),
-    };
-    for (const char *amount : {"水费金额", "电费金额", "燃气金额", "房租", "卫生费", "电视费", "管理费", "网费",
-                               "其他费用", "合计金额"})
-        columns.push_back(withFooter(column(QString::fromUtf8(amount)), Kind::Sum));
-    for (const char *text : {"备注", "开票人", "收款人"})
-        columns.push_back(column(QString::fromUtf8(text)));
-    columns.push_back(column(QStringLiteral("添加日期"), QStringLiteral("开票日期")));
-    return columns;
-}
-
 QString reportQuery(const QString &order = QStringLiteral("单号"))
 {
     return QStringLiteral("SELECT *, 水费本月读数 - 水费上月读数 AS 水费实用, 电费本月读数 - 电费上月读数 AS 电费实用,"
                           " 燃气本月读数 - 燃气上月读数 AS 燃气实用 FROM report_bills ORDER BY ")
            + order;
+}
+
+GridColumn withFooter(GridColumn c, GridFooter::Kind kind, const QString &text = QString())
+{
+    c.footer.kind = kind;
+    c.footer.text = text;
+    return c;
 }
 
 // A grid over the rows of a statement, as a page would show them.
@@ -523,6 +493,11 @@ private slots:
         QTest::newRow("text over 65,527 bytes")
             << QStringLiteral("SELECT 1 AS 单号 UNION ALL SELECT '%1'").arg(QString(32764, QChar(0x4E2D)))
             << "第 5 行第 1 列（单号）的文字超出 .xls 文件一个单元格最多 65527 字节的限制";
+        // Neither would come out as written, but as "?".
+        QTest::newRow("a character beyond the code page's plane")
+            << QStringLiteral("SELECT 1 AS 单号 UNION ALL SELECT '王𠀀'") << "第 5 行第 1 列（单号）的文字中有 .xls 文件写不下的字";
+        QTest::newRow("a character the code page lacks")
+            << QStringLiteral("SELECT 1 AS 单号 UNION ALL SELECT 'Ǹ'") << "第 5 行第 1 列（单号）的文字中有 .xls 文件写不下的字";
     }
     void tooLargeForXls()
     {

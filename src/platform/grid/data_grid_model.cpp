@@ -42,7 +42,7 @@ void DataGridModel::setColumns(const std::vector<GridColumn> &columns)
     columns_.clear();
     columns_.reserve(columns.size());
     for (const GridColumn &c : columns)
-        columns_.push_back(Column{c.title.isEmpty() ? c.field : c.title, c.alignment,
+        columns_.push_back(Column{c.caption(), c.alignment,
                                   DisplayFormat(c.displayFormat), c.field, -1});
     resolveFields();
     endResetModel();

@@ -23,6 +23,9 @@ struct GridColumn {
     GridFooter footer;
     // A hidden column takes no room on screen, on paper or in an export.
     bool visible = true;
+
+    // What the title row shows: the title, or the field's name without one.
+    const QString &caption() const { return title.isEmpty() ? field : title; }
 };
 
 // One cell about to be drawn, for the page's colour hook.

@@ -76,7 +76,7 @@ QString GridPrintLayout::text(Kind kind, int row, int column) const
     switch (kind) {
     case Kind::Title: {
         const GridColumn &c = grid_.columns()[size_t(column)];
-        return c.title.isEmpty() ? c.field : c.title;
+        return c.caption();
     }
     case Kind::Footer:
         return grid_.footerText(column);

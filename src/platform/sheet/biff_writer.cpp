@@ -36,6 +36,11 @@ BiffWriter::BiffWriter(QIODevice &device) : device_(device)
     append16(gbkCodePage);
 }
 
+bool BiffWriter::keepsCharacters(const QString &text) const
+{
+    return gbk::encodable(text);
+}
+
 bool BiffWriter::textFits(const QString &text) const
 {
     return text.size() <= textAlwaysFitsLength() || gbk::byteLength(text) <= textByteLimit;

@@ -24,6 +24,7 @@ public:
     int maxRows() const override { return rowLimit; }
     bool textFits(const QString &text) const override;
     int textAlwaysFitsLength() const override { return textByteLimit / 2; }
+    bool keepsCharacters(const QString &text) const override;
     QString textLimitText() const override;
 
     void writeLabel(int row, int column, const QString &text) override;

@@ -73,18 +73,28 @@ public:
     // Appends the GBK form of a character that is not a surrogate.
     void append(char16_t unit, QByteArray &out)
     {
-        if (!entries_)
-            entries_ = std::make_unique<quint32[]>(0x10000);
-        quint32 &entry = entries_[unit];
-        if (entry == 0)
-            entry = lookUp(unit);
+        const quint32 entry = entryOf(unit);
         const quint32 count = entry >> 16;
         if (count == 2)
             out.append(char(entry >> 8));
         out.append(char(entry & 0xFF));
     }
 
+    // Whether the code page has a character that is not ASCII nor a
+    // surrogate ('?' stands in for those it lacks).
+    bool has(char16_t unit) { return entryOf(unit) != ((1u << 16) | quint32('?')); }
+
 private:
+    quint32 entryOf(char16_t unit)
+    {
+        if (!entries_)
+            entries_ = std::make_unique<quint32[]>(0x10000);
+        quint32 &entry = entries_[unit];
+        if (entry == 0)
+            entry = lookUp(unit);
+        return entry;
+    }
+
     static quint32 lookUp(char16_t unit)
     {
         QByteArray bytes;
@@ -130,6 +140,24 @@ int appendEncoded(QByteArray &out, const QString &text)
         }
     }
     return int(out.size() - before);
+}
+
+bool encodable(const QString &text)
+{
+    const char16_t *units = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = units[i];
+        if (unit < 0x80)
+            continue;
+        if (!QChar::isSurrogate(unit)) {
+            if (!bmpTable().has(unit))
+                return false;
+            continue;
+        }
+        // Beyond the first plane: GBK has none of these.
+        return false;
+    }
+    return true;
 }
 
 QByteArray encode(const QString &text)

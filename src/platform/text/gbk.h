@@ -15,6 +15,9 @@ QByteArray encode(const QString &text);
 // many were appended.
 int appendEncoded(QByteArray &out, const QString &text);
 
+// Whether every character of the text has a GBK form (none becomes '?').
+bool encodable(const QString &text);
+
 // Decodes GBK bytes; an invalid sequence becomes U+FFFD.
 QString decode(const QByteArray &bytes);
 

@@ -12,12 +12,13 @@ XlsxWriter::XlsxWriter(QIODevice &device) : device_(device)
         return;
     }
     path_ = folder_.filePath(QStringLiteral("sheet.xlsx"));
-    const QByteArray file = QFile::encodeName(path_);
-    QByteArray scratch = QFile::encodeName(folder_.path());
+    // Kept for the workbook's life: the library may hold on to the names.
+    fileName_ = QFile::encodeName(path_);
+    scratch_ = QFile::encodeName(folder_.path());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    options.tmpdir = scratch.data();
-    workbook_ = workbook_new_opt(file.constData(), &options);
+    options.tmpdir = scratch_.data();
+    workbook_ = workbook_new_opt(fileName_.constData(), &options);
     sheet_ = workbook_ ? workbook_add_worksheet(workbook_, nullptr) : nullptr;
     if (!sheet_)
         fail(QStringLiteral("无法建立 .xlsx 工作簿"));

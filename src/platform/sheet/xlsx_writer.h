@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/sheet/sheet_writer.h"
 
+#include <QByteArray>
 #include <QTemporaryDir>
 
 class QIODevice;
@@ -40,6 +41,8 @@ private:
     QIODevice &device_;
     QTemporaryDir folder_;
     QString path_;
+    QByteArray fileName_;
+    QByteArray scratch_;
     lxw_workbook *workbook_ = nullptr;
     lxw_worksheet *sheet_ = nullptr;
 };

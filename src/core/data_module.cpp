@@ -307,6 +307,12 @@ void TDM1::deleteRecord(const QString &table, qint64 key)
     runLogged(sql, {table, QString::number(key), sql, QStringLiteral("删除")});
 }
 
+void TDM1::requireAnAccount()
+{
+    if (read(QStringLiteral("SELECT count(*) AS N FROM 收款人")).field(QStringLiteral("N")).asInteger() < 1)
+        throw DbError(QStringLiteral("提示：\r系统至少要保留一个帐号！"));
+}
+
 qint64 TDM1::saveBill(qint64 key, const RowValues &row)
 {
     const QString billTable = QStringLiteral("单据明细");

@@ -97,6 +97,10 @@ public:
     // changed nothing.
     void updateRecord(const QString &table, qint64 key, const RowValues &row);
     void deleteRecord(const QString &table, qint64 key);
+    // Inside a delete's transaction: refuses it (throws DbError) when no
+    // account is left in the file, as another copy of the program may
+    // have deleted the others meanwhile; nobody could log in again.
+    void requireAnAccount();
     // A bill added (key 0 or below; gives the new key) or modified (gives
     // its key; refused when it is no longer there).
     qint64 saveBill(qint64 key, const RowValues &row);

@@ -160,7 +160,9 @@ void PayeePage::BitBtn8Click()
         MsgInfo(QStringLiteral("提示：\r系统至少要保留一个帐号！"));
         return;
     }
-    // Bills that name a deleted payee keep the name.
-    if (deleteCurrent())
+    // Bills that name a deleted payee keep the name. The list on show may
+    // be older than the file: the file is asked again before the delete
+    // lands.
+    if (deleteCurrent([this] { dm.requireAnAccount(); }))
         emit payeesChanged();
 }

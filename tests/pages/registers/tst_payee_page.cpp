@@ -76,6 +76,7 @@ private slots:
     void modifyKeepsItsPlace();
     void duplicateName();
     void keepsOneAccount();
+    void keepsOneAccountInTheFile();
     void newAccountLogsInAfterRestart();
 };
 
@@ -259,6 +260,23 @@ void TstPayeePage::keepsOneAccount()
 
 // An account made on the page is one the login accepts, with its rights,
 // once the program starts again.
+// Another copy of the program deleted the other account meanwhile: the
+// list on show still has two, the file has one, and that one stays.
+void TstPayeePage::keepsOneAccountInTheFile()
+{
+    PayeeDesk desk;
+    QVERIFY(desk.select(QStringLiteral("张三")));
+    desk.database.db().execute(QStringLiteral("DELETE FROM 收款人 WHERE 收款人='李四'"));
+    {
+        MessageScript messages({6});
+        desk.page->BitBtn8->click();
+        QCOMPARE(messages.texts, QStringList({QStringLiteral("是否删除?"), QStringLiteral("提示：\r系统至少要保留一个帐号！")}));
+    }
+    QCOMPARE(desk.count(QStringLiteral("收款人")), 1);
+    QCOMPARE(desk.stored(QStringLiteral("SELECT 收款人 FROM 收款人")), QStringLiteral("张三"));
+    QCOMPARE(desk.logs(), 0);
+}
+
 void TstPayeePage::newAccountLogsInAfterRestart()
 {
     PayeeDesk desk;

@@ -266,6 +266,13 @@ Rows TDM1::newestBillOf(const QString &address)
     return read(carriedOverQuery(address, newest));
 }
 
+QString TDM1::rentedHouseOf(qint64 tenantKey)
+{
+    return read(SqlText(u"SELECT 已租房号 FROM 租户资料 WHERE IDS=") << tenantKey)
+        .field(QStringLiteral("已租房号"))
+        .asString();
+}
+
 Rows TDM1::loginAccounts()
 {
     return read(QStringLiteral("SELECT * From 收款人"));

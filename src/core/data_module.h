@@ -78,6 +78,8 @@ public:
     // readings, prices, limits, the period and the rounding. No bill reads
     // every field as NULL.
     Rows newestBillOf(const QString &address);
+    // The house a tenant rents as the file has it now; empty for none.
+    QString rentedHouseOf(qint64 tenantKey);
     // Every account, for the login's lists: 收款人, QXII, PASS.
     Rows loginAccounts();
     // The account of this name and password; none when they do not match.

@@ -198,7 +198,7 @@ bool RegisterPage::confirmDelete()
     return MsgConfirm(QStringLiteral("是否删除?")) == MsgYes;
 }
 
-bool RegisterPage::deleteCurrent(const std::function<void()> &alongside)
+bool RegisterPage::deleteCurrent(const std::function<void()> &alongside, const std::function<void()> &before)
 {
     Dataset &rows = *parts_.rows;
     if (!rows.isEmpty()) {
@@ -206,6 +206,8 @@ bool RegisterPage::deleteCurrent(const std::function<void()> &alongside)
             pageKey() = rows.field(keyField).asInteger();
             parts_.panel->tag = pageKey();
             dm.inOneTransaction([&] {
+                if (before)
+                    before();
                 DeleteFromPanel(*parts_.panel, dm);
                 if (alongside)
                     alongside();

@@ -95,6 +95,8 @@ protected:
     // record cannot be read (the user is told why).
     bool beginModify(int editState);
     bool isAdding() const { return adding_; }
+    // The key of the record being modified.
+    qint64 editedKey() const { return editedKey_; }
     // Writes the panel: a new record, or the record being modified; gives
     // the record's key. A refusal throws DbError.
     qint64 writePanel();
@@ -105,11 +107,11 @@ protected:
     void cancelEdit();
     // Asks "是否删除?".
     bool confirmDelete();
-    // Deletes the selected record, with `alongside` in the same
-    // transaction, and moves the list to the next record (or the one before
-    // when it was the last). A refusal is shown and changes nothing; false
-    // then.
-    bool deleteCurrent(const std::function<void()> &alongside = {});
+    // Deletes the selected record, with `before` and `alongside` in the
+    // same transaction (before and after the delete), and moves the list to
+    // the next record (or the one before when it was the last). A refusal
+    // is shown and changes nothing; false then.
+    bool deleteCurrent(const std::function<void()> &alongside = {}, const std::function<void()> &before = {});
 
     // The list on paper or in a spreadsheet, under its title.
     void printTheList();

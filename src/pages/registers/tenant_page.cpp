@@ -17,7 +17,6 @@
 
 namespace {
 
-const QString rentedHouse = QStringLiteral("已租房号");
 constexpr int panelHeight = 60;
 
 std::vector<GridColumn> tenantColumns()
@@ -113,21 +112,20 @@ void TenantPage::BitBtn4Click()
 
 void TenantPage::DBGridEh3DblClick()
 {
-    if (beginModify(2))
-        OldRentedHouse = dm.tenantRegister().field(rentedHouse).asString();
+    beginModify(2);
 }
 
 void TenantPage::BitBtn6Click()
 {
     qint64 saved = 0;
     try {
-        // A new tenant left no house, whatever an earlier modify left here.
-        const QString houseLeft = isAdding() ? QString() : OldRentedHouse;
         // The tenant and the current-tenant texts of the houses he left
-        // and now rents change together or not at all.
+        // and now rents change together or not at all. The house he leaves
+        // is the one the file gives him now; a new tenant leaves none.
         dm.inOneTransaction([&] {
+            OldRentedHouse = isAdding() ? QString() : dm.rentedHouseOf(editedKey());
             saved = writePanel();
-            dm.UpdateFWZL_ZHName(saved, houseLeft, ComboBox3->currentText());
+            dm.UpdateFWZL_ZHName(saved, OldRentedHouse, ComboBox3->currentText());
         });
     } catch (const DbError &error) {
         MsgInfo(error.message());
@@ -147,11 +145,10 @@ void TenantPage::BitBtn5Click()
 {
     if (!confirmDelete())
         return;
-    const bool deleted = deleteCurrent([this] {
-        // Without him, in the same transaction.
-        OldRentedHouse = dm.tenantRegister().field(rentedHouse).asString();
-        dm.UpdateFWZL_ZHName(-1, QString(), OldRentedHouse);
-    });
+    // His house as the file has it, then without him, in the same
+    // transaction.
+    const bool deleted = deleteCurrent([this] { dm.UpdateFWZL_ZHName(-1, QString(), OldRentedHouse); },
+                                       [this] { OldRentedHouse = dm.rentedHouseOf(pageKey()); });
     if (!deleted)
         return;
     emit tenantsChanged();

@@ -38,8 +38,8 @@ public:
     QPushButton *B_BitBtn1; // 打印...
     QPushButton *B_BitBtn3; // 导出Excel
 
-    // The house the tenant rented when his modify began, or of the tenant
-    // just deleted; kept until the next modify or delete.
+    // The house the tenant rented as the file had it when his last save or
+    // delete began (another copy may have moved him since his panel opened).
     QString OldRentedHouse;
 
     void fillChoices() override;

@@ -76,6 +76,8 @@ private slots:
     void refusedHouseUpdateKeepsTheTenantUnsaved();
     void quotedAddressFromHouseToTenantToBill();
     void aNewTenantLeavesOtherHousesAlone();
+    void movedMeanwhileByAnotherCopy_data();
+    void movedMeanwhileByAnotherCopy();
     void deletesRefreshTheOtherRegistersChoices();
     void billBeingWrittenKeepsItsHouse();
 };
@@ -261,8 +263,39 @@ void TstTenantPage::quotedAddressFromHouseToTenantToBill()
              address + QStringLiteral("|王五"));
 }
 
-// A modify given up leaves its house in OldRentedHouse; a new tenant
-// saved afterwards touches only his own house.
+// Another copy of the program moved 王五 from A101 to B202 while his
+// panel was open here: the move or delete made here starts from B202, the
+// house the file gives him, so B202 does not list him for good.
+void TstTenantPage::movedMeanwhileByAnotherCopy_data()
+{
+    QTest::addColumn<bool>("deleting");
+    QTest::newRow("moved on to C303") << false;
+    QTest::newRow("deleted") << true;
+}
+void TstTenantPage::movedMeanwhileByAnotherCopy()
+{
+    QFETCH(bool, deleting);
+    TenantDesk desk;
+    QVERIFY(desk.select(QStringLiteral("王五")));
+    if (!deleting)
+        desk.page->BitBtn19->click();
+    desk.database.db().execute(QStringLiteral("UPDATE 租户资料 SET 已租房号='B202' WHERE 租户名称='王五';"
+                                              "UPDATE 房屋资料 SET 目前租户='' WHERE 地址='A101';"
+                                              "UPDATE 房屋资料 SET 目前租户='赵六,钱七,王五' WHERE 地址='B202';"));
+    if (deleting) {
+        MessageScript yes({6});
+        desk.page->BitBtn5->click();
+    } else {
+        desk.page->ComboBox3->setEditText(QStringLiteral("C303"));
+        desk.page->BitBtn6->click();
+    }
+    QCOMPARE(desk.tenantsOf(QStringLiteral("B202")), QStringLiteral("赵六,钱七"));
+    QCOMPARE(desk.tenantsOf(QStringLiteral("A101")), QString());
+    QCOMPARE(desk.tenantsOf(QStringLiteral("C303")), deleting ? QString() : QStringLiteral("王五"));
+}
+
+// A modify given up, then a new tenant: the new tenant
+// touches only his own house.
 void TstTenantPage::aNewTenantLeavesOtherHousesAlone()
 {
     TenantDesk desk;

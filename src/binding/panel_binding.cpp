@@ -362,7 +362,11 @@ void CDS1AfterScroll(BoundPanel &panel, Dataset &bills, bool pageEditing)
             edit->setText(stored);
         }
     }
-    // Nothing loaded counts as changed.
+    MarkUnchanged(panel);
+}
+
+void MarkUnchanged(BoundPanel &panel)
+{
     for (const BoundPanel::Control &c : panel.controls())
         if (!qobject_cast<QCheckBox *>(c.widget) && controlTag(c.widget) == 3)
             setControlTag(c.widget, 2);

@@ -40,6 +40,10 @@ void UpdateFromPanel(BoundPanel &panel, TDM1 &dm);
 // and stay as it was.
 void DeleteFromPanel(BoundPanel &panel, TDM1 &dm);
 
+// What was just loaded counts as unchanged (tag 2), so that a change writes
+// only what is changed afterwards (tag 3); check boxes keep their tags.
+void MarkUnchanged(BoundPanel &panel);
+
 // What a keyword-bound panel writes: every bound control for a new record,
 // the controls changed since loading (tag 3) for a change.
 RowValues panelInsertValues(BoundPanel &panel);

@@ -28,18 +28,24 @@ constexpr int browsingColour = 16777215, editingColour = 12632256; // white, sil
 const QString keyField = QStringLiteral("IDS");
 
 // Shows `save` at the first change of any input control of the panel, by
-// the user or by the program.
+// the user or by the program, and marks the control changed: a save of a
+// record writes what changed since it was loaded.
 void revealOnChange(BoundPanel &panel, QPushButton *save)
 {
-    const auto reveal = [save] { save->show(); };
     for (const BoundPanel::Control &c : panel.controls()) {
-        if (auto *edit = qobject_cast<QLineEdit *>(c.widget))
+        QWidget *control = c.widget;
+        const auto reveal = [save, control] {
+            save->show();
+            if (controlTag(control) == 2)
+                setControlTag(control, 3);
+        };
+        if (auto *edit = qobject_cast<QLineEdit *>(control))
             QObject::connect(edit, &QLineEdit::textChanged, save, reveal);
-        else if (auto *combo = qobject_cast<QComboBox *>(c.widget))
+        else if (auto *combo = qobject_cast<QComboBox *>(control))
             QObject::connect(combo, &QComboBox::currentTextChanged, save, reveal);
-        else if (auto *picker = qobject_cast<QDateTimeEdit *>(c.widget))
+        else if (auto *picker = qobject_cast<QDateTimeEdit *>(control))
             QObject::connect(picker, &QDateTimeEdit::dateTimeChanged, save, reveal);
-        else if (auto *box = qobject_cast<QCheckBox *>(c.widget))
+        else if (auto *box = qobject_cast<QCheckBox *>(control))
             QObject::connect(box, &QCheckBox::toggled, save, reveal);
     }
 }
@@ -144,6 +150,9 @@ bool RegisterPage::beginModify(int editState)
         editedKey_ = rows.field(keyField).asInteger();
         pageKey() = editedKey_;
         LoadPanel(*parts_.panel, rows);
+        // Another page, or another copy of the program, may change the
+        // record's other fields while this one is open.
+        MarkUnchanged(*parts_.panel);
         rows.edit();
     } catch (const DbError &error) {
         MsgInfo(error.message());

@@ -76,6 +76,7 @@ private slots:
     void addingAnExistingAddressLandsOnTheNewHouse();
     void editSurvivesOtherPagesSaves_data();
     void editSurvivesOtherPagesSaves();
+    void saveKeepsTenantsMovedMeanwhile();
     void enterOnAButtonPressesThatButton();
     void addOnAListThatCannotBeRead();
     void deposit_data();
@@ -258,6 +259,30 @@ void TstHousePage::editSurvivesOtherPagesSaves()
     QCOMPARE(messages.texts, QStringList());
     QCOMPARE(desk.stored(QStringLiteral("SELECT group_concat(地址||'@'||IFNULL(备注,''), '|') FROM 房屋资料")),
              adding ? QStringLiteral("A101@|B202@|C303@|D404@") : QStringLiteral("A101@|B202@|C303@朝北"));
+}
+
+// A house open for changing its remark while the tenant page moves one of
+// its tenants away: the save writes the remark, not the tenants the panel
+// showed when it opened.
+void TstHousePage::saveKeepsTenantsMovedMeanwhile()
+{
+    HouseDesk desk;
+    QVERIFY(desk.select(QStringLiteral("B202")));
+    desk.page->BitBtn17->click();
+    QCOMPARE(desk.page->ComboBox4->currentText(), QStringLiteral("赵六,钱七"));
+    TenantPage *tenants = desk.form->TabSheet2;
+    QVERIFY(desk.dm->tenantRegister().locate(QStringLiteral("租户名称"), QStringLiteral("钱七")));
+    tenants->BitBtn19->click();
+    tenants->ComboBox3->setEditText(QStringLiteral("A101"));
+    tenants->BitBtn6->click();
+    QCOMPARE(desk.currentTenants(QStringLiteral("B202")), QStringLiteral("赵六"));
+
+    desk.page->Edit23->setText(QStringLiteral("朝南"));
+    MessageScript messages;
+    desk.page->BitBtn3->click();
+    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(desk.stored(QStringLiteral("SELECT 目前租户||'|'||备注 FROM 房屋资料 WHERE 地址='B202'")),
+             QStringLiteral("赵六|朝南"));
 }
 
 void TstHousePage::enterOnAButtonPressesThatButton()

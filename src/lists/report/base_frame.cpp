@@ -126,21 +126,25 @@ void TBaseFrame::buildQueryGroups(QWidget *body)
 
     GroupBox1 = group(QStringLiteral("查询条件"), "GroupBox1", GroupBox3);
     GroupBox1->setGeometry(344, 18, 570, 75);
-    caption(QStringLiteral("单号："), QRect(4, 18, 50, 22), GroupBox1);
     Edit1 = makeEdit("Edit1", GroupBox1);
-    Edit1->setGeometry(58, 18, 100, 22);
-    caption(QStringLiteral("开票人："), QRect(166, 18, 56, 22), GroupBox1);
     ComboBox2 = makeTextList("ComboBox2", GroupBox1);
-    ComboBox2->setGeometry(226, 18, 120, 22);
-    caption(QStringLiteral("收款人："), QRect(356, 18, 56, 22), GroupBox1);
     ComboBox3 = makeTextList("ComboBox3", GroupBox1);
-    ComboBox3->setGeometry(416, 18, 140, 22);
-    caption(QStringLiteral("地址："), QRect(4, 46, 50, 22), GroupBox1);
     ComboBox1 = makeTextList("ComboBox1", GroupBox1);
-    ComboBox1->setGeometry(58, 46, 288, 22);
-    caption(QStringLiteral("备注："), QRect(356, 46, 56, 22), GroupBox1);
     Edit2 = makeEdit("Edit2", GroupBox1);
-    Edit2->setGeometry(416, 46, 140, 22);
+    // Each condition: its caption, right-aligned, ending where the field begins.
+    const struct {
+        const char *caption;
+        int captionLeft;
+        QWidget *field;
+        QRect place;
+    } conditions[] = {{"单号：", 4, Edit1, {58, 18, 100, 22}},      {"开票人：", 166, ComboBox2, {226, 18, 120, 22}},
+                      {"收款人：", 356, ComboBox3, {416, 18, 140, 22}}, {"地址：", 4, ComboBox1, {58, 46, 288, 22}},
+                      {"备注：", 356, Edit2, {416, 46, 140, 22}}};
+    for (const auto &c : conditions) {
+        caption(QString::fromUtf8(c.caption), QRect(c.captionLeft, c.place.top(), c.place.left() - 4 - c.captionLeft, 22),
+                GroupBox1);
+        c.field->setGeometry(c.place);
+    }
 }
 
 void TBaseFrame::buildButtonRow(QWidget *body)

@@ -5,6 +5,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -23,11 +25,37 @@ static constexpr int connectTimeoutMs = 500;
 static constexpr int writeTimeoutMs = 1000;
 static constexpr int lockTimeoutMs = 2000;
 
+// The display a copy shows its windows on, as part of a socket name:
+// ":1" and ":1.0" are the same display, so the screen number is dropped;
+// other characters a file name cannot hold become "_". Empty without one.
+static QString displayKey(QString display)
+{
+    static const QRegularExpression screenNumber(QStringLiteral("\\.\\d+$"));
+    static const QRegularExpression notForAName(QStringLiteral("[^A-Za-z0-9_-]"));
+    if (display.contains(QLatin1Char(':')))
+        display.remove(screenNumber);
+    return display.replace(notForAName, QStringLiteral("_"));
+}
+
+QString RunOnceGuard::currentDesktop()
+{
+    // An X display, a Wayland display or both (X programs on Wayland).
+    QStringList parts;
+    for (const char *variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const QString value = displayKey(qEnvironmentVariable(variable)); !value.isEmpty())
+            parts << value;
+    return parts.join(QLatin1Char('-'));
+}
+
 RunOnceGuard::RunOnceGuard(const QString &name, QObject *parent)
-    // One copy per user session: the user id keeps another user's copy on
-    // the same machine from colliding with this one.
+    // One copy per user and display: the user id keeps another user's copy
+    // on the same machine from colliding with this one, and the display lets
+    // the same user run a copy on each of his desktops (a second login on
+    // another display), where raising the first one would show nothing.
     : QObject(parent), name_(name + QLatin1Char('-') + QString::number(::getuid()))
 {
+    if (const QString desktop = currentDesktop(); !desktop.isEmpty())
+        name_ += QLatin1Char('-') + desktop;
 }
 
 RunOnceGuard::~RunOnceGuard()

@@ -4,10 +4,11 @@
 
 class QLocalServer;
 
-// Keeps the program to one copy per desktop (per user session). The first
-// copy listens on a local socket named after the guard name plus the user
-// id ("{CAF49BBB-...}-1000", in QDir::tempPath()), so another user's copy
-// does not collide; a second copy asks it to come forward and ends without
+// Keeps the program to one copy per desktop: per user and display. The
+// first copy listens on a local socket named after the guard name, the user
+// id and the display ("{CAF49BBB-...}-1000-_0", in QDir::tempPath()), so
+// another user's copy, or the same user's on another display, does not
+// collide; a second copy asks it to come forward and ends without
 // a window. A name left behind by a copy that crashed does not block the
 // next start. Tests pass their own name.
 class RunOnceGuard : public QObject {
@@ -25,6 +26,10 @@ public:
     // without one. The check and the claim run under a lock file, so two
     // copies started at the same instant cannot both start.
     bool AlreadyRunning();
+
+    // This copy's display in the form the name carries: "_0" for ":0.0",
+    // "_1-wayland-0" for an X display on Wayland; empty for none.
+    static QString currentDesktop();
 
 signals:
     // A later copy asked this one to come forward (emitted from the event

@@ -1,6 +1,7 @@
 // One copy per desktop, with real copies of the program: a second
-// start ends by itself while the first runs on; a copy killed without a
-// chance to clean up does not block the next start.
+// start on the same display ends by itself while the first runs on, one on
+// another display runs beside it; a copy killed without a chance to clean
+// up does not block the next start.
 //
 // The copies run offscreen in a temporary working folder, with TMPDIR
 // pointed at a private folder: the guard's name lives there, so this test
@@ -30,10 +31,15 @@ private slots:
     void secondCopyEndsAndFirstRunsOn();
     void killedCopyDoesNotBlockTheNextStart();
     void twoCopiesStartedTogetherLeaveOne();
+    void oneCopyPerDisplay_data();
+    void oneCopyPerDisplay();
 
 private:
-    QProcess *startCopy();
-    bool waitUntilListening(QProcess *copy);
+    // Copies start on display :0 unless told otherwise.
+    QProcess *startCopy(const QString &display = QStringLiteral(":0"));
+    bool waitUntilListening(QProcess *copy, const QString &socketPath);
+    bool waitUntilListening(QProcess *copy) { return waitUntilListening(copy, socketPath_); }
+    QString socketPathOn(const QString &displayKey) const;
 
     QString binDir_;
     QTemporaryDir work_;
@@ -52,8 +58,7 @@ void TestSingleInstance::initTestCase()
              qPrintable(binDir_ + QStringLiteral("/tenvora-initdb is not built")));
     QVERIFY(work_.isValid());
     QVERIFY(tmp_.isValid());
-    socketPath_ = tmp_.path() + QLatin1Char('/') + QLatin1String(RunOnceGuard::guardName)
-                  + QLatin1Char('-') + QString::number(::getuid());
+    socketPath_ = socketPathOn(QStringLiteral("_0"));
 
     // The working folder holds a database, as where the program really runs.
     QProcess initdb;
@@ -77,14 +82,25 @@ void TestSingleInstance::cleanup()
     copies_.clear();
     // What a killed copy left behind must not reach the next test.
     QFile::remove(socketPath_);
+    QFile::remove(socketPathOn(QStringLiteral("_1")));
 }
 
-QProcess *TestSingleInstance::startCopy()
+QString TestSingleInstance::socketPathOn(const QString &displayKey) const
+{
+    return tmp_.path() + QLatin1Char('/') + QLatin1String(RunOnceGuard::guardName) + QLatin1Char('-')
+           + QString::number(::getuid()) + QLatin1Char('-') + displayKey;
+}
+
+QProcess *TestSingleInstance::startCopy(const QString &display)
 {
     auto copy = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TMPDIR"), tmp_.path());
+    // Offscreen copies show nothing; the display names the desktop they
+    // belong to.
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     copy->setProcessEnvironment(env);
     copy->setWorkingDirectory(work_.path());
     copy->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -99,13 +115,13 @@ QProcess *TestSingleInstance::startCopy()
 }
 
 // The copy has claimed the name once its socket file exists.
-bool TestSingleInstance::waitUntilListening(QProcess *copy)
+bool TestSingleInstance::waitUntilListening(QProcess *copy, const QString &socketPath)
 {
     QDeadlineTimer deadline(5000);
     while (!deadline.hasExpired()) {
         if (copy->state() != QProcess::Running)
             return false;
-        if (QFileInfo::exists(socketPath_))
+        if (QFileInfo::exists(socketPath))
             return true;
         QTest::qWait(20);
     }
@@ -186,6 +202,36 @@ void TestSingleInstance::twoCopiesStartedTogetherLeaveOne()
     QCOMPARE(ended->exitCode(), 0);
     QVERIFY2(!stays->waitForFinished(1000), "neither copy stayed");
     QCOMPARE(stays->state(), QProcess::Running);
+}
+
+void TestSingleInstance::oneCopyPerDisplay_data()
+{
+    QTest::addColumn<QString>("secondDisplay");
+    QTest::addColumn<bool>("secondEnds");
+    QTest::newRow("same display") << ":0" << true;
+    QTest::newRow("same display, screen named") << ":0.0" << true;
+    QTest::newRow("another display") << ":1" << false;
+}
+
+// The same user logged in on two displays runs a copy on each: raising the
+// first copy from the second desktop would show the user nothing.
+void TestSingleInstance::oneCopyPerDisplay()
+{
+    QFETCH(QString, secondDisplay);
+    QFETCH(bool, secondEnds);
+
+    QProcess *first = startCopy();
+    QVERIFY(waitUntilListening(first));
+    QProcess *second = startCopy(secondDisplay);
+    if (secondEnds) {
+        QVERIFY2(second->waitForFinished(5000), "the second copy on the same display did not end");
+        QCOMPARE(second->exitCode(), 0);
+    } else {
+        QVERIFY2(waitUntilListening(second, socketPathOn(QStringLiteral("_1"))),
+                 "the copy on another display did not start");
+        QVERIFY2(!second->waitForFinished(500), "the copy on another display ended");
+    }
+    QCOMPARE(first->state(), QProcess::Running);
 }
 
 QTEST_MAIN(TestSingleInstance)

@@ -45,8 +45,11 @@ public:
         vfs_.xOpen = &open;
         sqlite3_vfs_register(&vfs_, 1);
     }
+    // The user has put the problem right: files open as asked from now on.
+    static void putRight() { fixed_ = true; }
     ~StandInFileSystem()
     {
+        fixed_ = false;
         sqlite3_vfs_register(real_, 1);
         sqlite3_vfs_unregister(&vfs_);
     }
@@ -54,6 +57,8 @@ public:
 private:
     static int open(sqlite3_vfs *, const char *name, sqlite3_file *file, int flags, int *outFlags)
     {
+        if (fixed_)
+            return real_->xOpen(real_, name, file, flags, outFlags);
         if (kind_ == NoJournal && (flags & SQLITE_OPEN_MAIN_JOURNAL))
             return SQLITE_CANTOPEN;
         if (kind_ == ReadOnlyFile && (flags & SQLITE_OPEN_MAIN_DB))
@@ -62,6 +67,7 @@ private:
     }
     static inline sqlite3_vfs *real_ = nullptr;
     static inline Kind kind_ = NoJournal;
+    static inline bool fixed_ = false;
     sqlite3_vfs vfs_{};
 };
 
@@ -391,6 +397,71 @@ private slots:
         QVERIFY2(write.contains(words), qPrintable(write));
         QVERIFY2(write.contains(QDir::toNativeSeparators(words == "是只读的" ? QFileInfo(path()).absoluteFilePath() : folder)),
                  qPrintable(write));
+    }
+
+    // Once the user has put right what kept the file from being written,
+    // the next save works, without a restart of the program.
+    void aWriteWorksAgainOnceThePlaceIsPutRight_data()
+    {
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("file write-protected") << "read-only" << "是只读的";
+        QTest::newRow("folder renamed") << "folder renamed" << "被移走、改名或删除";
+        QTest::newRow("file deleted, then put back") << "file deleted" << "被移走、改名或删除";
+    }
+    void aWriteWorksAgainOnceThePlaceIsPutRight()
+    {
+        QFETCH(QString, problem);
+        QFETCH(QString, words);
+        QTemporaryDir place;
+        QDir parent(place.path());
+        QVERIFY(parent.mkdir(QStringLiteral("office")));
+        const QString file = place.filePath(QStringLiteral("office/Data.dx"));
+        const QString aside = place.filePath(QStringLiteral("Data.dx.aside"));
+        QVERIFY(QFile::copy(path(), file));
+        std::optional<StandInFileSystem> standIn;
+        if (problem == "read-only")
+            standIn.emplace(StandInFileSystem::ReadOnlyFile);
+        Connection db(file, key);
+        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM t")).value(0, 0).toInt(), 0);
+        if (problem == "folder renamed")
+            QVERIFY(parent.rename(QStringLiteral("office"), QStringLiteral("office-old")));
+        if (problem == "file deleted")
+            QVERIFY(QFile::copy(file, aside) && QFile::remove(file));
+
+        const auto insert = [&] { db.execute(QStringLiteral("INSERT INTO t (a) VALUES ('x')")); };
+        const QString refused = engineMessageOf(insert);
+        QVERIFY2(refused.contains(words), qPrintable(refused));
+        QVERIFY2(refused.contains(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())), qPrintable(refused));
+
+        if (problem == "read-only")
+            StandInFileSystem::putRight();
+        if (problem == "folder renamed")
+            QVERIFY(parent.rename(QStringLiteral("office-old"), QStringLiteral("office")));
+        if (problem == "file deleted")
+            QVERIFY(QFile::rename(aside, file));
+        QCOMPARE(engineMessageOf(insert), QStringLiteral("(no error)"));
+        db.close();
+        Connection reader(file, key);
+        QCOMPARE(reader.query(QStringLiteral("SELECT count(*) FROM t")).value(0, 0).toInt(), 1);
+    }
+
+    // A full disk is told in words with what to do, and the save stores
+    // nothing. The page limit stands in for the disk.
+    void aFullDiskIsNamed()
+    {
+        Connection db(path(), key);
+        const int pages = db.query(QStringLiteral("PRAGMA page_count")).value(0, 0).toInt();
+        db.query(QStringLiteral("PRAGMA max_page_count = ") + QString::number(pages));
+        const QString refused = engineMessageOf([&] {
+            Transaction unit(db);
+            for (int i = 0; i < 200; ++i)
+                db.execute(QStringLiteral("INSERT INTO t (a) VALUES (hex(randomblob(2000)))"));
+            unit.commit();
+        });
+        QVERIFY2(refused.contains(QStringLiteral("磁盘已满")), qPrintable(refused));
+        QVERIFY2(refused.contains(QStringLiteral("腾出空间")), qPrintable(refused));
+        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM t")).value(0, 0).toInt(), 0);
     }
 
     // When the engine rolls the whole transaction back inside an inner

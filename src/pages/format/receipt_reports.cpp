@@ -13,7 +13,13 @@ ReceiptReports::ReceiptReports(TDM1 &dataModule, QObject *parent) : QObject(pare
     frxReport2 = new ReportEngine(this);
     frxReport2->setObjectName(QStringLiteral("frxReport2"));
     frxReport2->setDataLink(QString::fromLatin1(depositLink), &dataModule.houseRegister());
-    for (ReportEngine *report : {frxReport1, frxReport2})
+    for (ReportEngine *report : {frxReport1, frxReport2}) {
+        report->setNoPrinterQuestion([] {
+            return MsgConfirm(QStringLiteral("没有找到可以使用的打印机。\r要把收据保存为PDF文件吗？")) == MsgYes;
+        });
+        report->setPdfSavedNotice([](const QString &path) {
+            MsgInfo(QStringLiteral("收据已保存为PDF文件：\r") + path);
+        });
         report->registerFunction(QStringLiteral("大写"), [](const QVariant &amount) {
             try {
                 return MoneyToDX(amount.toDouble());
@@ -21,6 +27,7 @@ ReceiptReports::ReceiptReports(TDM1 &dataModule, QObject *parent) : QObject(pare
                 return error.message();
             }
         });
+    }
 }
 
 void ReceiptReports::loadTemplates()

@@ -20,7 +20,11 @@ QString accessProblem(const QString &databasePath, int engineCode, bool opened)
 {
     const QFileInfo file(databasePath);
     const QString fileName = quotedPath(file.absoluteFilePath());
-    switch (engineCode) {
+    if (engineCode == SQLITE_READONLY_DBMOVED)
+        return QStringLiteral("数据文件") + fileName
+               + QStringLiteral("在程序使用中被移走、改名或删除了（或它所在的文件夹被改名、移走），"
+                                "这次修改没有保存。请把它放回原处后再试一次。");
+    switch (engineCode & 0xff) {
     case SQLITE_BUSY:
         return QStringLiteral("数据文件") + fileName + QStringLiteral("正被另一个程序使用，等了")
                + QString::number(Connection::busyTimeoutMs / 1000)
@@ -36,6 +40,10 @@ QString accessProblem(const QString &databasePath, int engineCode, bool opened)
                + quotedPath(file.absolutePath()) + QStringLiteral("里建立临时文件“") + file.fileName()
                + QStringLiteral("-journal”，但这个文件夹不允许写入。请给这个文件夹写入权限，"
                                 "或把数据文件复制到可以写入的文件夹后在那里使用。");
+    case SQLITE_FULL:
+        return QStringLiteral("磁盘已满：数据文件") + fileName
+               + QStringLiteral("所在的磁盘没有足够的空间，这次修改没有保存。请删除不用的文件，"
+                                "腾出空间后再试一次。");
     default:
         return {};
     }

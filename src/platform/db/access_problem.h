@@ -3,7 +3,9 @@
 
 // The words for an engine failure that comes from the file's surroundings
 // rather than from the statement: another program holding the file, a file
-// or folder that cannot be written. Empty for every other failure, whose
+// or folder that cannot be written, a file moved away while in use, a full
+// disk. The code is the engine's extended one. Empty for every other
+// failure, whose
 // engine message stands. `opened` says the file was opened and read
 // before, so a failure to open a file now concerns the temporary journal
 // the engine keeps beside it while writing.

@@ -50,7 +50,13 @@ Connection::~Connection()
 void Connection::fail(const char *fallback) const
 {
     if (db_) {
-        const QString words = accessProblem(path_, sqlite3_errcode(db_), ready_);
+        const int code = sqlite3_extended_errcode(db_);
+        // The engine keeps a file it found write-protected (or moved away)
+        // open for reading only; once the user has put that right, only a
+        // new opening writes again.
+        if ((code & 0xff) == SQLITE_READONLY || (code & 0xff) == SQLITE_CANTOPEN)
+            reopenBeforeNextStatement_ = true;
+        const QString words = accessProblem(path_, code, ready_);
         if (!words.isEmpty())
             throw DbError(words);
     }
@@ -117,6 +123,11 @@ bool Connection::inTransaction() const
 
 void Connection::beginStatement()
 {
+    // Only between units of work: reopening inside one would end it.
+    if (reopenBeforeNextStatement_ && openUnits_ == 0 && !inTransaction()) {
+        reopenBeforeNextStatement_ = false;
+        close();
+    }
     open();
     // A unit of work whose transaction the engine has rolled back after a
     // failure (a full disk, a RAISE(ROLLBACK)) must not go on statement by

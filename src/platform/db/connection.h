@@ -67,6 +67,7 @@ private:
     OpenMode mode_;
     sqlite3 *db_ = nullptr;
     bool ready_ = false; // opened and the key proved
+    mutable bool reopenBeforeNextStatement_ = false;
     int openUnits_ = 0;
     QHash<QString, sqlite3_stmt *> prepared_;
     std::function<void(Connection &)> afterOpen_;

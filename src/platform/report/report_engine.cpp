@@ -198,11 +198,18 @@ bool ReportEngine::print()
         if (!problem.isEmpty())
             problem = QStringLiteral("无法在打印机“%1”上打印：%2").arg(printer->printerName(), problem);
     } else {
-        const QString path =
-            noPrinterFallback() ? noPrinterFallback()() : report::askPdfInsteadOfPrinter(parent, suggestedPdfName());
+        QString path;
+        if (noPrinterFallback())
+            path = noPrinterFallback()();
+        else if (noPrinterQuestion_)
+            path = noPrinterQuestion_() ? report::askPdfPath(parent, suggestedPdfName()) : QString();
+        else
+            path = report::askPdfInsteadOfPrinter(parent, suggestedPdfName());
         if (path.isEmpty())
             return false;
         problem = exportPdf(path);
+        if (problem.isEmpty())
+            tellPdfSaved(path);
     }
     if (!problem.isEmpty()) {
         QMessageBox::warning(parent, QStringLiteral("打印"), problem);
@@ -210,6 +217,12 @@ bool ReportEngine::print()
     }
     emit afterPrint();
     return true;
+}
+
+void ReportEngine::tellPdfSaved(const QString &path) const
+{
+    if (pdfSavedNotice_)
+        pdfSavedNotice_(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
 }
 
 QString ReportEngine::exportPdf(const QString &path) const

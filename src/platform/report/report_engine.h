@@ -111,11 +111,25 @@ public:
     using NoPrinterFallback = std::function<QString()>;
     static void setNoPrinterFallback(NoPrinterFallback fallback);
 
+    // The words of this report's program, where the engine's own speak of
+    // "报表": the question when there is no printer (true: save a PDF
+    // instead), and the notice that says where a PDF was saved, by print()
+    // without a printer and by the preview's "保存为PDF". Unset: the
+    // engine's own boxes.
+    using NoPrinterQuestion = std::function<bool()>;
+    void setNoPrinterQuestion(NoPrinterQuestion question) { noPrinterQuestion_ = std::move(question); }
+    using PdfSavedNotice = std::function<void(const QString &path)>;
+    void setPdfSavedNotice(PdfSavedNotice notice) { pdfSavedNotice_ = std::move(notice); }
+    // Tells where the PDF went, once it was written.
+    void tellPdfSaved(const QString &path) const;
+
 signals:
     void afterPrint();
     void reportPrepared();
 
 private:
+    NoPrinterQuestion noPrinterQuestion_;
+    PdfSavedNotice pdfSavedNotice_;
     report::ReportTemplate template_;
     QString fileName_;
     std::map<QString, Dataset *> links_;

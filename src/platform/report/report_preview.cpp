@@ -292,4 +292,6 @@ void ReportPreview::savePdf()
     const QString problem = report_->exportPdf(path);
     if (!problem.isEmpty())
         QMessageBox::warning(this, QStringLiteral("保存为PDF"), problem);
+    else
+        report_->tellPdfSaved(path);
 }

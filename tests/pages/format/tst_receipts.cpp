@@ -220,8 +220,20 @@ void TstReceipts::saveAndPrintPrintsTheNewBill()
     ReportEngine::setPrinterSource([] { return std::unique_ptr<QPrinter>(); });
     ReportEngine::setNoPrinterFallback([] { return QString(); });
     office.form->TabSheet5->frxPreview1->findChild<QAction *>(QStringLiteral("printAction"))->trigger();
-    ReportEngine::setNoPrinterFallback({});
     QCOMPARE(office.printCount(bill), QStringLiteral("2"));
+
+    // The offer taken: the receipt is saved, counted, and the user is told
+    // where the file went.
+    const QString pdf = QDir(QDir::tempPath()).absoluteFilePath(QStringLiteral("tenvora-no-printer.pdf"));
+    ReportEngine::setNoPrinterFallback([pdf] { return pdf; });
+    {
+        MessageScript messages;
+        office.form->TabSheet5->frxPreview1->findChild<QAction *>(QStringLiteral("printAction"))->trigger();
+        QCOMPARE(messages.texts, QStringList{QStringLiteral("收据已保存为PDF文件：\r") + QDir::toNativeSeparators(pdf)});
+    }
+    ReportEngine::setNoPrinterFallback({});
+    QVERIFY(QFile::remove(pdf));
+    QCOMPARE(office.printCount(bill), QStringLiteral("3"));
 }
 
 void TstReceipts::previewWindowShowsTheSameBills()

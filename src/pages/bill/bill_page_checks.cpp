@@ -38,13 +38,13 @@ QString question(const Meter &m, ReadingDoubt doubt, const QLineEdit *last, cons
     const QString item = QString::fromUtf8(m.item), unit = QString::fromUtf8(m.unit);
     const QString used = FieldValue::formatNumber(consumption(number(last), number(current)));
     const QString readings = QStringLiteral("本月读数 ") + current->text().trimmed() + QStringLiteral("，上月读数 ")
-                             + last->text().trimmed();
+                             + last->text().trimmed() + QStringLiteral("，\r");
     if (doubt == ReadingDoubt::BelowLast)
-        return item + readings + QStringLiteral("：本月比上月少，实用 ") + used + unit
+        return item + readings + QStringLiteral("本月比上月少，实用 ") + used + unit
                + QStringLiteral("。\r若已换表或表已归零，点“是”照此保存；\r否则点“否”改正读数。");
-    return item + readings + QStringLiteral("：实用 ") + used + unit + QStringLiteral("，\r超过上一张单据实用 ")
+    return item + readings + QStringLiteral("实用 ") + used + unit + QStringLiteral("，超过上一张单据\r实用 ")
            + FieldValue::formatNumber(previousUse) + unit
-           + QStringLiteral(" 的十倍。\r读数无误请点“是”保存，否则点“否”改正读数。");
+           + QStringLiteral("的十倍。\r读数无误点“是”照此保存；\r否则点“否”改正读数。");
 }
 
 } // namespace

@@ -178,7 +178,7 @@ void BillPanel::createControls()
     sliderLayout->setContentsMargins(6, 4, 6, 4);
     sliderLayout->addWidget(TrackBar1);
     // Wide enough that a drag can still pick a limit to within a few units.
-    Panel11->resize(300, 40);
+    Panel11->resize(260, 40);
     Panel11->hide();
 
     buttonColumn_ = new QWidget(this);

@@ -50,7 +50,7 @@ QString depositProblem(const QString &text)
 {
     static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
     if (!digits.match(text).hasMatch())
-        return QStringLiteral("押金填写有误!\r押金须填整数（元），如 1500，不带小数点、空格或文字。");
+        return QStringLiteral("押金填写有误!\r押金须填整数（元），如 1500；\r不要带小数点、空格或文字。");
     bool fits = false;
     text.toInt(&fits);
     if (!fits)

@@ -582,19 +582,19 @@ void TstBillPage::doubtfulReadingsAsk_data()
     // D404's newest bill used 320.5 度 of electricity, 8 吨 of water and
     // 10 立 of gas; its readings carry over as last month's.
     QTest::newRow("lower reading, 否") << QStringList{"Edit7=1500"} << QList<int>{MsgNone}
-                                       << QStringList{"电费本月读数 1500，上月读数 1520.5：本月比上月少，实用 -20.5度"}
+                                       << QStringList{"电费本月读数 1500，上月读数 1520.5，\r本月比上月少，实用 -20.5度"}
                                        << "Edit7";
     QTest::newRow("lower reading, 是: a new meter") << QStringList{"Edit7=15"} << QList<int>{MsgYes}
                                                     << QStringList{"电费本月读数 15，上月读数 1520.5"} << "";
     QTest::newRow("more than ten times the month before")
         << QStringList{"Edit2=200"} << QList<int>{MsgNone}
-        << QStringList{"水费本月读数 200，上月读数 88：实用 112吨，\r超过上一张单据实用 8吨 的十倍"} << "Edit2";
+        << QStringList{"水费本月读数 200，上月读数 88，\r实用 112吨，超过上一张单据\r实用 8吨的十倍"} << "Edit2";
     QTest::newRow("ten times, not asked") << QStringList{"Edit2=168"} << QList<int>{} << QStringList{} << "";
     QTest::newRow("an ordinary month") << QStringList{"Edit7=1800", "Edit2=95", "Edit39=41"} << QList<int>{}
                                        << QStringList{} << "";
     QTest::newRow("two doubts, asked in turn")
         << QStringList{"Edit7=1500", "Edit39=500"} << QList<int>{MsgYes, MsgNone}
-        << QStringList{"电费本月读数 1500", "燃气本月读数 500，上月读数 30：实用 470立"} << "Edit39";
+        << QStringList{"电费本月读数 1500", "燃气本月读数 500，上月读数 30，\r实用 470立"} << "Edit39";
 }
 
 // A slip in a reading is asked about before the bill is stored; the safe
@@ -667,7 +667,7 @@ void TstBillPage::modifyAsksAboutChangedReadingsOnly()
     MessageScript messages({MsgNone});
     QVERIFY(!desk.page->saveBill());
     QCOMPARE(messages.texts.size(), 1);
-    QVERIFY2(messages.texts.first().contains(QStringLiteral("实用 200度，\r超过上一张单据实用 10度 的十倍")),
+    QVERIFY2(messages.texts.first().contains(QStringLiteral("实用 200度，超过上一张单据\r实用 10度的十倍")),
              qPrintable(messages.texts.first()));
     QCOMPARE(desk.stored(QStringLiteral("SELECT 电费本月读数 FROM 单据明细 WHERE 单号=21")), QStringLiteral("1520.5"));
 }

@@ -1023,6 +1023,22 @@ void TstBillPanel::screenshot()
     BillPanel view;
     view.Edit19->setText("1086.06");
     shoot(view, "bill-panel.png");
+
+    // A rent typed a digit too long: blank total, the reason in red.
+    EditingPanel tooLarge;
+    fill(tooLarge.panel, realisticBill);
+    fill(tooLarge.panel, {"Edit11=9007199254740993"});
+    tooLarge.panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tooLarge.panel));
+    QVERIFY(tooLarge.panel.grab().save(QDir(folder).filePath("bill-panel-figure-too-large.png")));
+
+    EditingPanel slider;
+    fill(slider.panel, realisticBill);
+    fill(slider.panel, {"Edit37=150"});
+    slider.panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&slider.panel));
+    QTest::mouseClick(slider.panel.Panel13, Qt::LeftButton);
+    QVERIFY(slider.panel.grab().save(QDir(folder).filePath("bill-panel-limit-slider.png")));
 }
 
 QTEST_MAIN(TstBillPanel)

@@ -2,11 +2,16 @@
 
 #include "billing/bill_money.h"
 
+double consumption(double lastReading, double thisReading)
+{
+    return RoundSR(0, double(static_cast<long double>(thisReading) - lastReading));
+}
+
 UtilityCharge utilityCharge(double lastReading, double thisReading, double unitPrice,
                             double limit, double overLimitPrice)
 {
     UtilityCharge charge;
-    charge.used = RoundSR(0, double(static_cast<long double>(thisReading) - lastReading));
+    charge.used = consumption(lastReading, thisReading);
     double amount = charge.used * unitPrice;
     if (limit > 0 && charge.used > limit)
         amount = double(static_cast<long double>(limit) * unitPrice

@@ -7,6 +7,9 @@ struct UtilityCharge {
     double amount = 0; // rounded to the cent
 };
 
+// This reading minus the last, rounded to the cent.
+double consumption(double lastReading, double thisReading);
+
 // Consumption up to a positive limit is priced normally, the part above it
 // at the over-limit price; a limit of 0 means no limit.
 UtilityCharge utilityCharge(double lastReading, double thisReading, double unitPrice,

@@ -35,6 +35,16 @@ double nudgedFraction(double a, qint64 n)
 
 } // namespace
 
+bool isKeptToTheCent(double x)
+{
+    return std::fabs(x) < largestKeptFigure; // NaN too is refused
+}
+
+QString figureTooLarge(const QString &field, const QString &largest)
+{
+    return QStringLiteral("【") + field + QStringLiteral("】数值过大!\r最大只能填 ") + largest + QStringLiteral("。");
+}
+
 double RoundSR(int mode, double x)
 {
     if (!std::isfinite(x))

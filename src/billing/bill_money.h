@@ -18,6 +18,16 @@ private:
     QString message_;
 };
 
+// A bill's figures (readings, prices, fees, amounts, the total) are
+// stored as doubles, which keep every cent only up to about 10^14 and
+// every whole number only up to 2^53: a figure must stay below this.
+constexpr double largestKeptFigure = 1e12;
+bool isKeptToTheCent(double x);
+
+// "【field】数值过大!" and the largest value the field takes, as the user
+// is told when a figure is refused.
+QString figureTooLarge(const QString &field, const QString &largest = QStringLiteral("999999999999.99"));
+
 // Rounds x by a bill's rounding mode (the index of the "SRNUM" list):
 // 0 keeps two decimals, 1 rounds half up to a whole number, 2 drops the
 // decimals, 3 raises any decimals. Negative values are rounded like their

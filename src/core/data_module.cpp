@@ -126,6 +126,20 @@ QString TDM1::carriedOverQuery(const QString &address, qint64 number)
            << sqlLiteral(address) << u") AND (单号=" << number << u")";
 }
 
+QString TDM1::previousConsumptionQuery(qint64 billKey, const QString &address)
+{
+    SqlText sql(u"SELECT IFNULL(电费本月读数,0)-IFNULL(电费上月读数,0) AS 电费实用,"
+                u"IFNULL(水费本月读数,0)-IFNULL(水费上月读数,0) AS 水费实用,"
+                u"IFNULL(燃气本月读数,0)-IFNULL(燃气上月读数,0) AS 燃气实用 FROM 单据明细 WHERE ");
+    if (billKey > 0)
+        sql << u"住址=(SELECT 住址 FROM 单据明细 WHERE IDS=" << billKey << u") AND 单号<(SELECT 单号 FROM 单据明细 WHERE IDS="
+            << billKey << u")";
+    else
+        sql << u"住址=" << sqlLiteral(address);
+    sql << u" ORDER BY 单号 DESC LIMIT 1";
+    return sql;
+}
+
 QString TDM1::payeeRightsQuery()
 {
     return QStringLiteral(
@@ -264,6 +278,11 @@ Rows TDM1::newestBillOf(const QString &address)
 {
     const qint64 newest = read(newestBillNumberQuery(address)).field(QStringLiteral("DH")).asInteger();
     return read(carriedOverQuery(address, newest));
+}
+
+Rows TDM1::previousConsumption(qint64 billKey, const QString &address)
+{
+    return read(previousConsumptionQuery(billKey, address));
 }
 
 QString TDM1::rentedHouseOf(qint64 tenantKey)

@@ -78,6 +78,11 @@ public:
     // readings, prices, limits, the period and the rounding. No bill reads
     // every field as NULL.
     Rows newestBillOf(const QString &address);
+    // What the bill before this one used of each utility (电费实用,
+    // 水费实用, 燃气实用), as the file has it now: for a bill being added
+    // (key 0 or below) the newest bill of the address; for a stored bill
+    // the newest one of its house with a lower number. No row for none.
+    Rows previousConsumption(qint64 billKey, const QString &address);
     // The house a tenant rents as the file has it now; empty for none.
     QString rentedHouseOf(qint64 tenantKey);
     // Every account, for the login's lists: 收款人, QXII, PASS.
@@ -134,6 +139,7 @@ public:
     static QString tenantListQuery();
     static QString newestBillNumberQuery(const QString &address);
     static QString carriedOverQuery(const QString &address, qint64 number);
+    static QString previousConsumptionQuery(qint64 billKey, const QString &address);
     static QString tenantsOfHouseQuery(const QString &house);
     static QString currentTenantsStatement(const QString &house, const QString &names);
     // The log row of a write, as a user writes it.

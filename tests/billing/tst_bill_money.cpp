@@ -36,6 +36,8 @@ private slots:
     void moneyToDXTooLong();
     void moneyToDXOutOfRange_data();
     void moneyToDXOutOfRange();
+    void keptToTheCent_data();
+    void keptToTheCent();
 };
 
 void TstBillMoney::roundSR_data()
@@ -244,6 +246,30 @@ void TstBillMoney::moneyToDXOutOfRange()
     } catch (const MoneyError &e) {
         QCOMPARE(e.message(), rangeMessage);
     }
+}
+
+void TstBillMoney::keptToTheCent_data()
+{
+    QTest::addColumn<double>("x");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("largest") << 999999999999.99 << true;
+    QTest::newRow("largest negative") << -999999999999.99 << true;
+    QTest::newRow("10^12") << 1e12 << false;
+    QTest::newRow("-10^12") << -1e12 << false;
+    QTest::newRow("2^53 + 1 as typed") << 9007199254740993.0 << false;
+    QTest::newRow("NaN") << notANumber << false;
+    QTest::newRow("infinity") << infinity << false;
+}
+
+// What is accepted keeps its cents through the two-decimal text a bill
+// is written in.
+void TstBillMoney::keptToTheCent()
+{
+    QFETCH(double, x);
+    QFETCH(bool, kept);
+    QCOMPARE(isKeptToTheCent(x), kept);
+    if (kept)
+        QCOMPARE(QString::number(x, 'f', 2).toDouble(), x);
 }
 
 QTEST_APPLESS_MAIN(TstBillMoney)

@@ -183,6 +183,50 @@ private slots:
         QCOMPARE(m.dm.CreateDH(), next); // drawing a number reserves nothing
     }
 
+    // The consumption a reading is weighed against: a new bill's is that of
+    // its house's newest bill, a stored bill's that of the bill before it
+    // (by number, whatever was added later).
+    void previousConsumption_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<qint64>("number"); // the bill weighed; 0: a new one
+        QTest::addColumn<QString>("used");  // 电费|水费|燃气; empty: no row
+        QTest::newRow("new bill") << "O'Neil 1" << qint64(0) << "300|12|5";
+        QTest::newRow("stored bill, not the newest") << "O'Neil 1" << qint64(32) << "1000|50|0";
+        QTest::newRow("first bill of its house") << "O'Neil 1" << qint64(31) << "";
+        QTest::newRow("house without bills") << "C303" << qint64(0) << "";
+        QTest::newRow("another house's bills do not count") << "O'Neil" << qint64(0) << "";
+    }
+    void previousConsumption()
+    {
+        QFETCH(QString, address);
+        QFETCH(qint64, number);
+        QFETCH(QString, used);
+        TestDatabase d;
+        SmallLandlord::fill(d);
+        const struct {
+            qint64 number;
+            provision::Meter electricity, water;
+        } bills[] = {{31, {0, 1000}, {0, 50}}, {32, {1000, 1200}, {50, 59}}, {33, {1200, 1500}, {59, 71}}};
+        for (const auto &b : bills) {
+            provision::Bill bill = SmallLandlord::bill(b.number, QStringLiteral("O'Neil 1"), QDate(2011, 1, 1));
+            bill.electricity = b.electricity;
+            bill.water = b.water;
+            bill.gas = {0, b.number == 33 ? 5.0 : 0.0};
+            d.add().add(bill);
+        }
+        // A NULL reading counts as 0.
+        d.db().execute(QStringLiteral("UPDATE 单据明细 SET 燃气本月读数=NULL WHERE 单号=31"));
+        Module m(d);
+        const QString key = number ? d.value(QStringLiteral("SELECT IDS FROM 单据明细 WHERE 单号=%1").arg(number)).toString()
+                                   : QStringLiteral("0");
+        const Rows rows = m.dm.previousConsumption(key.toLongLong(), address);
+        QStringList shown;
+        for (const char *field : {"电费实用", "水费实用", "燃气实用"})
+            shown << QString::number(rows.field(QString::fromUtf8(field)).asFloat());
+        QCOMPARE(rows.isEmpty() ? QString() : shown.join(u'|'), used);
+    }
+
     // A bill never printed holds NULL: it lists as printed 0 times, the
     // filter of unprinted bills takes it, and its first print stores 1.
     void printCountNullReadsAsZero()

@@ -89,7 +89,6 @@ BillPage::BillPage(TDM1 &dataModule, AppState &sharedState, QWidget *parent)
     Splitter1->setSizes({houseListWidth, 976 - houseListWidth});
 
     followHouseList();
-    connect(Panel5, &BillPanel::computationFailed, this, [](const QString &message) { MsgInfo(message); });
     connectButtons();
 }
 

@@ -59,6 +59,11 @@ private:
     void connectButtons();
     void carryOverPreviousBill(const QString &address);
     bool hasUnsavedChanges() const;
+    // The checks before a save: every figure kept to the cent, and each
+    // doubtful reading the user changed confirmed. False, with the reason
+    // shown or the doubtful reading in focus, when the save must wait.
+    bool figuresPassChecks();
+    bool readingsConfirmed();
     // Back to view mode, after a save or a cancel.
     void leaveEditing();
 

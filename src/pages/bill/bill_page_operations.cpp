@@ -181,12 +181,8 @@ bool BillPage::saveBill()
     const bool adding = state.BillIDS <= 0;
     qint64 saved = adding ? 0 : state.BillIDS;
     try {
-        // A figure that could not be computed leaves an old total on show;
-        // such a bill is not stored.
-        if (const QString problem = Panel5->uncomputableFigures(); !problem.isEmpty()) {
-            MsgInfo(problem);
+        if (!figuresPassChecks())
             return false;
-        }
         const RowValues row = adding ? billInsertValues(*Panel5) : billUpdateValues(*Panel5);
         if (!row.isEmpty()) {
             saved = dm.saveBill(state.BillIDS, row);

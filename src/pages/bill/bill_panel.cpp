@@ -151,8 +151,9 @@ void BillPanel::setEditing(bool editing)
     // from the start of editing, the total a save will write.
     if (!editing)
         return;
-    if (const std::optional<double> total = totalOnShow(); total && *total != number(Edit19))
-        Edit19->setText(totalText(*total));
+    const std::optional<double> total = totalOnShow();
+    if (!total || *total != number(Edit19))
+        recomputeTotal();
 }
 
 bool BillPanel::rejectsKey(const QKeyEvent *event) const
@@ -182,16 +183,17 @@ UtilityCharge BillPanel::chargeOnShow(const UtilityRow &row)
 void BillPanel::computeUtility(Utility utility, QObject *sender)
 {
     const UtilityRow &r = row(utility);
-    UtilityCharge charge;
+    // A figure that cannot be computed shows blank, never the one before;
+    // the save names it.
+    QString used, amount;
     try {
-        charge = chargeOnShow(r);
-    } catch (const MoneyError &error) {
-        emit computationFailed(error.message());
-        markChanged(sender);
-        return;
+        const UtilityCharge charge = chargeOnShow(r);
+        used = FieldValue::formatNumber(charge.used);
+        amount = FieldValue::formatNumber(charge.amount);
+    } catch (const MoneyError &) {
     }
-    r.used->setText(FieldValue::formatNumber(charge.used));
-    r.amount->setText(FieldValue::formatNumber(charge.amount));
+    r.used->setText(used);
+    r.amount->setText(amount);
     totalInputChanged(sender);
 }
 
@@ -213,38 +215,69 @@ BillParts BillPanel::partsOnShow() const
             number(Edit14), number(Edit15), number(Edit16), number(Edit42)};
 }
 
-QString BillPanel::uncomputableFigures() const
+QString BillPanel::fieldOf(const QWidget *control) const
 {
-    try {
-        for (const UtilityRow &r : rows_)
-            chargeOnShow(r);
-        MoneyToDX(billTotal(partsOnShow(), ComboBox5->currentIndex()));
-        MoneyToDX(number(Edit19));
-    } catch (const MoneyError &error) {
-        return error.message();
-    }
+    for (const Control &c : controls())
+        if (c.widget == control)
+            return c.field;
     return {};
 }
 
-std::optional<double> BillPanel::totalOnShow()
+QString BillPanel::figureProblem() const
+{
+    // What was typed first, then what is computed from it, in panel order.
+    for (const Control &c : controls())
+        if (auto *edit = qobject_cast<const QLineEdit *>(c.widget);
+            edit && isTypedFigure(edit) && !isKeptToTheCent(number(edit)))
+            return figureTooLarge(c.field);
+    for (const UtilityRow &r : rows_) {
+        bool kept = false;
+        try {
+            kept = isKeptToTheCent(chargeOnShow(r).amount);
+        } catch (const MoneyError &) {
+        }
+        if (!kept)
+            return figureTooLarge(fieldOf(r.amount));
+    }
+    if (!totalOnShow())
+        return figureTooLarge(fieldOf(Edit19));
+    return {};
+}
+
+bool BillPanel::isTypedFigure(const QLineEdit *edit) const
+{
+    if (edit == Edit11 || edit == Edit12 || edit == Edit13 || edit == Edit14 || edit == Edit15 || edit == Edit16)
+        return true;
+    return std::any_of(rows_.begin(), rows_.end(), [edit](const UtilityRow &r) {
+        return edit == r.last || edit == r.current || edit == r.price || edit == r.over;
+    });
+}
+
+std::optional<double> BillPanel::totalOnShow() const
 {
     try {
-        return billTotal(partsOnShow(), ComboBox5->currentIndex());
-    } catch (const MoneyError &error) {
-        emit computationFailed(error.message());
-        return std::nullopt;
+        const double total = billTotal(partsOnShow(), ComboBox5->currentIndex());
+        if (isKeptToTheCent(total))
+            return total;
+    } catch (const MoneyError &) {
     }
+    return std::nullopt;
 }
 
 bool BillPanel::recomputeTotal()
 {
     if (!isEditing())
         return false;
-    const std::optional<double> total = totalOnShow();
+    // While a figure is out of range the total and its capitals show
+    // blank, with the reason where the capitals go: a sum without that
+    // figure would read as the bill's total.
+    const QString problem = figureProblem();
+    const std::optional<double> total = problem.isEmpty() ? totalOnShow() : std::nullopt;
+    Edit19->setText(total ? totalText(*total) : QString());
     if (!total)
-        return false;
-    Edit19->setText(totalText(*total));
-    return true;
+        Edit18->clear();
+    Edit18->setPlaceholderText(problem);
+    return total.has_value();
 }
 
 void BillPanel::totalInputChanged(QObject *sender)
@@ -275,13 +308,13 @@ void BillPanel::amountChanged(QObject *amount)
 
 void BillPanel::totalChanged()
 {
+    // Capitals that cannot be written show blank, never the old ones.
     QString capitals;
     try {
         capitals = MoneyToDX(number(Edit19));
-    } catch (const MoneyError &error) {
-        emit computationFailed(error.message());
-        return;
+    } catch (const MoneyError &) {
     }
+    Edit18->setPlaceholderText({});
     Edit18->setText(capitals);
     setControlTag(Edit18, 3);
     setControlTag(Edit19, 3);

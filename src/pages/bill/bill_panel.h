@@ -57,9 +57,10 @@ public:
     bool isEditing() const;
     void setEditing(bool editing);
 
-    // Why the amounts, total or capitals on show could not be computed
-    // from the readings and fees on show; empty when they can.
-    QString uncomputableFigures() const;
+    // The first figure on show (a reading, price, fee, amount or the
+    // total) that is too large to be kept to the cent, or cannot be
+    // computed, named in a message for the user; empty when none is.
+    QString figureProblem() const;
 
     // True when the key must be swallowed: of the typed characters only
     // digits, ".", "-", backspace and Enter reach a number field.
@@ -72,7 +73,7 @@ public:
     void limitChanged(Utility utility, QObject *sender);
     // The total from the amounts and fees on show, while editing; nothing
     // is marked changed and no save button shows. False when not editing
-    // or the total cannot be computed.
+    // or a figure is out of range (the total then shows blank).
     bool recomputeTotal();
     // A value the total depends on changed: the total, then the sender is
     // marked changed and the save buttons show. Without a sender only the
@@ -105,11 +106,6 @@ public:
     void TrackBar1Change(int position) { writeLimit(position); }
     void TrackBar1Exit() { closeLimitSlider(); }
 
-signals:
-    // A computation could not be carried out; the field it was to write
-    // keeps its text.
-    void computationFailed(const QString &message);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -134,8 +130,11 @@ private:
     // MoneyError when they cannot be computed.
     static UtilityCharge chargeOnShow(const UtilityRow &row);
     // The sum of the amounts on show, rounded by the bill's mode; none when
-    // it cannot be computed (the failure is signalled).
-    std::optional<double> totalOnShow();
+    // it cannot be computed or kept to the cent.
+    std::optional<double> totalOnShow() const;
+    // A reading, price or fee: typed, not computed.
+    bool isTypedFigure(const QLineEdit *edit) const;
+    QString fieldOf(const QWidget *control) const;
     BillParts partsOnShow() const;
     // The total as the panel writes it: two decimals.
     static QString totalText(double total);

@@ -177,7 +177,8 @@ void BillPanel::createControls()
     auto *sliderLayout = new QVBoxLayout(Panel11);
     sliderLayout->setContentsMargins(6, 4, 6, 4);
     sliderLayout->addWidget(TrackBar1);
-    Panel11->resize(180, 40);
+    // Wide enough that a drag can still pick a limit to within a few units.
+    Panel11->resize(260, 40);
     Panel11->hide();
 
     buttonColumn_ = new QWidget(this);
@@ -212,6 +213,10 @@ void BillPanel::createControls()
     }
     for (QLineEdit *e : {Edit34, Edit35, Edit43, Edit36, Edit37, Edit44})
         setBackground(e, overLimitColour);
+    // Why the total shows blank is written where its capitals go.
+    QPalette reason = Edit18->palette();
+    reason.setColor(QPalette::PlaceholderText, Qt::red);
+    Edit18->setPalette(reason);
     for (QLineEdit *e : {Edit36, Edit37, Edit44, Edit28, Edit30, Edit31, Edit33})
         e->hide();
     // Figures are read against each other, so they line up on the right.

@@ -6,9 +6,11 @@
 
 LimitSlider::LimitSlider(QWidget *parent) : QSlider(Qt::Horizontal, parent)
 {
-    setRange(0, 100);
+    // Up to the limits landlords set (150 kWh is common); a larger limit
+    // is kept as loaded until the slider is moved.
+    setRange(0, 1000);
     setPageStep(10);
-    setTickInterval(5);
+    setTickInterval(50);
     setTickPosition(QSlider::TicksAbove);
     // Mouse drags and keys alike; programmatic moves show no tip.
     connect(this, &QAbstractSlider::actionTriggered, this, &LimitSlider::showPositionTip);

@@ -1,8 +1,9 @@
 #pragma once
 #include <QSlider>
 
-// The slider that sets a utility's limit, 0 to 100. While the user moves it,
-// the position is shown in a tip above the thumb.
+// The slider that sets a utility's limit, 0 to 1000, in steps of 1 (10 a
+// page). While the user moves it, the position is shown in a tip above
+// the thumb.
 class LimitSlider : public QSlider {
     Q_OBJECT
 public:

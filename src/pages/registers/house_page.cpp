@@ -1,5 +1,6 @@
 #include "pages/registers/house_page.h"
 
+#include "billing/bill_money.h"
 #include "binding/bound_panel.h"
 #include "core/data_module.h"
 #include "core/reopen_locate.h"
@@ -22,6 +23,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace {
 
 constexpr int panelHeight = 62;
@@ -41,13 +44,18 @@ std::vector<GridColumn> houseColumns()
 }
 
 // A deposit is a whole number of yuan, with an optional sign, that fits a
-// 32-bit integer.
-bool isWholeDeposit(const QString &text)
+// 32-bit integer. Why one is refused, in words the user can act on; empty
+// when it is fine.
+QString depositProblem(const QString &text)
 {
     static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!digits.match(text).hasMatch())
+        return QStringLiteral("押金填写有误!\r押金须填整数（元），如 1500；\r不要带小数点、空格或文字。");
     bool fits = false;
     text.toInt(&fits);
-    return fits && digits.match(text).hasMatch();
+    if (!fits)
+        return figureTooLarge(QStringLiteral("押金"), QString::number(std::numeric_limits<qint32>::max()));
+    return {};
 }
 
 QIcon layoutIcon()
@@ -160,8 +168,8 @@ void HousePage::DBGridEh2DblClick()
 
 void HousePage::BitBtn3Click()
 {
-    if (!isWholeDeposit(Edit46->text())) {
-        MsgInfo(QStringLiteral("押金填写有误!"));
+    if (const QString problem = depositProblem(Edit46->text()); !problem.isEmpty()) {
+        MsgInfo(problem);
         Edit46->setFocus();
         return;
     }

@@ -1,6 +1,7 @@
 #include "billing/bill_money.h"
 #include "binding/panel_binding.h"
 #include "core/data_module.h"
+#include "dialogs/message_box.h"
 #include "pages/bill/bill_page.h"
 #include "pages/bill/bill_panel.h"
 #include "pages/common/due_colour.h"
@@ -113,6 +114,9 @@ private slots:
     void changesWhileAFigureCannotBeComputedAreSaved_data();
     void changesWhileAFigureCannotBeComputedAreSaved();
     void modifyOfBillDeletedMeanwhile();
+    void doubtfulReadingsAsk_data();
+    void doubtfulReadingsAsk();
+    void modifyAsksAboutChangedReadingsOnly();
     void addFailingPartWay();
     void cancelKeepsTypedValues_data();
     void cancelKeepsTypedValues();
@@ -483,8 +487,13 @@ void TstBillPage::failingSaveStoresNothing_data()
     // The key filter lets these characters through; the database refuses them.
     QTest::newRow("refused reading") << QStringLiteral("Edit7") << QStringLiteral("16-00")
                                      << QStringLiteral("“电费本月读数”必须是数字");
-    QTest::newRow("total beyond range") << QStringLiteral("Edit11") << QStringLiteral("99999999999999999999")
-                                        << QStringLiteral("金额超出可计算的范围!");
+    // Beyond what a bill keeps to the cent: named, not stored.
+    QTest::newRow("rent beyond computing") << QStringLiteral("Edit11") << QStringLiteral("99999999999999999999")
+                                           << QStringLiteral("【房租】数值过大!");
+    QTest::newRow("rent that would lose its last digit")
+        << QStringLiteral("Edit11") << QStringLiteral("9007199254740993") << QStringLiteral("【房租】数值过大!");
+    QTest::newRow("reading") << QStringLiteral("Edit7") << QStringLiteral("1e12")
+                             << QStringLiteral("【电费本月读数】数值过大!");
 }
 
 void TstBillPage::failingSaveStoresNothing()
@@ -501,6 +510,7 @@ void TstBillPage::failingSaveStoresNothing()
     {
         MessageScript whileTyping;
         edit->setText(typed);
+        QCOMPARE(whileTyping.texts, QStringList());
     }
     MessageScript messages;
     desk.panel->BitBtn11->click();
@@ -529,10 +539,10 @@ void TstBillPage::changesWhileAFigureCannotBeComputedAreSaved_data()
     QTest::addColumn<QString>("stored");
     QTest::newRow("fee, mended itself") << "Edit12" << "1e17" << "Edit12" << "10"
                                         << "SELECT 卫生费=10 AND 备注='水表换新' AND 租金日期='2011-03-02'";
-    // Nothing used once last month's reading is the same.
-    QTest::newRow("reading, mended by the other reading") << "Edit7" << "1e17" << "Edit6" << "=Edit7"
-                                                          << "SELECT 电费本月读数=1e17 AND 电费上月读数=1e17 AND "
-                                                             "备注='水表换新' AND 租金日期='2011-03-02'";
+    // The rent of 800 takes the total past what is kept to the cent.
+    QTest::newRow("total, mended by another fee") << "Edit16" << "999999999999" << "Edit11" << "0"
+                                                  << "SELECT 其他费用=999999999999 AND 房租=0 AND "
+                                                     "备注='水表换新' AND 租金日期='2011-03-02'";
 }
 
 void TstBillPage::changesWhileAFigureCannotBeComputedAreSaved()
@@ -549,17 +559,117 @@ void TstBillPage::changesWhileAFigureCannotBeComputedAreSaved()
     {
         MessageScript whileTyping;
         desk.panel->findChild<QLineEdit *>(broken)->setText(outOfRange);
-        QVERIFY(!whileTyping.texts.isEmpty()); // the figure is out of range
+        QVERIFY(!desk.panel->figureProblem().isEmpty());
         desk.panel->Edit17->setText(QStringLiteral("水表换新"));
         desk.panel->DateTimePicker1->setDate(QDate(2011, 3, 2));
-        // "=EditN": the text of that field.
-        desk.panel->findChild<QLineEdit *>(mend)->setText(
-            mendedTo.startsWith(u'=') ? desk.panel->findChild<QLineEdit *>(mendedTo.mid(1))->text() : mendedTo);
+        desk.panel->findChild<QLineEdit *>(mend)->setText(mendedTo);
+        // Nothing interrupts the typing; the save would name the figure.
+        QCOMPARE(whileTyping.texts, QStringList());
     }
     MessageScript messages;
     QVERIFY(desk.page->saveBill());
     QCOMPARE(messages.texts, QStringList());
     QCOMPARE(desk.stored(stored + QStringLiteral(" FROM 单据明细 WHERE IDS=") + key), QStringLiteral("1"));
+}
+
+void TstBillPage::doubtfulReadingsAsk_data()
+{
+    QTest::addColumn<QStringList>("typed"); // "Edit7=1500"
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("questions"); // a piece of each question, in turn
+    QTest::addColumn<QString>("focused");       // empty: saved
+
+    // D404's newest bill used 320.5 度 of electricity, 8 吨 of water and
+    // 10 立 of gas; its readings carry over as last month's.
+    QTest::newRow("lower reading, 否") << QStringList{"Edit7=1500"} << QList<int>{MsgNone}
+                                       << QStringList{"电费本月读数 1500，上月读数 1520.5，\r本月比上月少，实用 -20.5度"}
+                                       << "Edit7";
+    QTest::newRow("lower reading, 是: a new meter") << QStringList{"Edit7=15"} << QList<int>{MsgYes}
+                                                    << QStringList{"电费本月读数 15，上月读数 1520.5"} << "";
+    QTest::newRow("more than ten times the month before")
+        << QStringList{"Edit2=200"} << QList<int>{MsgNone}
+        << QStringList{"水费本月读数 200，上月读数 88，\r实用 112吨，超过上一张单据\r实用 8吨的十倍"} << "Edit2";
+    QTest::newRow("ten times, not asked") << QStringList{"Edit2=168"} << QList<int>{} << QStringList{} << "";
+    QTest::newRow("an ordinary month") << QStringList{"Edit7=1800", "Edit2=95", "Edit39=41"} << QList<int>{}
+                                       << QStringList{} << "";
+    QTest::newRow("two doubts, asked in turn")
+        << QStringList{"Edit7=1500", "Edit39=500"} << QList<int>{MsgYes, MsgNone}
+        << QStringList{"电费本月读数 1500", "燃气本月读数 500，上月读数 30，\r实用 470立"} << "Edit39";
+}
+
+// A slip in a reading is asked about before the bill is stored; the safe
+// answer keeps the page editing, on the reading.
+void TstBillPage::doubtfulReadingsAsk()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, questions);
+    QFETCH(QString, focused);
+
+    BillDesk desk;
+    desk.form->show();
+    desk.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(desk.form.get()));
+    QVERIFY(desk.selectHouse(QStringLiteral("D404")));
+    const int bills = desk.bills();
+    desk.panel->BitBtn12->click();
+    for (const QString &entry : typed)
+        desk.panel->findChild<QLineEdit *>(entry.section(u'=', 0, 0))->setText(entry.section(u'=', 1));
+    MessageScript messages(answers);
+    desk.panel->BitBtn10->click(); // save and print
+
+    QCOMPARE(messages.texts.size(), questions.size());
+    for (int i = 0; i < questions.size(); ++i) {
+        QVERIFY2(messages.texts.at(i).contains(questions.at(i)), qPrintable(messages.texts.at(i)));
+        QCOMPARE(messages.titles.at(i), QStringLiteral("提示"));
+    }
+    if (focused.isEmpty()) {
+        QCOMPARE(desk.bills(), bills + 1);
+        QCOMPARE(desk.printed.size(), 1);
+        const QString first = typed.first();
+        QCOMPARE(desk.panel->findChild<QLineEdit *>(first.section(u'=', 0, 0))->text(), first.section(u'=', 1));
+        return;
+    }
+    QCOMPARE(desk.bills(), bills);
+    QVERIFY(desk.printed.isEmpty());
+    QVERIFY(desk.editing());
+    QCOMPARE(QApplication::focusWidget(), desk.panel->findChild<QLineEdit *>(focused));
+}
+
+// A bill stored after a meter was replaced is not asked about again when
+// something else of it changes; a reading changed is weighed against the
+// bill before it, as the file has it at the save.
+void TstBillPage::modifyAsksAboutChangedReadingsOnly()
+{
+    BillDesk desk(everyRight, [](TestDatabase &d) {
+        smallLandlordWithHistory(d);
+        provision::Bill replaced = SmallLandlord::bill(22, QStringLiteral("D404"), QDate(2011, 4, 15));
+        replaced.electricity = {1520.5, 30, 0.58, 100, 0.88, -865.39};
+        d.add().add(replaced);
+    });
+    QVERIFY(desk.selectHouse(QStringLiteral("D404")));
+    QCOMPARE(desk.bill(QStringLiteral("单号")), QStringLiteral("22"));
+    desk.page->DBGridEh1DblClick();
+    desk.panel->Edit17->setText(QStringLiteral("换新电表"));
+    {
+        MessageScript messages;
+        QVERIFY(desk.page->saveBill());
+        QCOMPARE(messages.texts, QStringList());
+    }
+    QCOMPARE(desk.stored(QStringLiteral("SELECT 备注 FROM 单据明细 WHERE 单号=22")), QStringLiteral("换新电表"));
+
+    // Bill 21 is weighed against bill 20 (200 度), whatever bill 22 used,
+    // and against what bill 20 holds now.
+    QVERIFY(desk.dm->billList().locate(QStringLiteral("单号"), QStringLiteral("21")));
+    desk.page->DBGridEh1DblClick();
+    desk.database.db().execute(QStringLiteral("UPDATE 单据明细 SET 电费本月读数=1010 WHERE 单号=20"));
+    desk.panel->Edit7->setText(QStringLiteral("1400"));
+    MessageScript messages({MsgNone});
+    QVERIFY(!desk.page->saveBill());
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts.first().contains(QStringLiteral("实用 200度，超过上一张单据\r实用 10度的十倍")),
+             qPrintable(messages.texts.first()));
+    QCOMPARE(desk.stored(QStringLiteral("SELECT 电费本月读数 FROM 单据明细 WHERE 单号=21")), QStringLiteral("1520.5"));
 }
 
 void TstBillPage::modifyOfBillDeletedMeanwhile()

@@ -1,3 +1,4 @@
+#include "billing/bill_money.h"
 #include "binding/panel_binding.h"
 #include "pages/bill/bill_panel.h"
 #include "pages/bill/limit_indicator.h"
@@ -95,6 +96,7 @@ private slots:
 
     void limitSlider_data();
     void limitSlider();
+    void limitSliderWritesOnlyTheLimitMoved();
     void limitSliderOnlyWhileEditing();
     void limitSliderClosesOnFocusLoss();
 
@@ -110,8 +112,8 @@ private slots:
 
     void billNumber_data();
     void billNumber();
-    void computationFailure_data();
-    void computationFailure();
+    void figureOutOfRange_data();
+    void figureOutOfRange();
 
     void lockedListsAndPickers_data();
     void lockedListsAndPickers();
@@ -411,7 +413,9 @@ void TstBillPanel::limitSlider_data()
     QTest::newRow("electricity") << "Panel13" << "Edit37" << 1 << "20" << 20 << "超35度:";
     QTest::newRow("water") << "Panel12" << "Edit36" << 2 << "5" << 5 << "超35吨:";
     QTest::newRow("gas") << "Panel14" << "Edit44" << 3 << "0" << 0 << "超35立:";
-    QTest::newRow("above the range, clamped") << "Panel13" << "Edit37" << 1 << "150" << 100 << "超35度:";
+    QTest::newRow("150, as landlords set") << "Panel13" << "Edit37" << 1 << "150" << 150 << "超35度:";
+    QTest::newRow("1000") << "Panel12" << "Edit36" << 2 << "1000" << 1000 << "超35吨:";
+    QTest::newRow("above the range, shown clamped") << "Panel13" << "Edit37" << 1 << "1500" << 1000 << "超35度:";
     QTest::newRow("not whole, counts as 0") << "Panel12" << "Edit36" << 2 << "12.5" << 0 << "超35吨:";
 }
 
@@ -444,6 +448,37 @@ void TstBillPanel::limitSlider()
 
     QTest::mouseClick(clicked, Qt::LeftButton);
     QVERIFY(panel.Panel11->isHidden());
+}
+
+// Opening, closing and moving between the limits writes none of them;
+// only the one the slider is moved for changes.
+void TstBillPanel::limitSliderWritesOnlyTheLimitMoved()
+{
+    EditingPanel editing;
+    BillPanel &panel = editing.panel;
+    fill(panel, {"Edit37=1500", "Edit36=150", "Edit44=12"});
+    markAllLoaded(panel);
+    const auto limits = [&] {
+        return QStringList{panel.Edit37->text(), panel.Edit36->text(), panel.Edit44->text()};
+    };
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::MouseFocusReason);
+    for (LimitIndicator *indicator : {panel.Panel13, panel.Panel12, panel.Panel14}) {
+        QTest::mouseClick(indicator, Qt::LeftButton);
+        QVERIFY(!panel.Panel11->isHidden());
+        QApplication::sendEvent(panel.TrackBar1, &focusOut);
+        QVERIFY(panel.Panel11->isHidden());
+    }
+    QCOMPARE(limits(), (QStringList{"1500", "150", "12"}));
+    QCOMPARE(changedControls(panel), QStringList());
+
+    QTest::mouseClick(panel.Panel12, Qt::LeftButton);
+    QTest::keyClick(panel.TrackBar1, Qt::Key_Right);
+    QTest::mouseClick(panel.Panel12, Qt::LeftButton); // closes
+    QTest::mouseClick(panel.Panel13, Qt::LeftButton);
+    QTest::mouseClick(panel.Panel13, Qt::LeftButton);
+    QCOMPARE(limits(), (QStringList{"1500", "151", "12"}));
+    QVERIFY(changedControls(panel).contains(QStringLiteral("Edit36")));
+    QVERIFY(!changedControls(panel).contains(QStringLiteral("Edit37")));
 }
 
 void TstBillPanel::limitSliderOnlyWhileEditing()
@@ -641,40 +676,52 @@ void TstBillPanel::billNumber()
     QCOMPARE(panel.Edit32->text(), shown);
 }
 
-void TstBillPanel::computationFailure_data()
+void TstBillPanel::figureOutOfRange_data()
 {
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QStringList>("kept");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("named"); // the field the save's message names
+    QTest::addColumn<QStringList>("blank");
 
-    QTest::newRow("capitals too long") << "Edit19" << "1111111111111111.1" << QStringList{"Edit18"} << "数值过大!";
-    QTest::newRow("reading beyond range")
-        << "Edit7" << "1e17" << QStringList{"Edit8", "Edit10", "Edit19", "Edit18"} << "金额超出可计算的范围!";
-    QTest::newRow("fee beyond range") << "Edit12" << "1e17" << QStringList{"Edit19", "Edit18"} << "金额超出可计算的范围!";
+    const QStringList total{"Edit19", "Edit18"};
+    QTest::newRow("rent as typed loses its last digit")
+        << QStringList{"Edit11=9007199254740993"} << "房租" << total;
+    QTest::newRow("negative fee") << QStringList{"Edit16=-1e12"} << "其他费用" << total;
+    QTest::newRow("reading beyond computing")
+        << QStringList{"Edit7=1e17"} << "电费本月读数" << QStringList{"Edit8", "Edit10", "Edit19", "Edit18"};
+    QTest::newRow("price") << QStringList{"Edit41=1e12"} << "燃气单价" << total;
+    QTest::newRow("amount from figures in range")
+        << QStringList{"Edit2=1000", "Edit4=999999999999"} << "水费金额" << total;
+    QTest::newRow("total of fees in range")
+        << QStringList{"Edit11=999999999999", "Edit16=999999999999"} << "合计金额" << total;
 }
 
-void TstBillPanel::computationFailure()
+// A figure out of range shows no message while it is typed (a digit more
+// is on its way, or one less); what depends on it shows blank, never the
+// figure before, and the reason stands where the capitals go.
+void TstBillPanel::figureOutOfRange()
 {
-    QFETCH(QString, field);
-    QFETCH(QString, value);
-    QFETCH(QStringList, kept);
-    QFETCH(QString, message);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, named);
+    QFETCH(QStringList, blank);
 
     EditingPanel editing;
     BillPanel &panel = editing.panel;
     fill(panel, realisticBill);
-    QMap<QString, QString> before;
-    for (const QString &name : kept)
-        before[name] = edit(panel, name)->text();
+    QVERIFY(panel.figureProblem().isEmpty());
+    fill(panel, typed);
 
-    QSignalSpy failures(&panel, &BillPanel::computationFailed);
-    edit(panel, field)->setText(value);
+    const QString problem = panel.figureProblem();
+    QVERIFY2(problem.startsWith(QStringLiteral("【") + named + QStringLiteral("】数值过大!")), qPrintable(problem));
+    for (const QString &name : blank)
+        QCOMPARE(edit(panel, name)->text(), QString());
+    QCOMPARE(panel.Edit18->placeholderText(), problem);
 
-    QCOMPARE(failures.count(), 1);
-    QCOMPARE(failures.at(0).at(0).toString(), message);
-    for (const QString &name : kept)
-        QCOMPARE(edit(panel, name)->text(), before[name]);
+    // Put right, the figures and the total come back.
+    fill(panel, realisticBill);
+    QVERIFY(panel.figureProblem().isEmpty());
+    QCOMPARE(panel.Edit19->text(), QStringLiteral("1086.06"));
+    QCOMPARE(panel.Edit18->text(), MoneyToDX(1086.06));
+    QCOMPARE(panel.Edit18->placeholderText(), QString());
 }
 
 namespace {
@@ -976,6 +1023,22 @@ void TstBillPanel::screenshot()
     BillPanel view;
     view.Edit19->setText("1086.06");
     shoot(view, "bill-panel.png");
+
+    // A rent typed a digit too long: blank total, the reason in red.
+    EditingPanel tooLarge;
+    fill(tooLarge.panel, realisticBill);
+    fill(tooLarge.panel, {"Edit11=9007199254740993"});
+    tooLarge.panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tooLarge.panel));
+    QVERIFY(tooLarge.panel.grab().save(QDir(folder).filePath("bill-panel-figure-too-large.png")));
+
+    EditingPanel slider;
+    fill(slider.panel, realisticBill);
+    fill(slider.panel, {"Edit37=150"});
+    slider.panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&slider.panel));
+    QTest::mouseClick(slider.panel.Panel13, Qt::LeftButton);
+    QVERIFY(slider.panel.grab().save(QDir(folder).filePath("bill-panel-limit-slider.png")));
 }
 
 QTEST_MAIN(TstBillPanel)

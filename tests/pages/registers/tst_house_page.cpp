@@ -317,34 +317,38 @@ void TstHousePage::addOnAListThatCannotBeRead()
 void TstHousePage::deposit_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("12.5") << QStringLiteral("12.5") << false;
-    QTest::newRow("a blank") << QStringLiteral(" ") << false;
-    QTest::newRow("empty") << QString() << false;
-    QTest::newRow("letters") << QStringLiteral("abc") << false;
-    QTest::newRow("full-width digits") << QStringLiteral("１２") << false;
-    QTest::newRow("beyond 32 bits") << QStringLiteral("2147483648") << false;
-    QTest::newRow("-3") << QStringLiteral("-3") << true;
-    QTest::newRow("0") << QStringLiteral("0") << true;
-    QTest::newRow("+5") << QStringLiteral("+5") << true;
-    QTest::newRow("largest") << QStringLiteral("2147483647") << true;
+    QTest::addColumn<QString>("refusal"); // what the message says; empty: accepted
+    const QString notWhole = QStringLiteral("押金填写有误!\r押金须填整数（元）");
+    const QString tooLarge = QStringLiteral("【押金】数值过大!\r最大只能填 2147483647");
+    QTest::newRow("12.5") << QStringLiteral("12.5") << notWhole;
+    QTest::newRow("a blank") << QStringLiteral(" ") << notWhole;
+    QTest::newRow("empty") << QString() << notWhole;
+    QTest::newRow("letters") << QStringLiteral("abc") << notWhole;
+    QTest::newRow("full-width digits") << QStringLiteral("１２") << notWhole;
+    QTest::newRow("beyond 32 bits") << QStringLiteral("2147483648") << tooLarge;
+    QTest::newRow("beyond what a double keeps") << QStringLiteral("9007199254740993") << tooLarge;
+    QTest::newRow("-3") << QStringLiteral("-3") << QString();
+    QTest::newRow("0") << QStringLiteral("0") << QString();
+    QTest::newRow("+5") << QStringLiteral("+5") << QString();
+    QTest::newRow("largest") << QStringLiteral("2147483647") << QString();
 }
 void TstHousePage::deposit()
 {
     QFETCH(QString, typed);
-    QFETCH(bool, accepted);
+    QFETCH(QString, refusal);
     HouseDesk desk;
     MessageScript messages;
     desk.page->BitBtn1->click();
     desk.type(QStringLiteral("D404"), typed);
     desk.page->BitBtn3->click();
-    if (accepted) {
+    if (refusal.isEmpty()) {
         QCOMPARE(messages.texts, QStringList());
         QCOMPARE(desk.stored(QStringLiteral("SELECT 押金 FROM 房屋资料 WHERE 地址='D404'")),
                  QString::number(typed.toInt()));
         return;
     }
-    QCOMPARE(messages.texts, QStringList{QStringLiteral("押金填写有误!")});
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts.first().startsWith(refusal), qPrintable(messages.texts.first()));
     QCOMPARE(desk.count(QStringLiteral("房屋资料")), 3);
     QCOMPARE(desk.logs(), 0);
     QVERIFY(desk.panelOpen() && desk.saveShown());

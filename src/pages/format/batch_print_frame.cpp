@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -327,13 +328,56 @@ QString TBatPrnFrame1::receiptsNotShown() const
         .arg(file, QString::fromLatin1(ReceiptReports::receiptLink));
 }
 
-// A counter that cannot be raised leaves the counts as they were, so the
-// list is not read again: its message is the one shown.
+QList<qint64> TBatPrnFrame1::numbersOnShow() const
+{
+    QList<qint64> numbers;
+    const Dataset &receipts = dm_.receipts();
+    const int column = receipts.isOpen() ? receipts.fieldIndex(QStringLiteral("单号")) : -1;
+    if (column >= 0)
+        for (int row = 0; row < receipts.recordCount(); ++row)
+            numbers << receipts.fieldAt(row, column).asInteger();
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// What went to paper stays counted: a count the file cannot take now is
+// kept and written with the next one, and the user is told which receipts
+// are printed but not yet counted, with a chance to try again at once.
 void TBatPrnFrame1::frxReport1AfterPrintReport()
 {
-    showFailure([this] {
-        const qint64 single = preparedBill_ ? *preparedBill_ : currentBill();
-        dm_.countPrinted(selected_, single);
-        RefreshList();
-    });
+    const qint64 single = preparedBill_ ? *preparedBill_ : currentBill();
+    try {
+        dm_.countPrinted({selected_, single, numbersOnShow()});
+    } catch (const DbError &error) {
+        if (!countAgainOnRequest(error.message()))
+            return;
+    }
+    showFailure([this] { RefreshList(); });
+}
+
+bool TBatPrnFrame1::countAgainOnRequest(QString reason)
+{
+    for (;;) {
+        if (MsgConfirm(uncountedMessage(dm_.uncountedNumbers(), reason)) != MsgYes)
+            return false;
+        try {
+            dm_.countUncountedPrints();
+            return true;
+        } catch (const DbError &error) {
+            reason = error.message();
+        }
+    }
+}
+
+QString TBatPrnFrame1::uncountedMessage(const QList<qint64> &numbers, const QString &reason)
+{
+    constexpr int perLine = 8;
+    QString list;
+    for (int i = 0; i < numbers.size(); ++i) {
+        if (i > 0)
+            list += i % perLine == 0 ? QStringLiteral("\r") : QStringLiteral("、");
+        list += QString::asprintf("%.6lld", numbers.at(i));
+    }
+    return QStringLiteral("这些单号的收据已经打印，但打印次数还没有记上：\r") + list + QStringLiteral("\r\r")
+           + reason + QStringLiteral("\r\r是否现在重试？选“否”，下次打印时再记。");
 }

@@ -1,4 +1,6 @@
 #include "core/data_module.h"
+#include "dialogs/message_box.h"
+#include "dialogs/message_seam.h"
 #include "message_script.h"
 #include "modal_driver.h"
 #include "platform/db/db_error.h"
@@ -12,6 +14,7 @@
 
 #include <QMessageBox>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <QActionGroup>
@@ -222,6 +225,8 @@ private slots:
     void printedBillsLeaveUnprintedList();
     void printOneBill();
     void failingCounter();
+    void countWhileAnotherProgramHoldsTheFile_data();
+    void countWhileAnotherProgramHoldsTheFile();
     void printRefusedWithoutReceipts_data();
     void printRefusedWithoutReceipts();
     void failuresFromTheList();
@@ -581,8 +586,9 @@ void TstBatchPrint::printRefusedWithoutReceipts()
                                     "请在“修改格式”中检查格式（数据区应连到 DB1）。"));
 }
 
-// A refused counter shows the engine's message; the counts are as they
-// were, so the list is not read again.
+// A counter the file refuses keeps the print: the user is asked, with the
+// receipts' numbers and the reason, whether to try again; "否" leaves the
+// counts and the list as they were, and the next print counts both.
 void TstBatchPrint::failingCounter()
 {
     Desk desk;
@@ -591,12 +597,85 @@ void TstBatchPrint::failingCounter()
     desk.frame.RefreshList();
     desk.frame.ShowBill(10);
     desk.database.add().add(SmallLandlord::bill(17, QStringLiteral("C303"), QDate(2011, 4, 14)));
+    desk.messages.answers = {MsgYes, MsgNone};
 
     emit desk.report.afterPrint();
 
-    QCOMPARE(desk.messages.texts, QStringList{"打印次数不能修改"});
+    const QString question = TBatPrnFrame1::uncountedMessage({10}, QStringLiteral("打印次数不能修改"));
+    QCOMPARE(desk.messages.texts, QStringList({question, question})); // asked again after the retry failed
+    QVERIFY(question.contains(QStringLiteral("000010")));
     QVERIFY(!desk.storedCount(10).isValid());
     QCOMPARE(desk.listed(), unprinted);
+    QCOMPARE(desk.dm.uncountedNumbers(), QList<qint64>{10});
+
+    desk.database.db().execute(QStringLiteral("DROP TRIGGER 不计数"));
+    emit desk.report.afterPrint();
+    QCOMPARE(desk.messages.texts.size(), 2);
+    QCOMPARE(desk.storedCount(10).toInt(), 2);
+    QVERIFY(desk.dm.uncountedNumbers().isEmpty());
+    QVERIFY(!desk.row(10));
+}
+
+void TstBatchPrint::countWhileAnotherProgramHoldsTheFile_data()
+{
+    QTest::addColumn<bool>("retryAtOnce");
+    QTest::newRow("是 once the other program let go") << true;
+    QTest::newRow("否: counted with the next print") << false;
+}
+
+// Another program holds the file while printed receipts are counted: the
+// count is kept, the question names the receipts (by their numbers) and
+// why, and the count lands once the file is free.
+void TstBatchPrint::countWhileAnotherProgramHoldsTheFile()
+{
+    QFETCH(bool, retryAtOnce);
+    Desk desk;
+    desk.frame.N101Click(desk.frame.N101);
+    desk.run(QStringLiteral("tick 11; tick 12")); // numbers 123 and 12
+    const std::map<qint64, qint64> before = desk.counts();
+
+    QProcess holder;
+    holder.start(qEnvironmentVariable("TENVORA_BIN_DIR") + QStringLiteral("/tv_lock_holder"),
+                 {desk.database.path(), QString::fromLatin1(TDM1::databaseKey), QStringLiteral("-1")});
+    QVERIFY(holder.waitForReadyRead(10000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+    const auto letGo = [&holder] {
+        holder.kill();
+        holder.waitForFinished();
+    };
+    QStringList asked;
+    setMessageAnswerer([&](const QString &, const QString &text) {
+        asked << text;
+        if (!retryAtOnce)
+            return int(MsgNone);
+        letGo();
+        return int(MsgYes);
+    });
+
+    emit desk.report.afterPrint();
+    letGo();
+
+    QCOMPARE(asked.size(), 1);
+    QVERIFY2(asked[0].startsWith(QStringLiteral("这些单号的收据已经打印，但打印次数还没有记上：\r000012、000123\r")),
+             qPrintable(asked[0]));
+    QVERIFY2(asked[0].contains(QStringLiteral("正被另一个程序使用")), qPrintable(asked[0]));
+    if (!retryAtOnce) {
+        QCOMPARE(desk.counts(), before);
+        QCOMPARE(desk.dm.uncountedNumbers(), QList<qint64>({12, 123}));
+        emit desk.report.afterPrint();
+        QCOMPARE(asked.size(), 1);
+    }
+    const int prints = retryAtOnce ? 1 : 2;
+    QCOMPARE(desk.storedCount(11).toInt(), before.at(11) + prints);
+    QCOMPARE(desk.storedCount(12).toInt(), before.at(12) + prints);
+    std::map<qint64, qint64> others = desk.counts();
+    others[11] = before.at(11);
+    others[12] = before.at(12);
+    QVERIFY(others == before);
+    QVERIFY(desk.dm.uncountedNumbers().isEmpty());
+    QCOMPARE(desk.row(12)->text(2), QString::number(prints) + QStringLiteral("次"));
+    // The file keeps the largest number printed, in the same transaction.
+    QCOMPARE(desk.database.value(QStringLiteral("SELECT 最大单号 FROM 已打印单号")).toInt(), 123);
 }
 
 // What the list and its menu start reports its failure in a message box

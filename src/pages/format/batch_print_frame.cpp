@@ -349,16 +349,28 @@ void TBatPrnFrame1::frxReport1AfterPrintReport()
     try {
         dm_.countPrinted({selected_, single, numbersOnShow()});
     } catch (const DbError &error) {
-        if (!countAgainOnRequest(error.message()))
+        if (!countAgainOnRequest(error.message(), IfNotNow::NextPrint))
             return;
     }
     showFailure([this] { RefreshList(); });
 }
 
-bool TBatPrnFrame1::countAgainOnRequest(QString reason)
+void TBatPrnFrame1::countKeptPrintsBeforeTheEnd()
+{
+    try {
+        dm_.countUncountedPrints();
+    } catch (const DbError &error) {
+        countAgainOnRequest(error.message(), IfNotNow::Lost);
+    }
+}
+
+bool TBatPrnFrame1::countAgainOnRequest(QString reason, IfNotNow ifNot)
 {
     for (;;) {
-        if (MsgConfirm(uncountedMessage(dm_.uncountedNumbers(), reason)) != MsgYes)
+        // Why first, in the program's own words; then the question, short
+        // enough for the message box.
+        MsgInfo(reason);
+        if (MsgConfirm(uncountedMessage(dm_.uncountedNumbers(), ifNot)) != MsgYes)
             return false;
         try {
             dm_.countUncountedPrints();
@@ -369,15 +381,20 @@ bool TBatPrnFrame1::countAgainOnRequest(QString reason)
     }
 }
 
-QString TBatPrnFrame1::uncountedMessage(const QList<qint64> &numbers, const QString &reason)
+QString TBatPrnFrame1::uncountedMessage(const QList<qint64> &numbers, IfNotNow ifNot)
 {
-    constexpr int perLine = 8;
+    // Three numbers to a line, two lines at most.
+    constexpr int perLine = 3, shownAtMost = 6;
+    const int shown = numbers.size() <= shownAtMost ? int(numbers.size()) : shownAtMost - 1;
     QString list;
-    for (int i = 0; i < numbers.size(); ++i) {
+    for (int i = 0; i < shown; ++i) {
         if (i > 0)
             list += i % perLine == 0 ? QStringLiteral("\r") : QStringLiteral("、");
         list += QString::asprintf("%.6lld", numbers.at(i));
     }
-    return QStringLiteral("这些单号的收据已经打印，但打印次数还没有记上：\r") + list + QStringLiteral("\r\r")
-           + reason + QStringLiteral("\r\r是否现在重试？选“否”，下次打印时再记。");
+    if (shown < numbers.size())
+        list += QStringLiteral(" 等") + QString::number(numbers.size()) + QStringLiteral("张");
+    return QStringLiteral("单号 ") + list + QStringLiteral("\r的收据已打印，打印次数没记上。\r是否重试？")
+           + (ifNot == IfNotNow::NextPrint ? QStringLiteral("\r（否：下次打印时再记）")
+                                           : QStringLiteral("\r（否：关闭程序，不再记上）"));
 }

@@ -99,9 +99,14 @@ public:
     // When the file cannot take the count now, it is kept and the user is
     // asked whether to try again.
     void frxReport1AfterPrintReport();
-    // The question after a count that could not be written: which receipts
-    // are printed but not counted, and why.
-    static QString uncountedMessage(const QList<qint64> &numbers, const QString &reason);
+    // Before the program ends: the counts kept are written, or the user is
+    // asked to try again until they are or he lets them go.
+    void countKeptPrintsBeforeTheEnd();
+    // What "否" means in the question after a count could not be written.
+    enum class IfNotNow { NextPrint, Lost };
+    // That question, after the reason was shown: which receipts (by their
+    // numbers) are printed but not counted.
+    static QString uncountedMessage(const QList<qint64> &numbers, IfNotNow ifNot = IfNotNow::NextPrint);
     // Why a print would put none of the bills on show on paper (the layout
     // has no master data band over "DB1"); empty when it shows them all.
     QString receiptsNotShown() const;
@@ -119,9 +124,9 @@ private:
     void showFailure(const std::function<void()> &action);
     // The bill numbers of the receipts on show, as they go to paper.
     QList<qint64> numbersOnShow() const;
-    // Tries the kept counts again for as long as the user asks; true once
-    // they are written.
-    bool countAgainOnRequest(QString reason);
+    // Says why the count failed and tries the kept counts again for as
+    // long as the user asks; true once they are written.
+    bool countAgainOnRequest(QString reason, IfNotNow ifNot);
 
     TDM1 &dm_;
     QList<qint64> selected_;

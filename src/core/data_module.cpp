@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 // Points a query of the module at the connection, with its fixed text
@@ -152,11 +154,28 @@ QString TDM1::payeeRightsQuery()
 
 QString TDM1::CreateDH()
 {
+    return QString::number(nextBillNumber());
+}
+
+qint64 TDM1::nextBillNumber()
+{
     bool ok = false;
     qint64 highest = read(QStringLiteral("SELECT MAX(单号) AS DH FROM 单据明细 ")).field(QStringLiteral("DH")).asString().toLongLong(&ok);
     if (!ok)
         highest = 0;
-    return QString::number(highest + 1);
+    return std::max(highest, highestPrintedNumber()) + 1;
+}
+
+bool TDM1::keepsPrintedNumber()
+{
+    return read(printCount::keepsPrintedNumberQuery()).field(QStringLiteral("N")).asInteger() > 0;
+}
+
+qint64 TDM1::highestPrintedNumber()
+{
+    if (!keepsPrintedNumber())
+        return 0;
+    return read(printCount::printedNumberQuery()).field(QStringLiteral("N")).asInteger();
 }
 
 QString TDM1::tenantListQuery()
@@ -339,15 +358,22 @@ void TDM1::requireAnAccount()
         throw DbError(QStringLiteral("提示：\r系统至少要保留一个帐号！"));
 }
 
-qint64 TDM1::saveBill(qint64 key, const RowValues &row)
+qint64 TDM1::saveBill(qint64 key, const RowValues &panelRow, qint64 *number)
 {
     const QString billTable = QStringLiteral("单据明细");
     const bool adding = key <= 0;
+    Transaction unit(ADOConnection1);
+    RowValues row = panelRow;
+    if (adding) {
+        const qint64 drawn = nextBillNumber();
+        row.set(QStringLiteral("单号"), sqlLiteral(QString::number(drawn)));
+        if (number)
+            *number = drawn;
+    }
     const QString sql = adding ? rowStatement::insertBill(row) : rowStatement::updateBill(row, key);
     // A new bill's log keeps its values, a change its statement.
     const LogEntry log{billTable, QString::number(key), adding ? row.valueList().str() : sql,
                        adding ? QStringLiteral("添加") : QStringLiteral("修改")};
-    Transaction unit(ADOConnection1);
     qint64 saved = key;
     // Another program may have deleted the bill meanwhile.
     if (runLogged(sql, log, adding ? &saved : nullptr) != 1)
@@ -388,8 +414,37 @@ void TDM1::rememberLogin(qint64 accountKey, int rights)
     ADOCmd1.execute();
 }
 
-void TDM1::countPrinted(const QList<qint64> &checkedBills, qint64 bill)
+void TDM1::countPrinted(const printCount::PrintRun &run)
 {
-    ADOCmd1.setCommandText(printCount::raiseStatement(checkedBills, bill));
-    ADOCmd1.execute();
+    uncounted_.append(run);
+    countUncountedPrints();
+}
+
+void TDM1::countUncountedPrints()
+{
+    if (uncounted_.isEmpty())
+        return;
+    Transaction unit(ADOConnection1);
+    // A file opened while another program held it could not be brought up
+    // to date then; the largest number printed needs its place now.
+    schema::upgrade(ADOConnection1);
+    const bool keepsNumbers = keepsPrintedNumber();
+    for (const printCount::PrintRun &run : std::as_const(uncounted_)) {
+        ADOCmd1.setCommandText(printCount::raiseStatement(run.checkedBills, run.bill));
+        ADOCmd1.execute();
+        if (keepsNumbers && !run.numbers.isEmpty()) {
+            ADOCmd1.setCommandText(printCount::keepPrintedNumberStatement(*std::max_element(run.numbers.begin(), run.numbers.end())));
+            ADOCmd1.execute();
+        }
+    }
+    unit.commit();
+    uncounted_.clear();
+}
+
+QList<qint64> TDM1::uncountedNumbers() const
+{
+    QList<qint64> numbers;
+    for (const printCount::PrintRun &run : uncounted_)
+        numbers += run.numbers;
+    return numbers;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/app_state.h"
 #include "core/database_file.h"
+#include "core/print_count.h"
 #include "core/report_query.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/rows.h"
@@ -72,7 +73,8 @@ public:
     }
 
     // --- reads -----------------------------------------------------------
-    // Next bill number, in decimal: the largest stored number plus one.
+    // Next bill number, in decimal: one above the largest stored number
+    // and above the largest number ever printed.
     QString CreateDH();
     // What a new bill of the house carries over from its newest bill:
     // readings, prices, limits, the period and the rounding. No bill reads
@@ -109,8 +111,11 @@ public:
     // have deleted the others meanwhile; nobody could log in again.
     void requireAnAccount();
     // A bill added (key 0 or below; gives the new key) or modified (gives
-    // its key; refused when it is no longer there).
-    qint64 saveBill(qint64 key, const RowValues &row);
+    // its key; refused when it is no longer there). A new bill's number is
+    // drawn anew inside the save, as another copy of the program may have
+    // used the one shown meanwhile; `number` gets the one it was stored
+    // under.
+    qint64 saveBill(qint64 key, const RowValues &row, qint64 *number = nullptr);
     // Rewrites the current-tenant text (目前租户) of a house from the
     // tenant register: the names of every tenant who rents it, joined by
     // ",". With a tenant key above 0 and an old house other than the new
@@ -119,9 +124,15 @@ public:
     void UpdateFWZL_ZHName(qint64 tenantKey, const QString &oldHouse, const QString &newHouse);
     // An account's login options remembered: its QXII as given. No log row.
     void rememberLogin(qint64 accountKey, int rights);
-    // The printed bills count one print more: the checked bills when there
-    // are any, else the one bill.
-    void countPrinted(const QList<qint64> &checkedBills, qint64 bill);
+    // A print that reached paper: its bills count one print more and its
+    // numbers are never issued again. When the file cannot take that now
+    // (another program holds it), the print is kept here and DbError says
+    // why; every later count writes the kept prints first.
+    void countPrinted(const printCount::PrintRun &run);
+    // Writes the prints kept; DbError, keeping them, when it still cannot.
+    void countUncountedPrints();
+    // The numbers on the receipts of the prints kept, in print order.
+    QList<qint64> uncountedNumbers() const;
     // Appends one row to LOGS; never fails the caller.
     void AddLog(const QString &table, const QString &linkId, const QString &message,
                 const QString &operation);
@@ -167,11 +178,18 @@ private:
     // One statement run alone, its result read whole.
     Rows read(const QString &sql);
     void houseListMoved(Dataset &dataset);
+    // Inside a save: one above the largest stored and the largest printed.
+    qint64 nextBillNumber();
+    // The largest number ever printed; 0 in a file that does not keep it
+    // (one of an earlier version that could not be brought up to date).
+    qint64 highestPrintedNumber();
+    bool keepsPrintedNumber();
     void keepKey(Dataset &dataset, qint64 AppState::*key);
     // The logged-in user, whom the log names.
     QString userName() const { return state_ ? state_->LoginName : QString(); }
 
     AppState *state_ = nullptr;
+    QList<printCount::PrintRun> uncounted_;
 
     Connection ADOConnection1;
     Command ADOCmd1;

@@ -23,6 +23,22 @@ QString raiseStatement(const QList<qint64> &checkedBills, qint64 currentBill)
     return sql << u" IN (" << keyList(checkedBills) << u"))";
 }
 
+QString keepPrintedNumberStatement(qint64 number)
+{
+    return SqlText(u"INSERT OR REPLACE INTO 已打印单号 (IDS,最大单号) VALUES (1,MAX(IFNULL((SELECT MAX(最大单号) FROM 已打印单号),0),")
+           << number << u"))";
+}
+
+QString printedNumberQuery()
+{
+    return QStringLiteral("SELECT MAX(最大单号) AS N FROM 已打印单号");
+}
+
+QString keepsPrintedNumberQuery()
+{
+    return QStringLiteral("SELECT count(*) AS N FROM sqlite_master WHERE type='table' AND name='已打印单号'");
+}
+
 QString listQuery(const SqlText &condition)
 {
     return SqlText(u"SELECT IDS, 住址, 租户姓名, 添加日期, 合计金额, 单号, IFNULL(Prn_Count,0) AS Prn_Count from 单据明细 ")

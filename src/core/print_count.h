@@ -9,9 +9,25 @@
 // the first print stores 1.
 namespace printCount {
 
+// One print of receipts that reached paper or a PDF.
+struct PrintRun {
+    QList<qint64> checkedBills; // the bills it counts; none: `bill` alone
+    qint64 bill = 0;
+    QList<qint64> numbers; // the bill numbers on the receipts printed
+};
+
 // Raises the counter by one: of the checked bills when there are any, else
 // of the current bill.
 QString raiseStatement(const QList<qint64> &checkedBills, qint64 currentBill);
+
+// Keeps the largest bill number ever printed, never lowering it.
+QString keepPrintedNumberStatement(qint64 number);
+// The largest number ever printed (N, NULL when none), from a file that
+// keeps it.
+QString printedNumberQuery();
+// Whether the file keeps the largest number printed (N is 1); a file of
+// an earlier version, not yet brought up to date, does not.
+QString keepsPrintedNumberQuery();
 
 // The bills a batch print offers, under a condition (" WHERE ..." or
 // empty), with the counter as read.

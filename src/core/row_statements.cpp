@@ -2,14 +2,49 @@
 
 void RowValues::add(const QString &field, const SqlText &value)
 {
-    if (!isEmpty()) {
-        fields_ << u",";
-        values_ << u",";
-        assignments_ << u",";
+    values_.append({field, value});
+}
+
+void RowValues::set(const QString &field, const SqlText &value)
+{
+    for (auto &[name, old] : values_)
+        if (name == field) {
+            old = value;
+            return;
+        }
+    add(field, value);
+}
+
+namespace {
+// The pieces of every field, separated by commas.
+template <typename Piece>
+SqlText joined(const QList<QPair<QString, SqlText>> &values, Piece piece)
+{
+    SqlText list;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            list << u",";
+        piece(list, values[i].first, values[i].second);
     }
-    fields_.name(field);
-    values_ << value;
-    assignments_.name(field) << u"=" << value;
+    return list;
+}
+} // namespace
+
+SqlText RowValues::fieldList() const
+{
+    return joined(values_, [](SqlText &list, const QString &field, const SqlText &) { list.name(field); });
+}
+
+SqlText RowValues::valueList() const
+{
+    return joined(values_, [](SqlText &list, const QString &, const SqlText &value) { list << value; });
+}
+
+SqlText RowValues::assignments() const
+{
+    return joined(values_, [](SqlText &list, const QString &field, const SqlText &value) {
+        list.name(field) << u"=" << value;
+    });
 }
 
 namespace rowStatement {

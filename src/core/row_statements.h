@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/db/sql_text.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 // The fields of one record and their values, in the order given, as an
@@ -9,16 +11,18 @@
 class RowValues {
 public:
     void add(const QString &field, const SqlText &value);
-    bool isEmpty() const { return fields_.isEmpty(); }
+    // The field's value replaced where it stands; added when it has none.
+    void set(const QString &field, const SqlText &value);
+    bool isEmpty() const { return values_.isEmpty(); }
 
-    const SqlText &fieldList() const { return fields_; }
+    SqlText fieldList() const;
     // "v1,v2,...": what the log keeps of a new bill.
-    const SqlText &valueList() const { return values_; }
+    SqlText valueList() const;
     // "f1=v1,f2=v2,...".
-    const SqlText &assignments() const { return assignments_; }
+    SqlText assignments() const;
 
 private:
-    SqlText fields_, values_, assignments_;
+    QList<QPair<QString, SqlText>> values_;
 };
 
 // The statements that write one record. Their texts are what the log

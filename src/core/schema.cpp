@@ -58,6 +58,9 @@ const std::vector<Table> &tables()
          {{"Log_date", Kind::Date}, {"Log_username", Kind::Text}, {"Log_table", Kind::Text},
           {"Log_msg", Kind::Text}, {"Log_type", Kind::Text}, {"Log_linkID", Kind::Text}},
          false},
+        // One row: the largest bill number ever printed, which is never
+        // issued again.
+        {"已打印单号", {{"最大单号", Kind::Integer}}},
     };
     return all;
 }
@@ -73,7 +76,7 @@ const char *declaredType(Kind kind)
     return "";
 }
 
-QString createTable(const Table &table)
+QString createTable(const Table &table, bool ifMissing = false)
 {
     QStringList lines;
     if (table.keyed)
@@ -81,7 +84,8 @@ QString createTable(const Table &table)
     for (const Column &c : table.columns)
         lines << QStringLiteral("  ") + QString::fromUtf8(c.name) + QLatin1Char(' ')
                      + QString::fromUtf8(declaredType(c.kind)) + QString::fromUtf8(c.extra);
-    return QStringLiteral("CREATE TABLE ") + QString::fromUtf8(table.name) + QStringLiteral(" (\n")
+    return QStringLiteral("CREATE TABLE ") + (ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString())
+           + QString::fromUtf8(table.name) + QStringLiteral(" (\n")
            + lines.join(QStringLiteral(",\n")) + QStringLiteral("\n);\n");
 }
 
@@ -203,12 +207,15 @@ void create(Connection &connection)
 bool upgrade(Connection &connection)
 {
     const int version = connection.query(QStringLiteral("PRAGMA user_version")).value(0, 0).toInt();
-    if (version != 1)
+    if (version < 1 || version >= userVersion)
         return false;
+    // A later version adds tables; the rows of the others stay as they are.
+    QString script;
+    for (const Table &table : tables())
+        script += createTable(table, true);
     // The first files checked numbers only (their date CHECKs let text that
     // is no date through); the checks are triggers, so they can be replaced
     // without touching a table or a row.
-    QString script;
     for (const Table &table : tables())
         for (const char *event : {"INSERT", "UPDATE"})
             for (const QString &name : {QString::fromUtf8(table.name) + QStringLiteral("_数值检查_") + QString::fromLatin1(event),

@@ -7,7 +7,7 @@ class Connection;
 // the provisioning tool and the tests do.
 namespace schema {
 
-inline constexpr int userVersion = 2;
+inline constexpr int userVersion = 3;
 
 // The whole DDL script: tables, type checks, indexes and the version mark.
 QString ddl();

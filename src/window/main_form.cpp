@@ -27,6 +27,7 @@
 #include "dialogs/message_box.h"
 #include "core/rights.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -259,6 +260,12 @@ void TMFormX12::FormMouseDown(Qt::MouseButton, QPoint pos)
         update(navigationArea);
     // Also when unchanged: a page refreshes what it shows on every press.
     SetLVButton(CurPage);
+}
+
+void TMFormX12::closeEvent(QCloseEvent *event)
+{
+    BatPrnFrame->countKeptPrintsBeforeTheEnd();
+    QWidget::closeEvent(event);
 }
 
 void TMFormX12::mousePressEvent(QMouseEvent *event)

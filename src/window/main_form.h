@@ -82,6 +82,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    // Receipts printed but not yet counted get a last try before the end.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void createPages();

@@ -163,21 +163,30 @@ private slots:
     {
         QTest::addColumn<bool>("fill");
         QTest::addColumn<qint64>("extraNumber"); // 0: none
+        QTest::addColumn<qint64>("printedNumber"); // kept by the file; -1: a file that keeps none
         QTest::addColumn<QString>("next");
-        QTest::newRow("no bills at all") << false << qint64(0) << "1";
-        QTest::newRow("after the highest") << true << qint64(0) << "8";
-        QTest::newRow("whatever the house") << true << qint64(41) << "42";
+        QTest::newRow("no bills at all") << false << qint64(0) << qint64(0) << "1";
+        QTest::newRow("after the highest") << true << qint64(0) << qint64(0) << "8";
+        QTest::newRow("whatever the house") << true << qint64(41) << qint64(0) << "42";
+        QTest::newRow("above a number printed, its bill deleted since") << true << qint64(0) << qint64(9) << "10";
+        QTest::newRow("printed below the highest") << true << qint64(41) << qint64(9) << "42";
+        QTest::newRow("a file that keeps no printed number") << true << qint64(0) << qint64(-1) << "8";
     }
     void nextBillNumber()
     {
         QFETCH(bool, fill);
         QFETCH(qint64, extraNumber);
+        QFETCH(qint64, printedNumber);
         QFETCH(QString, next);
         TestDatabase d;
         if (fill)
             SmallLandlord::fill(d);
         if (extraNumber)
             d.add().add(SmallLandlord::bill(extraNumber, QStringLiteral("C303"), QDate(2010, 1, 1)));
+        if (printedNumber > 0)
+            d.db().execute(QStringLiteral("INSERT INTO 已打印单号 (最大单号) VALUES (%1)").arg(printedNumber));
+        if (printedNumber < 0)
+            d.db().execute(QStringLiteral("DROP TABLE 已打印单号"));
         Module m(d);
         QCOMPARE(m.dm.CreateDH(), next);
         QCOMPARE(m.dm.CreateDH(), next); // drawing a number reserves nothing
@@ -245,8 +254,8 @@ private slots:
         QCOMPARE(list(SqlText()), QStringLiteral("1:0 5:2 2:0 6:0 3:0 7:0 4:0"));
         QCOMPARE(list(printCount::notPrintedCondition()), QStringLiteral("1:0 2:0 6:0 3:0 7:0 4:0"));
 
-        m.dm.countPrinted({5, 6}, 1);
-        m.dm.countPrinted({}, 1);
+        m.dm.countPrinted({{5, 6}, 1, {}});
+        m.dm.countPrinted({{}, 1, {}});
         QCOMPARE(list(SqlText()), QStringLiteral("1:1 5:3 2:0 6:1 3:0 7:0 4:0"));
         QCOMPARE(list(printCount::notPrintedCondition()), QStringLiteral("2:0 3:0 7:0 4:0"));
     }

@@ -32,7 +32,7 @@ private slots:
         QStringList names;
         for (int row = 0; row < tables.rowCount(); ++row)
             names << tables.value(row, 0).toString();
-        QCOMPARE(names, QStringList({"LOGS", "单据明细", "房屋资料", "收款人", "租户资料"}));
+        QCOMPARE(names, QStringList({"LOGS", "单据明细", "已打印单号", "房屋资料", "收款人", "租户资料"}));
     }
 
     // Statements write every value as quoted text; the engine converts what
@@ -139,6 +139,29 @@ private slots:
         QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM 房屋资料")).value(0, 0).toInt(),
                  refusal.isEmpty() && sql.startsWith("INSERT") ? 3 : 2);
         QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE '%数值检查%'")).value(0, 0).toInt(), 0);
+    }
+
+    // A file of the second version gets the place for the largest number
+    // printed when the program opens it; its rows stay as they are and its
+    // next bill number is what it was.
+    void aSecondVersionFileGetsThePrintedNumber()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("Data.dx"));
+        {
+            Connection older(file, TDM1::databaseKey, Connection::OpenMode::CreateIfMissing);
+            schema::create(older);
+            older.execute(QStringLiteral("DROP TABLE 已打印单号; PRAGMA user_version = 2;"));
+            provision::Provisioner add(older);
+            add.add(SmallLandlord::bill(41, QStringLiteral("A101"), QDate(2011, 4, 1)));
+        }
+        TDM1 dm(file);
+        QCOMPARE(dm.CreateDH(), QStringLiteral("42"));
+        Connection db(file, QByteArray(TDM1::databaseKey));
+        QCOMPARE(db.query(QStringLiteral("PRAGMA user_version")).value(0, 0).toInt(), schema::userVersion);
+        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM 已打印单号")).value(0, 0).toInt(), 0);
+        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM 单据明细")).value(0, 0).toInt(), 1);
+        QVERIFY(refusal(db, QStringLiteral("INSERT INTO 已打印单号 (最大单号) VALUES ('4a')")).contains(QStringLiteral("必须是整数")));
     }
 
     void payeeNamesAreUniqueWhateverTheCase()

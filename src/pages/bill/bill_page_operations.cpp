@@ -185,7 +185,11 @@ bool BillPage::saveBill()
             return false;
         const RowValues row = adding ? billInsertValues(*Panel5) : billUpdateValues(*Panel5);
         if (!row.isEmpty()) {
-            saved = dm.saveBill(state.BillIDS, row);
+            qint64 number = 0;
+            saved = dm.saveBill(state.BillIDS, row, &number);
+            // Another copy may have taken the number shown meanwhile.
+            if (adding)
+                Panel5->Edit28->setText(QString::number(number));
             dm.reopenHouseLists();
             ReopenLocate(QStringLiteral("IDS"), dm.billList(), ReopenOnValue, QString::number(saved));
         }

@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -327,13 +328,73 @@ QString TBatPrnFrame1::receiptsNotShown() const
         .arg(file, QString::fromLatin1(ReceiptReports::receiptLink));
 }
 
-// A counter that cannot be raised leaves the counts as they were, so the
-// list is not read again: its message is the one shown.
+QList<qint64> TBatPrnFrame1::numbersOnShow() const
+{
+    QList<qint64> numbers;
+    const Dataset &receipts = dm_.receipts();
+    const int column = receipts.isOpen() ? receipts.fieldIndex(QStringLiteral("单号")) : -1;
+    if (column >= 0)
+        for (int row = 0; row < receipts.recordCount(); ++row)
+            numbers << receipts.fieldAt(row, column).asInteger();
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// What went to paper stays counted: a count the file cannot take now is
+// kept and written with the next one, and the user is told which receipts
+// are printed but not yet counted, with a chance to try again at once.
 void TBatPrnFrame1::frxReport1AfterPrintReport()
 {
-    showFailure([this] {
-        const qint64 single = preparedBill_ ? *preparedBill_ : currentBill();
-        dm_.countPrinted(selected_, single);
-        RefreshList();
-    });
+    const qint64 single = preparedBill_ ? *preparedBill_ : currentBill();
+    try {
+        dm_.countPrinted({selected_, single, numbersOnShow()});
+    } catch (const DbError &error) {
+        if (!countAgainOnRequest(error.message(), IfNotNow::NextPrint))
+            return;
+    }
+    showFailure([this] { RefreshList(); });
+}
+
+void TBatPrnFrame1::countKeptPrintsBeforeTheEnd()
+{
+    try {
+        dm_.countUncountedPrints();
+    } catch (const DbError &error) {
+        countAgainOnRequest(error.message(), IfNotNow::Lost);
+    }
+}
+
+bool TBatPrnFrame1::countAgainOnRequest(QString reason, IfNotNow ifNot)
+{
+    for (;;) {
+        // Why first, in the program's own words; then the question, short
+        // enough for the message box.
+        MsgInfo(reason);
+        if (MsgConfirm(uncountedMessage(dm_.uncountedNumbers(), ifNot)) != MsgYes)
+            return false;
+        try {
+            dm_.countUncountedPrints();
+            return true;
+        } catch (const DbError &error) {
+            reason = error.message();
+        }
+    }
+}
+
+QString TBatPrnFrame1::uncountedMessage(const QList<qint64> &numbers, IfNotNow ifNot)
+{
+    // Three numbers to a line, two lines at most.
+    constexpr int perLine = 3, shownAtMost = 6;
+    const int shown = numbers.size() <= shownAtMost ? int(numbers.size()) : shownAtMost - 1;
+    QString list;
+    for (int i = 0; i < shown; ++i) {
+        if (i > 0)
+            list += i % perLine == 0 ? QStringLiteral("\r") : QStringLiteral("、");
+        list += QString::asprintf("%.6lld", numbers.at(i));
+    }
+    if (shown < numbers.size())
+        list += QStringLiteral(" 等") + QString::number(numbers.size()) + QStringLiteral("张");
+    return QStringLiteral("单号 ") + list + QStringLiteral("\r的收据已打印，打印次数没记上。\r是否重试？")
+           + (ifNot == IfNotNow::NextPrint ? QStringLiteral("\r（否：下次打印时再记）")
+                                           : QStringLiteral("\r（否：关闭程序，不再记上）"));
 }

@@ -96,7 +96,17 @@ public:
     // The display items: which bills the list offers.
     void N101Click(QAction *item);
     // After every print of the report: the printed bills count one more.
+    // When the file cannot take the count now, it is kept and the user is
+    // asked whether to try again.
     void frxReport1AfterPrintReport();
+    // Before the program ends: the counts kept are written, or the user is
+    // asked to try again until they are or he lets them go.
+    void countKeptPrintsBeforeTheEnd();
+    // What "否" means in the question after a count could not be written.
+    enum class IfNotNow { NextPrint, Lost };
+    // That question, after the reason was shown: which receipts (by their
+    // numbers) are printed but not counted.
+    static QString uncountedMessage(const QList<qint64> &numbers, IfNotNow ifNot = IfNotNow::NextPrint);
     // Why a print would put none of the bills on show on paper (the layout
     // has no master data band over "DB1"); empty when it shows them all.
     QString receiptsNotShown() const;
@@ -112,6 +122,11 @@ private:
     void attachChangeHandler();
     void setEveryCheck(const std::function<Qt::CheckState(Qt::CheckState)> &state);
     void showFailure(const std::function<void()> &action);
+    // The bill numbers of the receipts on show, as they go to paper.
+    QList<qint64> numbersOnShow() const;
+    // Says why the count failed and tries the kept counts again for as
+    // long as the user asks; true once they are written.
+    bool countAgainOnRequest(QString reason, IfNotNow ifNot);
 
     TDM1 &dm_;
     QList<qint64> selected_;

@@ -3,6 +3,9 @@
 #include "core/data_module.h"
 #include "dialogs/message_box.h"
 #include "pages/bill/bill_page.h"
+#include "pages/format/batch_print_frame.h"
+#include "platform/report/report_engine.h"
+#include "dialogs/message_box.h"
 #include "pages/bill/bill_panel.h"
 #include "pages/common/due_colour.h"
 #include "window/main_form.h"
@@ -117,6 +120,8 @@ private slots:
     void doubtfulReadingsAsk_data();
     void doubtfulReadingsAsk();
     void modifyAsksAboutChangedReadingsOnly();
+    void numberTakenMeanwhileByAnotherCopy();
+    void printedNumberIsNeverIssuedAgain();
     void addFailingPartWay();
     void cancelKeepsTypedValues_data();
     void cancelKeepsTypedValues();
@@ -689,6 +694,57 @@ void TstBillPage::modifyOfBillDeletedMeanwhile()
     QCOMPARE(desk.logs(), logs);
     QVERIFY(desk.printed.isEmpty());
     QVERIFY(desk.editing());
+}
+
+// Two copies of the program add a bill at once: both showed number 22;
+// the one that saves second stores 23 and shows it.
+void TstBillPage::numberTakenMeanwhileByAnotherCopy()
+{
+    BillDesk desk;
+    QVERIFY(desk.selectHouse(QStringLiteral("B202")));
+    desk.panel->BitBtn12->click();
+    QCOMPARE(desk.panel->Edit28->text(), QStringLiteral("22"));
+    desk.panel->Edit7->setText(QStringLiteral("1600"));
+    {
+        TDM1 otherCopy(desk.database.path());
+        RowValues row;
+        row.add(QStringLiteral("单号"), sqlLiteral(QStringLiteral("22")));
+        row.add(QStringLiteral("住址"), sqlLiteral(QStringLiteral("A101")));
+        otherCopy.saveBill(-1, row);
+    }
+    MessageScript messages;
+    desk.panel->BitBtn11->click();
+
+    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(desk.stored(QStringLiteral("SELECT group_concat(住址) FROM 单据明细 WHERE 单号=22")), QStringLiteral("A101"));
+    QCOMPARE(desk.stored(QStringLiteral("SELECT group_concat(住址) FROM 单据明细 WHERE 单号=23")), QStringLiteral("B202"));
+    QCOMPARE(desk.bill(QStringLiteral("单号")), QStringLiteral("23"));
+    QCOMPARE(desk.panel->Edit28->text(), QStringLiteral("23"));
+    QCOMPARE(desk.panel->Edit32->text(), QStringLiteral("000023"));
+}
+
+// A receipt printed and its bill deleted: its number is not issued again,
+// to a bill of another house either.
+void TstBillPage::printedNumberIsNeverIssuedAgain()
+{
+    BillDesk desk;
+    QVERIFY(desk.selectHouse(QStringLiteral("D404")));
+    QCOMPARE(desk.bill(QStringLiteral("单号")), QStringLiteral("21")); // the highest
+    const qint64 printed = desk.bill(QStringLiteral("IDS")).toLongLong();
+    desk.form->BatPrnFrame->ShowBill(printed);
+    emit desk.form->frxReport1->afterPrint();
+    QCOMPARE(desk.stored(QStringLiteral("SELECT Prn_Count FROM 单据明细 WHERE 单号=21")), QStringLiteral("1"));
+    MessageScript messages({MsgYes});
+    desk.page->BitBtn22Click();
+    QCOMPARE(desk.stored(QStringLiteral("SELECT count(*) FROM 单据明细 WHERE 单号=21")), QStringLiteral("0"));
+
+    QVERIFY(desk.selectHouse(QStringLiteral("B202")));
+    desk.panel->BitBtn12->click();
+    QCOMPARE(desk.panel->Edit28->text(), QStringLiteral("22"));
+    desk.panel->Edit7->setText(QStringLiteral("1600"));
+    desk.panel->BitBtn11->click();
+    QCOMPARE(desk.stored(QStringLiteral("SELECT 单号 FROM 单据明细 WHERE 住址='B202' ORDER BY 单号 DESC LIMIT 1")),
+             QStringLiteral("22"));
 }
 
 void TstBillPage::addFailingPartWay()

@@ -1,4 +1,6 @@
 #include "core/data_module.h"
+#include "dialogs/message_box.h"
+#include "dialogs/message_seam.h"
 #include "message_script.h"
 #include "modal_driver.h"
 #include "platform/db/db_error.h"
@@ -12,6 +14,7 @@
 
 #include <QMessageBox>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <QActionGroup>
@@ -222,6 +225,9 @@ private slots:
     void printedBillsLeaveUnprintedList();
     void printOneBill();
     void failingCounter();
+    void countWhileAnotherProgramHoldsTheFile_data();
+    void countWhileAnotherProgramHoldsTheFile();
+    void uncountedQuestionScreenshot();
     void printRefusedWithoutReceipts_data();
     void printRefusedWithoutReceipts();
     void failuresFromTheList();
@@ -581,8 +587,9 @@ void TstBatchPrint::printRefusedWithoutReceipts()
                                     "请在“修改格式”中检查格式（数据区应连到 DB1）。"));
 }
 
-// A refused counter shows the engine's message; the counts are as they
-// were, so the list is not read again.
+// A counter the file refuses keeps the print: the user is told why and
+// asked, with the receipts' numbers, whether to try again; "否" leaves the
+// counts and the list as they were, and the next print counts both.
 void TstBatchPrint::failingCounter()
 {
     Desk desk;
@@ -591,12 +598,116 @@ void TstBatchPrint::failingCounter()
     desk.frame.RefreshList();
     desk.frame.ShowBill(10);
     desk.database.add().add(SmallLandlord::bill(17, QStringLiteral("C303"), QDate(2011, 4, 14)));
+    // 确定 to each reason; 是, then 否, to the questions.
+    desk.messages.answers = {MsgYes, MsgYes, MsgYes, MsgNone};
 
     emit desk.report.afterPrint();
 
-    QCOMPARE(desk.messages.texts, QStringList{"打印次数不能修改"});
+    const QString reason = QStringLiteral("打印次数不能修改");
+    const QString question = TBatPrnFrame1::uncountedMessage({10});
+    // Asked again after the retry failed.
+    QCOMPARE(desk.messages.texts, QStringList({reason, question, reason, question}));
+    QCOMPARE(question, QStringLiteral("单号 000010\r的收据已打印，打印次数没记上。\r是否重试？\r（否：下次打印时再记）"));
     QVERIFY(!desk.storedCount(10).isValid());
     QCOMPARE(desk.listed(), unprinted);
+    QCOMPARE(desk.dm.uncountedNumbers(), QList<qint64>{10});
+
+    // Still refused when the program ends: asked once more, in words for the end.
+    desk.messages.answers = {MsgYes, MsgNone};
+    desk.frame.countKeptPrintsBeforeTheEnd();
+    QCOMPARE(desk.messages.texts.size(), 6);
+    QCOMPARE(desk.messages.texts.last(), TBatPrnFrame1::uncountedMessage({10}, TBatPrnFrame1::IfNotNow::Lost));
+    QVERIFY(desk.messages.texts.last().contains(QStringLiteral("关闭程序")));
+
+    desk.database.db().execute(QStringLiteral("DROP TRIGGER 不计数"));
+    emit desk.report.afterPrint();
+    QCOMPARE(desk.messages.texts.size(), 6);
+    QCOMPARE(desk.storedCount(10).toInt(), 2);
+    QVERIFY(desk.dm.uncountedNumbers().isEmpty());
+    QVERIFY(!desk.row(10));
+}
+
+void TstBatchPrint::countWhileAnotherProgramHoldsTheFile_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("是 once the other program let go") << "retry";
+    QTest::newRow("否: counted with the next print") << "next print";
+    QTest::newRow("否: counted when the program ends") << "end";
+}
+
+// Another program holds the file while printed receipts are counted: the
+// count is kept, the question names the receipts (by their numbers) and
+// why, and the count lands once the file is free.
+void TstBatchPrint::countWhileAnotherProgramHoldsTheFile()
+{
+    QFETCH(QString, answer);
+    const bool retryAtOnce = answer == u"retry";
+    Desk desk;
+    desk.frame.N101Click(desk.frame.N101);
+    desk.run(QStringLiteral("tick 11; tick 12")); // numbers 123 and 12
+    const std::map<qint64, qint64> before = desk.counts();
+
+    QProcess holder;
+    holder.start(qEnvironmentVariable("TENVORA_BIN_DIR") + QStringLiteral("/tv_lock_holder"),
+                 {desk.database.path(), QString::fromLatin1(TDM1::databaseKey), QStringLiteral("-1")});
+    QVERIFY(holder.waitForReadyRead(10000));
+    QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+    const auto letGo = [&holder] {
+        holder.kill();
+        holder.waitForFinished();
+    };
+    QStringList asked;
+    setMessageAnswerer([&](const QString &, const QString &text) {
+        asked << text;
+        if (!text.startsWith(QStringLiteral("单号")) || !retryAtOnce)
+            return int(MsgNone);
+        letGo();
+        return int(MsgYes);
+    });
+
+    emit desk.report.afterPrint();
+    letGo();
+
+    QCOMPARE(asked.size(), 2);
+    QVERIFY2(asked[0].contains(QStringLiteral("正被另一个程序使用")), qPrintable(asked[0]));
+    QCOMPARE(asked[1], QStringLiteral("单号 000012、000123\r的收据已打印，打印次数没记上。\r是否重试？\r（否：下次打印时再记）"));
+    if (!retryAtOnce) {
+        QCOMPARE(desk.counts(), before);
+        QCOMPARE(desk.dm.uncountedNumbers(), QList<qint64>({12, 123}));
+        if (answer == u"end")
+            desk.frame.countKeptPrintsBeforeTheEnd();
+        else
+            emit desk.report.afterPrint();
+        QCOMPARE(asked.size(), 2);
+    }
+    const int prints = answer == u"next print" ? 2 : 1;
+    QCOMPARE(desk.storedCount(11).toInt(), before.at(11) + prints);
+    QCOMPARE(desk.storedCount(12).toInt(), before.at(12) + prints);
+    std::map<qint64, qint64> others = desk.counts();
+    others[11] = before.at(11);
+    others[12] = before.at(12);
+    QVERIFY(others == before);
+    QVERIFY(desk.dm.uncountedNumbers().isEmpty());
+    if (answer != u"end") // the list is read again after a print
+        QCOMPARE(desk.row(12)->text(2), QString::number(prints) + QStringLiteral("次"));
+    // The file keeps the largest number printed, in the same transaction.
+    QCOMPARE(desk.database.value(QStringLiteral("SELECT 最大单号 FROM 已打印单号")).toInt(), 123);
+}
+
+// The question as the user sees it, many receipts long.
+void TstBatchPrint::uncountedQuestionScreenshot()
+{
+    if (qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        QSKIP("SCREENSHOT_DIR is not set");
+    QList<qint64> numbers;
+    for (qint64 number = 101; number <= 118; ++number)
+        numbers << number;
+    onNextModal([](QDialog &box) { saveScreenshot(box, QStringLiteral("uncounted-reason.png")); });
+    MsgInfo(QStringLiteral("数据文件“/home/房东/Data.dx”正被另一个程序使用，等了5秒仍未让出。请等它用完或关闭它之后再试。"));
+    onNextModal([](QDialog &box) { saveScreenshot(box, QStringLiteral("uncounted-prints.png")); });
+    MsgConfirm(TBatPrnFrame1::uncountedMessage(numbers));
+    onNextModal([](QDialog &box) { saveScreenshot(box, QStringLiteral("uncounted-at-the-end.png")); });
+    MsgConfirm(TBatPrnFrame1::uncountedMessage({12, 123}, TBatPrnFrame1::IfNotNow::Lost));
 }
 
 // What the list and its menu start reports its failure in a message box

@@ -16,6 +16,7 @@
 #include "platform/report/report_preview.h"
 #include "pages/format/batch_print_frame.h"
 #include "core/rights.h"
+#include "dialogs/message_box.h"
 #include "main_desk.h"
 #include "pdf_words.h"
 
@@ -112,6 +113,7 @@ private slots:
     void receiptsPerSheet_data();
     void receiptsPerSheet();
     void saveAndPrintPrintsTheNewBill();
+    void countKeptIsWrittenWhenTheProgramEnds();
     void previewWindowShowsTheSameBills();
     void editingTheFormat_data();
     void editingTheFormat();
@@ -234,6 +236,35 @@ void TstReceipts::saveAndPrintPrintsTheNewBill()
     ReportEngine::setNoPrinterFallback({});
     QVERIFY(QFile::remove(pdf));
     QCOMPARE(office.printCount(bill), QStringLiteral("3"));
+}
+
+// Save and print while the file refuses the counter: the receipt is on
+// paper, the count is kept (the user said "否" to trying again at once),
+// and closing the program writes it.
+void TstReceipts::countKeptIsWrittenWhenTheProgramEnds()
+{
+    Office office;
+    office.logIn();
+    office.database.db().execute(QStringLiteral("CREATE TRIGGER 不计数 BEFORE UPDATE OF Prn_Count ON 单据明细 "
+                                                "BEGIN SELECT RAISE(ABORT, '打印次数不能修改'); END"));
+    BillPage &page = *office.form->TabSheet1;
+    QVERIFY(office.dm->houseList().locate(QStringLiteral("地址"), QStringLiteral("B202")));
+    page.Panel5->BitBtn12->click();
+    page.Panel5->Edit7->setText(QStringLiteral("1600"));
+    MessageScript messages({MsgYes, MsgNone});
+    page.Panel5->BitBtn10->click();
+
+    const qint64 bill = office.database.value(QStringLiteral("SELECT IDS FROM 单据明细 WHERE 单号=8")).toLongLong();
+    QVERIFY(QFileInfo(office.paper).size() > 0);
+    QCOMPARE(office.printCount(bill), QStringLiteral("NULL"));
+    QCOMPARE(messages.texts.size(), 2);
+    QCOMPARE(messages.texts[0], QStringLiteral("打印次数不能修改"));
+    QVERIFY2(messages.texts[1].startsWith(QStringLiteral("单号 000008\r")), qPrintable(messages.texts[1]));
+
+    office.database.db().execute(QStringLiteral("DROP TRIGGER 不计数"));
+    office.form->close();
+    QCOMPARE(office.printCount(bill), QStringLiteral("1"));
+    QCOMPARE(messages.texts.size(), 2);
 }
 
 void TstReceipts::previewWindowShowsTheSameBills()

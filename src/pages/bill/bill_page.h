@@ -4,6 +4,7 @@
 class BillPanel;
 class DataGrid;
 class QMenu;
+class RowValues;
 class QSplitter;
 struct CellColors;
 struct GridCell;
@@ -59,6 +60,9 @@ private:
     void connectButtons();
     void carryOverPreviousBill(const QString &address);
     bool hasUnsavedChanges() const;
+    // Stores the bill; one whose period would end before it starts is
+    // refused (PeriodOutOfOrder) and nothing is written. Gives its key.
+    qint64 saveBillInPeriod(const RowValues &row);
     // Back to view mode, after a save or a cancel.
     void leaveEditing();
 

@@ -328,9 +328,9 @@ void TDM1::requirePeriodInOrder(const DatePeriod &period, qint64 key)
     const QDate start = stored.field(QStringLiteral("S")).asDateTime().date();
     const QDate end = stored.field(QStringLiteral("E")).asDateTime().date();
     if (start.isValid() && end.isValid() && end < start)
-        throw PeriodOutOfOrder(QStringLiteral("“") + period.endCaption + QStringLiteral("”") + dateText::date(end)
-                               + QStringLiteral("早于“") + period.startCaption + QStringLiteral("”")
-                               + dateText::date(start) + QStringLiteral("，没有保存。\r请改正日期后再保存。"));
+        throw PeriodOutOfOrder(QStringLiteral("“") + period.endCaption + QStringLiteral("”（") + dateText::date(end)
+                               + QStringLiteral("）\r早于“") + period.startCaption + QStringLiteral("”（")
+                               + dateText::date(start) + QStringLiteral("），\r没有保存，请改正日期。"));
 }
 
 qint64 TDM1::saveBill(qint64 key, const RowValues &row)

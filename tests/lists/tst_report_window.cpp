@@ -143,9 +143,9 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message"); // empty: it exists
         QTest::newRow("end 2011-02-30") << true << "2011-02-30"
-                                        << QStringLiteral("“结束日期”填写有误：没有 2011-02-30 这一天。");
+                                        << QStringLiteral("“结束日期”填写有误：\r没有 2011-02-30 这一天。");
         QTest::newRow("start 2011-13-01") << false << "2011-13-01"
-                                          << QStringLiteral("“起始日期”填写有误：没有 2011-13-01 这一天。");
+                                          << QStringLiteral("“起始日期”填写有误：\r没有 2011-13-01 这一天。");
         QTest::newRow("end 2012-02-29") << true << "2012-02-29" << QString();
     }
     void impossibleDateTyped()

@@ -124,8 +124,12 @@ private slots:
         picker.selectAll();
         QTest::keyClicks(&picker, QStringLiteral("2026-02-30"));
         QVERIFY(picker.showsImpossibleDate());
-        if (keys.isEmpty())
+        if (keys.isEmpty()) {
             picker.setDate(picker.date());
+            QVERIFY(!picker.showsImpossibleDate());
+            picker.grab(); // drawn without a key in between
+            QVERIFY(picker.toolTip().isEmpty());
+        }
         for (const QChar key : keys) {
             if (key == QLatin1Char('<'))
                 QTest::keyClick(&picker, Qt::Key_Backspace);

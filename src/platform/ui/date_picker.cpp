@@ -353,6 +353,15 @@ void DatePicker::focusOutEvent(QFocusEvent *event)
         keepWrongDate();
 }
 
+void DatePicker::paintEvent(QPaintEvent *event)
+{
+    // Given the date it had, the field showed it again without a signal:
+    // the red and the tip go with the text they spoke of.
+    if (!wrongParts_.isEmpty() && !showsImpossibleDate())
+        leaveWrongDate();
+    QDateTimeEdit::paintEvent(event);
+}
+
 void DatePicker::showEvent(QShowEvent *event)
 {
     const bool wrong = showsImpossibleDate();
@@ -380,6 +389,6 @@ QString impossibleDateMessage(const QString &caption, const QDateTimeEdit *picke
 {
     if (!showsImpossibleDate(picker))
         return {};
-    return QStringLiteral("“") + caption + QStringLiteral("”填写有误：没有 ") + picker->text()
+    return QStringLiteral("“") + caption + QStringLiteral("”填写有误：\r没有 ") + picker->text()
            + QStringLiteral(" 这一天。");
 }

@@ -598,8 +598,8 @@ void TstBillPage::periodEndsBeforeItStarts_data()
     QTest::addColumn<QString>("startMeanwhile"); // set in the file after opening
     QTest::addColumn<QString>("refusal");
     const auto refusal = [](const char *end, const char *start) {
-        return QStringLiteral("“至租金日期”") + QLatin1String(end) + QStringLiteral("早于“租金日期”")
-               + QLatin1String(start) + QStringLiteral("，没有保存。\r请改正日期后再保存。");
+        return QStringLiteral("“至租金日期”（") + QLatin1String(end) + QStringLiteral("）\r早于“租金日期”（")
+               + QLatin1String(start) + QStringLiteral("），\r没有保存，请改正日期。");
     };
     QTest::newRow("new, ends before") << true << QDate(2026, 12, 15) << QDate(2026, 11, 1) << QString()
                                       << refusal("2026-11-01", "2026-12-15");
@@ -671,7 +671,7 @@ void TstBillPage::impossibleDateTyped()
         QCOMPARE(desk.stored(QStringLiteral("SELECT 至租金日期 FROM 单据明细 WHERE 单号=22")), typed);
         return;
     }
-    QCOMPARE(messages.texts, QStringList{QStringLiteral("“至租金日期”填写有误：没有 ") + typed
+    QCOMPARE(messages.texts, QStringList{QStringLiteral("“至租金日期”填写有误：\r没有 ") + typed
                                          + QStringLiteral(" 这一天。")});
     QCOMPARE(desk.bills(), bills);
     QVERIFY(desk.editing());

@@ -5,6 +5,7 @@
 #include "pages/registers/payee_page.h"
 #include "pages/registers/tenant_page.h"
 #include "message_script.h"
+#include "modal_driver.h"
 #include "platform/grid/data_grid.h"
 #include "platform/ui/color_value.h"
 #include "main_desk.h"
@@ -369,8 +370,8 @@ void TstHousePage::contractEndsBeforeItStarts_data()
     QTest::addColumn<QString>("startMeanwhile"); // set in the file after opening
     QTest::addColumn<QString>("refusal");
     const auto refusal = [](const char *end, const char *start) {
-        return QStringLiteral("“合同结束日期”") + QLatin1String(end) + QStringLiteral("早于“起租日期”")
-               + QLatin1String(start) + QStringLiteral("，没有保存。\r请改正日期后再保存。");
+        return QStringLiteral("“合同结束日期”（") + QLatin1String(end) + QStringLiteral("）\r早于“起租日期”（")
+               + QLatin1String(start) + QStringLiteral("），\r没有保存，请改正日期。");
     };
     QTest::newRow("new, ends before") << QString() << QDate(2026, 12, 15) << QDate(2026, 11, 1) << QString()
                                       << refusal("2026-11-01", "2026-12-15");
@@ -440,6 +441,8 @@ void TstHousePage::impossibleDateTyped()
     desk.page->DateTimePicker4->setDate(QDate(2030, 1, 1));
     QVERIFY(typeDate(desk.page->DateTimePicker3, typed));
     QTest::keyClick(desk.page->DateTimePicker3, Qt::Key_Tab);
+    if (!exists)
+        saveScreenshot(*desk.form, QStringLiteral("house-impossible-date.png"));
     MessageScript messages;
     desk.page->BitBtn3->click();
     if (exists) {
@@ -447,7 +450,7 @@ void TstHousePage::impossibleDateTyped()
         QCOMPARE(desk.stored(QStringLiteral("SELECT 起租日期 FROM 房屋资料 WHERE 地址='D404'")), typed);
         return;
     }
-    QCOMPARE(messages.texts, QStringList{QStringLiteral("错误信息:\r“起租日期”填写有误：没有 ") + typed
+    QCOMPARE(messages.texts, QStringList{QStringLiteral("错误信息:\r“起租日期”填写有误：\r没有 ") + typed
                                          + QStringLiteral(" 这一天。")});
     QCOMPARE(desk.count(QStringLiteral("房屋资料")), 3);
     QCOMPARE(desk.logs(), 0);

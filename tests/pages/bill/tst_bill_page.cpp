@@ -664,6 +664,7 @@ void TstBillPage::impossibleDateTyped()
     const int bills = desk.bills();
     QVERIFY(typeDate(desk.panel->DateTimePicker2, typed));
     QTest::keyClick(desk.panel->DateTimePicker2, Qt::Key_Tab);
+    saveScreenshot(*desk.form, QStringLiteral("bill-impossible-date.png"));
     MessageScript messages;
     desk.panel->BitBtn11->click();
     if (exists) {

@@ -8,6 +8,7 @@
 #include "platform/db/date_text.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_text.h"
+#include "platform/ui/date_picker.h"
 #include "platform/ui/input_lock.h"
 
 #include <QCheckBox>
@@ -178,9 +179,21 @@ struct BitField {
     }
 };
 
+// A date typed that does not exist is not written as another one, whether
+// its field counts as changed or not.
+void requirePossibleDates(BoundPanel &panel)
+{
+    for (const BoundPanel::Control &c : panel.controls()) {
+        const auto *picker = qobject_cast<const QDateTimeEdit *>(c.widget);
+        if (const QString problem = picker ? impossibleDateMessage(c.field, picker) : QString(); !problem.isEmpty())
+            throw DbError(problem);
+    }
+}
+
 // The values of a keyword-bound panel's controls whose tag qualifies.
 RowValues panelValues(BoundPanel &panel, bool (*qualifies)(int tag))
 {
+    requirePossibleDates(panel);
     RowValues row;
     BitField bitField;
     forEachInput(
@@ -206,6 +219,7 @@ RowValues panelValues(BoundPanel &panel, bool (*qualifies)(int tag))
 // its index; a new bill keeps the time of day of its dates.
 RowValues billValues(BoundPanel &panel, bool (*qualifies)(int tag), QString (*dateForm)(const QDateTimeEdit *))
 {
+    requirePossibleDates(panel);
     RowValues row;
     forEachInput(
         panel,

@@ -4,6 +4,7 @@
 #include "core/reopen_locate.h"
 #include "core/row_statements.h"
 #include "core/schema.h"
+#include "platform/db/date_text.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
@@ -356,6 +357,18 @@ void TDM1::requireAnAccount()
 {
     if (read(QStringLiteral("SELECT count(*) AS N FROM 收款人")).field(QStringLiteral("N")).asInteger() < 1)
         throw DbError(QStringLiteral("提示：\r系统至少要保留一个帐号！"));
+}
+
+void TDM1::requirePeriodInOrder(const DatePeriod &period, qint64 key)
+{
+    const Rows stored = read(SqlText(u"SELECT ").name(period.startField) << u" AS S," << SqlText().name(period.endField)
+                             << u" AS E FROM " << SqlText().name(period.table) << u" WHERE IDS=" << key);
+    const QDate start = stored.field(QStringLiteral("S")).asDateTime().date();
+    const QDate end = stored.field(QStringLiteral("E")).asDateTime().date();
+    if (start.isValid() && end.isValid() && end < start)
+        throw PeriodOutOfOrder(QStringLiteral("“") + period.endCaption + QStringLiteral("”（") + dateText::date(end)
+                               + QStringLiteral("）\r早于“") + period.startCaption + QStringLiteral("”（")
+                               + dateText::date(start) + QStringLiteral("），\r没有保存，请改正日期。"));
 }
 
 qint64 TDM1::saveBill(qint64 key, const RowValues &panelRow, qint64 *number)

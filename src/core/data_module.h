@@ -7,6 +7,7 @@
 #include "platform/dataset/rows.h"
 #include "platform/db/command.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "platform/db/sql_text.h"
 
 #include <QList>
@@ -16,6 +17,21 @@
 #include <functional>
 
 class RowValues;
+
+// A record's period: its table, and its first and last day by field and by
+// the caption the user knows them by.
+struct DatePeriod {
+    QString table;
+    QString startField, startCaption;
+    QString endField, endCaption;
+};
+
+// A save refused because the period it would leave ends before it starts;
+// the message names both dates.
+class PeriodOutOfOrder : public DbError {
+public:
+    using DbError::DbError;
+};
 
 // The data module: the one connection, the lists the pages show and every
 // statement the program runs, as operations named for what a page wants.
@@ -110,6 +126,12 @@ public:
     // account is left in the file, as another copy of the program may
     // have deleted the others meanwhile; nobody could log in again.
     void requireAnAccount();
+    // Inside a save's transaction: refuses it (throws PeriodOutOfOrder) when
+    // the record, as the file has it now, ends before it starts. The date
+    // the save did not change is the file's, which another copy of the
+    // program may have changed meanwhile. Equal dates, and a missing one,
+    // pass.
+    void requirePeriodInOrder(const DatePeriod &period, qint64 key);
     // A bill added (key 0 or below; gives the new key) or modified (gives
     // its key; refused when it is no longer there). A new bill's number is
     // drawn anew inside the save, as another copy of the program may have

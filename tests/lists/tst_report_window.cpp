@@ -9,6 +9,7 @@
 #include "modal_driver.h"
 #include "pdf_words.h"
 #include "list_seams.h"
+#include "type_date.h"
 
 #include <QtTest>
 
@@ -132,6 +133,42 @@ private slots:
         desk.frame.B_BitBtn4->click();
         QCOMPARE(desk.numbersListed(), (QList<qint64>{7, 6, 5, 4, 3, 2, 1}));
         saveScreenshot(desk.form1, QStringLiteral("report-window.png"));
+    }
+
+    // A date typed that does not exist is named, and nothing is queried
+    // with another date in its place.
+    void impossibleDateTyped_data()
+    {
+        QTest::addColumn<bool>("endDate");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: it exists
+        QTest::newRow("end 2011-02-30") << true << "2011-02-30"
+                                        << QStringLiteral("“结束日期”填写有误：\r没有 2011-02-30 这一天。");
+        QTest::newRow("start 2011-13-01") << false << "2011-13-01"
+                                          << QStringLiteral("“起始日期”填写有误：\r没有 2011-13-01 这一天。");
+        QTest::newRow("end 2012-02-29") << true << "2012-02-29" << QString();
+    }
+    void impossibleDateTyped()
+    {
+        QFETCH(bool, endDate);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        ReportDesk desk;
+        desk.form1.show();
+        desk.frame.DateTimePicker1->setDate(QDate(2011, 1, 1));
+        desk.frame.DateTimePicker3->setDate(QDate(2011, 12, 31));
+        QDateTimeEdit *picker = endDate ? desk.frame.DateTimePicker3 : desk.frame.DateTimePicker1;
+        QVERIFY(typeDate(picker, typed));
+        MessageScript messages;
+        QTest::keyClick(picker, Qt::Key_Return); // the query is the default button
+        if (message.isEmpty()) {
+            QCOMPARE(messages.texts, QStringList());
+            QCOMPARE(desk.numbersListed().size(), 7);
+            return;
+        }
+        QCOMPARE(messages.texts, QStringList{message});
+        QVERIFY(desk.numbersListed().isEmpty());
+        QCOMPARE(picker->text(), typed);
     }
 
     // Every opening starts afresh: a sort chosen in the last window is

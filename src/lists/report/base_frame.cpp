@@ -13,6 +13,7 @@
 #include "platform/db/db_error.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_printer.h"
+#include "platform/ui/date_picker.h"
 #include "platform/ui/skin.h"
 
 #include <QButtonGroup>
@@ -228,6 +229,15 @@ void TBaseFrame::paintEvent(QPaintEvent *)
 
 void TBaseFrame::B_BitBtn4Click()
 {
+    // A date typed that does not exist is not queried as another one.
+    for (const auto &[caption, picker] : {std::pair{QStringLiteral("起始日期"), DateTimePicker1},
+                                          std::pair{QStringLiteral("结束日期"), DateTimePicker3}}) {
+        if (const QString problem = impossibleDateMessage(caption, picker); !problem.isEmpty()) {
+            MsgInfo(problem);
+            picker->setFocus();
+            return;
+        }
+    }
     ReportConditions conditions;
     conditions.start = DateTimePicker1->date();
     conditions.end = DateTimePicker3->date();

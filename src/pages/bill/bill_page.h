@@ -4,6 +4,7 @@
 class BillPanel;
 class DataGrid;
 class QMenu;
+class RowValues;
 class QSplitter;
 struct CellColors;
 struct GridCell;
@@ -64,6 +65,9 @@ private:
     // shown or the doubtful reading in focus, when the save must wait.
     bool figuresPassChecks();
     bool readingsConfirmed();
+    // Stores the bill; one whose period would end before it starts is
+    // refused (PeriodOutOfOrder) and nothing is written. Gives its key.
+    qint64 saveBillInPeriod(const RowValues &row, qint64 *number);
     // Back to view mode, after a save or a cancel.
     void leaveEditing();
 

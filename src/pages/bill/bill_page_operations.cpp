@@ -186,7 +186,7 @@ bool BillPage::saveBill()
         const RowValues row = adding ? billInsertValues(*Panel5) : billUpdateValues(*Panel5);
         if (!row.isEmpty()) {
             qint64 number = 0;
-            saved = dm.saveBill(state.BillIDS, row, &number);
+            saved = saveBillInPeriod(row, &number);
             // Another copy may have taken the number shown meanwhile.
             if (adding)
                 Panel5->Edit28->setText(QString::number(number));
@@ -200,6 +200,23 @@ bool BillPage::saveBill()
     savedBill_ = saved;
     leaveEditing();
     return true;
+}
+
+qint64 BillPage::saveBillInPeriod(const RowValues &row, qint64 *number)
+{
+    // Only a save that sets a period date is checked: a bill stored earlier
+    // with its dates the wrong way round can still be saved for the rest.
+    const bool setsPeriod = state.BillIDS <= 0 || controlTag(Panel5->DateTimePicker1) == 3
+                            || controlTag(Panel5->DateTimePicker2) == 3;
+    static const DatePeriod period{QStringLiteral("单据明细"), QStringLiteral("租金日期"), QStringLiteral("租金日期"),
+                                   QStringLiteral("至租金日期"), QStringLiteral("至租金日期")};
+    qint64 saved = 0;
+    dm.inOneTransaction([&] {
+        saved = dm.saveBill(state.BillIDS, row, number);
+        if (setsPeriod)
+            dm.requirePeriodInOrder(period, saved);
+    });
+    return saved;
 }
 
 void BillPage::leaveEditing()

@@ -174,13 +174,34 @@ void HousePage::BitBtn3Click()
         return;
     }
     try {
-        endSave(writePanel());
+        endSave(writeContractInOrder());
+    } catch (const PeriodOutOfOrder &refused) {
+        MsgInfo(refused.message());
+        DateTimePicker4->setFocus();
+        return;
     } catch (const DbError &error) {
         MsgInfo(QStringLiteral("错误信息:\r") + error.message());
         return;
     }
     emit housesChanged();
     ReopenLocate(QStringLiteral("IDS"), dm.houseList(), ReopenOnCurrent);
+}
+
+qint64 HousePage::writeContractInOrder()
+{
+    // Only a save that sets a contract date is checked: a house stored
+    // earlier with its dates the wrong way round can still be saved for
+    // its other fields.
+    const bool setsContract = isAdding() || controlTag(DateTimePicker3) == 3 || controlTag(DateTimePicker4) == 3;
+    static const DatePeriod contract{QStringLiteral("房屋资料"), QStringLiteral("起租日期"), QStringLiteral("起租日期"),
+                                     QStringLiteral("结束日期"), QStringLiteral("合同结束日期")};
+    qint64 saved = 0;
+    dm.inOneTransaction([&] {
+        saved = writePanel();
+        if (setsContract)
+            dm.requirePeriodInOrder(contract, saved);
+    });
+    return saved;
 }
 
 void HousePage::BitBtn14Click()

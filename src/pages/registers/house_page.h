@@ -72,6 +72,9 @@ signals:
     void designRequested(ReportEngine *report);
 
 private:
+    // Writes the panel; a contract that would end before it starts is
+    // refused (PeriodOutOfOrder) and nothing is written.
+    qint64 writeContractInOrder();
     void createPanel();
     void createBar();
 };

@@ -14,6 +14,7 @@
 #include "platform/grid/data_grid.h"
 #include "core/rights.h"
 #include "main_desk.h"
+#include "type_date.h"
 
 #include <QtTest>
 
@@ -122,6 +123,10 @@ private slots:
     void modifyAsksAboutChangedReadingsOnly();
     void numberTakenMeanwhileByAnotherCopy();
     void printedNumberIsNeverIssuedAgain();
+    void periodEndsBeforeItStarts_data();
+    void periodEndsBeforeItStarts();
+    void impossibleDateTyped_data();
+    void impossibleDateTyped();
     void addFailingPartWay();
     void cancelKeepsTypedValues_data();
     void cancelKeepsTypedValues();
@@ -745,6 +750,99 @@ void TstBillPage::printedNumberIsNeverIssuedAgain()
     desk.panel->BitBtn11->click();
     QCOMPARE(desk.stored(QStringLiteral("SELECT 单号 FROM 单据明细 WHERE 住址='B202' ORDER BY 单号 DESC LIMIT 1")),
              QStringLiteral("22"));
+}
+
+// A rental period that ends before it starts is refused with both dates
+// named, and nothing is written; equal dates pass. A modify is checked when
+// it sets a date, against the other date as the file has it; a bill stored
+// so earlier can still be saved for its other fields.
+void TstBillPage::periodEndsBeforeItStarts_data()
+{
+    QTest::addColumn<bool>("adding"); // else the newest bill of D404, 2011-03-15 to 2011-04-14
+    QTest::addColumn<QDate>("start"); // invalid: left as it is
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<QString>("startMeanwhile"); // set in the file after opening
+    QTest::addColumn<QString>("refusal");
+    const auto refusal = [](const char *end, const char *start) {
+        return QStringLiteral("“至租金日期”（") + QLatin1String(end) + QStringLiteral("）\r早于“租金日期”（")
+               + QLatin1String(start) + QStringLiteral("），\r没有保存，请改正日期。");
+    };
+    QTest::newRow("new, ends before") << true << QDate(2026, 12, 15) << QDate(2026, 11, 1) << QString()
+                                      << refusal("2026-11-01", "2026-12-15");
+    QTest::newRow("new, one day") << true << QDate(2026, 11, 1) << QDate(2026, 11, 1) << QString() << QString();
+    QTest::newRow("end before the start") << false << QDate() << QDate(2011, 3, 1) << QString()
+                                          << refusal("2011-03-01", "2011-03-15");
+    QTest::newRow("start moved meanwhile") << false << QDate() << QDate(2011, 4, 10) << "2011-04-12"
+                                           << refusal("2011-04-10", "2011-04-12");
+    QTest::newRow("rent of one stored so") << false << QDate() << QDate() << "2011-05-01" << QString();
+}
+void TstBillPage::periodEndsBeforeItStarts()
+{
+    QFETCH(bool, adding);
+    QFETCH(QDate, start);
+    QFETCH(QDate, end);
+    QFETCH(QString, startMeanwhile);
+    QFETCH(QString, refusal);
+    BillDesk desk;
+    QVERIFY(desk.selectHouse(QStringLiteral("D404")));
+    if (adding)
+        desk.panel->BitBtn12->click();
+    else
+        desk.page->DBGridEh1DblClick();
+    desk.panel->Edit11->setText(QStringLiteral("900"));
+    if (!startMeanwhile.isEmpty())
+        desk.database.db().execute(QStringLiteral("UPDATE 单据明细 SET 租金日期='") + startMeanwhile
+                                   + QStringLiteral("' WHERE 单号=21"));
+    if (start.isValid())
+        desk.panel->DateTimePicker1->setDate(start);
+    if (end.isValid())
+        desk.panel->DateTimePicker2->setDate(end);
+    const QString bills = QStringLiteral("SELECT group_concat(单号||'|'||租金日期||'|'||至租金日期||'|'||房租) FROM 单据明细");
+    const QString before = desk.stored(bills);
+    const int logs = desk.logs();
+    MessageScript messages;
+    desk.panel->BitBtn11->click();
+    if (refusal.isEmpty()) {
+        QCOMPARE(messages.texts, QStringList());
+        QCOMPARE(desk.logs(), logs + 1);
+        QVERIFY(!desk.editing());
+        return;
+    }
+    QCOMPARE(messages.texts, QStringList{refusal});
+    QCOMPARE(desk.stored(bills), before);
+    QCOMPARE(desk.logs(), logs);
+    QVERIFY(desk.editing());
+}
+
+// A date typed that does not exist is refused by the save, named as typed,
+// and nothing is written; it is never stored as another date.
+void TstBillPage::impossibleDateTyped_data()
+{
+    impossibleDateRows();
+}
+void TstBillPage::impossibleDateTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, exists);
+    BillDesk desk;
+    QVERIFY(desk.selectHouse(QStringLiteral("B202")));
+    desk.panel->BitBtn12->click();
+    const int bills = desk.bills();
+    QVERIFY(typeDate(desk.panel->DateTimePicker2, typed));
+    QTest::keyClick(desk.panel->DateTimePicker2, Qt::Key_Tab);
+    saveScreenshot(*desk.form, QStringLiteral("bill-impossible-date.png"));
+    MessageScript messages;
+    desk.panel->BitBtn11->click();
+    if (exists) {
+        QCOMPARE(messages.texts, QStringList());
+        QCOMPARE(desk.stored(QStringLiteral("SELECT 至租金日期 FROM 单据明细 WHERE 单号=22")), typed);
+        return;
+    }
+    QCOMPARE(messages.texts, QStringList{QStringLiteral("“至租金日期”填写有误：\r没有 ") + typed
+                                         + QStringLiteral(" 这一天。")});
+    QCOMPARE(desk.bills(), bills);
+    QVERIFY(desk.editing());
+    QCOMPARE(desk.panel->DateTimePicker2->text(), typed);
 }
 
 void TstBillPage::addFailingPartWay()

@@ -5,9 +5,11 @@
 #include "pages/registers/payee_page.h"
 #include "pages/registers/tenant_page.h"
 #include "message_script.h"
+#include "modal_driver.h"
 #include "platform/grid/data_grid.h"
 #include "platform/ui/color_value.h"
 #include "main_desk.h"
+#include "type_date.h"
 
 #include <QtTest>
 
@@ -81,6 +83,10 @@ private slots:
     void addOnAListThatCannotBeRead();
     void deposit_data();
     void deposit();
+    void contractEndsBeforeItStarts_data();
+    void contractEndsBeforeItStarts();
+    void impossibleDateTyped_data();
+    void impossibleDateTyped();
     void modify();
     void refusedSaveKeepsThePanel();
     void modifyOfHouseDeletedMeanwhile();
@@ -353,6 +359,107 @@ void TstHousePage::deposit()
     QCOMPARE(desk.logs(), 0);
     QVERIFY(desk.panelOpen() && desk.saveShown());
     QCOMPARE(desk.page->Edit22->text(), QStringLiteral("D404"));
+}
+
+// A contract that ends before it starts is refused with both dates named,
+// and nothing is written; equal dates pass. A modify is checked when it
+// sets a date, against the other date as the file has it (another copy of
+// the program may have changed it); a house stored so earlier can still be
+// saved for its other fields.
+void TstHousePage::contractEndsBeforeItStarts_data()
+{
+    QTest::addColumn<QString>("house"); // empty: a new one
+    QTest::addColumn<QDate>("start");   // invalid: left as it is
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<QString>("startMeanwhile"); // set in the file after opening
+    QTest::addColumn<QString>("refusal");
+    const auto refusal = [](const char *end, const char *start) {
+        return QStringLiteral("“合同结束日期”（") + QLatin1String(end) + QStringLiteral("）\r早于“起租日期”（")
+               + QLatin1String(start) + QStringLiteral("），\r没有保存，请改正日期。");
+    };
+    QTest::newRow("new, ends before") << QString() << QDate(2026, 12, 15) << QDate(2026, 11, 1) << QString()
+                                      << refusal("2026-11-01", "2026-12-15");
+    QTest::newRow("new, one day") << QString() << QDate(2026, 11, 1) << QDate(2026, 11, 1) << QString() << QString();
+    QTest::newRow("end before the start") << "B202" << QDate() << QDate(2010, 6, 1) << QString()
+                                          << refusal("2010-06-01", "2011-01-01");
+    QTest::newRow("start moved meanwhile") << "B202" << QDate() << QDate(2011, 6, 1) << "2011-09-01"
+                                           << refusal("2011-06-01", "2011-09-01");
+    QTest::newRow("remark of one stored so") << "B202" << QDate() << QDate() << "2013-01-01" << QString();
+}
+void TstHousePage::contractEndsBeforeItStarts()
+{
+    QFETCH(QString, house);
+    QFETCH(QDate, start);
+    QFETCH(QDate, end);
+    QFETCH(QString, startMeanwhile);
+    QFETCH(QString, refusal);
+    HouseDesk desk;
+    if (house.isEmpty()) {
+        desk.page->BitBtn1->click();
+        desk.type(QStringLiteral("D404"), QStringLiteral("100"));
+        house = QStringLiteral("D404");
+    } else {
+        QVERIFY(desk.select(house));
+        desk.page->BitBtn17->click();
+        desk.page->Edit23->setText(QStringLiteral("改"));
+    }
+    if (!startMeanwhile.isEmpty())
+        desk.database.db().execute(QStringLiteral("UPDATE 房屋资料 SET 起租日期='") + startMeanwhile
+                                   + QStringLiteral("' WHERE 地址='") + house + QStringLiteral("'"));
+    if (start.isValid())
+        desk.page->DateTimePicker3->setDate(start);
+    if (end.isValid())
+        desk.page->DateTimePicker4->setDate(end);
+    const QString before = desk.stored(QStringLiteral("SELECT 起租日期||'|'||结束日期||'|'||备注 FROM 房屋资料 WHERE 地址='")
+                                       + house + QStringLiteral("'"));
+    const int logs = desk.logs();
+    MessageScript messages;
+    desk.page->BitBtn3->click();
+    const QString after = desk.stored(QStringLiteral("SELECT 起租日期||'|'||结束日期||'|'||备注 FROM 房屋资料 WHERE 地址='")
+                                      + house + QStringLiteral("'"));
+    if (refusal.isEmpty()) {
+        QCOMPARE(messages.texts, QStringList());
+        QCOMPARE(desk.logs(), logs + 1);
+        QVERIFY(!desk.panelOpen());
+        return;
+    }
+    QCOMPARE(messages.texts, QStringList{refusal});
+    QCOMPARE(after, before);
+    QCOMPARE(desk.logs(), logs);
+    QVERIFY(desk.panelOpen() && desk.saveShown());
+}
+
+// A date typed that does not exist is refused by the save, named as typed,
+// and nothing is written; it is never stored as another date.
+void TstHousePage::impossibleDateTyped_data()
+{
+    impossibleDateRows();
+}
+void TstHousePage::impossibleDateTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, exists);
+    HouseDesk desk;
+    desk.page->BitBtn1->click();
+    desk.type(QStringLiteral("D404"), QStringLiteral("100"));
+    desk.page->DateTimePicker4->setDate(QDate(2030, 1, 1));
+    QVERIFY(typeDate(desk.page->DateTimePicker3, typed));
+    QTest::keyClick(desk.page->DateTimePicker3, Qt::Key_Tab);
+    if (!exists)
+        saveScreenshot(*desk.form, QStringLiteral("house-impossible-date.png"));
+    MessageScript messages;
+    desk.page->BitBtn3->click();
+    if (exists) {
+        QCOMPARE(messages.texts, QStringList());
+        QCOMPARE(desk.stored(QStringLiteral("SELECT 起租日期 FROM 房屋资料 WHERE 地址='D404'")), typed);
+        return;
+    }
+    QCOMPARE(messages.texts, QStringList{QStringLiteral("错误信息:\r“起租日期”填写有误：\r没有 ") + typed
+                                         + QStringLiteral(" 这一天。")});
+    QCOMPARE(desk.count(QStringLiteral("房屋资料")), 3);
+    QCOMPARE(desk.logs(), 0);
+    QVERIFY(desk.panelOpen());
+    QCOMPARE(desk.page->DateTimePicker3->text(), typed);
 }
 
 void TstHousePage::modify()

@@ -112,6 +112,14 @@ void TMsgForm1::setTitle(const QString &title)
 void TMsgForm1::setMessage(const QString &text)
 {
     Label1->setText(displayText(text));
+    // A long message (a reason with a file's path, a list of bills) is set
+    // in smaller type rather than cut off at the label's edges.
+    constexpr int normalSize = 13, smallestSize = 9;
+    for (int size = normalSize; size >= smallestSize; --size) {
+        Label1->setFont(skin::font(size, true));
+        if (Label1->heightForWidth(Label1->width()) <= Label1->height())
+            break;
+    }
 }
 
 void TMsgForm1::setIcon(Icon icon)

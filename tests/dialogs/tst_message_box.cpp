@@ -117,6 +117,10 @@ private slots:
         QTest::newRow("long line wraps")
             << "该房屋还有未结清的租金单据，删除后这些单据将无法再按房屋查询，请先处理单据后再删除房屋资料。"
             << "该房屋还有未结清的租金单据，删除后这些单据将无法再按房屋查询，请先处理单据后再删除房屋资料。" << 3;
+        const QString uncounted = QStringLiteral(
+            "单据 000010、000012 已经打印，但打印次数没能记入数据文件：\r数据文件“/home/landlord/Data.dx”正被另一个"
+            "程序使用，等了5秒仍未让出。请等它用完或关闭它之后再试。\r程序记着这些次数，会在下次保存或打印时再记入。");
+        QTest::newRow("too long for the box: smaller type") << uncounted << QString(uncounted).replace(QLatin1Char(0x0d), QLatin1Char(0x0a)) << 6;
     }
     void textWrapsAndCentres()
     {

@@ -27,6 +27,8 @@ public:
     void setDatesToToday(const QDate &today) override;
     void fillChoices() override;
     void lockPanels() override;
+    bool isEditingRecord() const override;
+    bool hasTypedChanges() const override;
 
     void BitBtn12Click(); // add
     void DBGridEh5DblClick();
@@ -51,6 +53,9 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    QString editSubject() const override { return QStringLiteral("租金单据"); }
+    bool saveOpenEdit() override { return saveBill(); }
+    void giveUpOpenEdit() override { BitBtn15Click(); }
 
 private:
     void createGrids();
@@ -58,6 +63,8 @@ private:
     void followHouseList();
     void connectButtons();
     void carryOverPreviousBill(const QString &address);
+    // Whether a save would write anything: what was typed, and a total
+    // corrected when editing began.
     bool hasUnsavedChanges() const;
     // Back to view mode, after a save or a cancel.
     void leaveEditing();

@@ -1,6 +1,8 @@
 #pragma once
 #include "pages/registers/register_page.h"
 
+#include <optional>
+
 class BoundPanel;
 class DataGrid;
 class QComboBox;
@@ -74,4 +76,10 @@ signals:
 private:
     void createPanel();
     void createBar();
+    // Whether the save gives a house being modified the address typed.
+    bool renamesHouse() const;
+    // Whether the bills and tenants of a house renamed go along with it:
+    // asked when the file has some under its address; none when the user
+    // went back.
+    std::optional<bool> askWhetherHistoryFollows();
 };

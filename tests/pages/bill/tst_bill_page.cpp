@@ -1,6 +1,7 @@
 #include "billing/bill_money.h"
 #include "binding/panel_binding.h"
 #include "core/data_module.h"
+#include "dialogs/message_box.h"
 #include "pages/bill/bill_page.h"
 #include "pages/bill/bill_panel.h"
 #include "pages/common/due_colour.h"

@@ -312,6 +312,19 @@ QString TDM1::rentedHouseOf(qint64 tenantKey)
         .asString();
 }
 
+QString TDM1::addressOfHouse(qint64 houseKey)
+{
+    return read(SqlText(u"SELECT 地址 FROM 房屋资料 WHERE IDS=") << houseKey).field(QStringLiteral("地址")).asString();
+}
+
+TDM1::AddressUse TDM1::usesOfAddress(const QString &address)
+{
+    const Rows counts = read(SqlText(u"SELECT (SELECT count(*) FROM 单据明细 WHERE 住址=") << sqlLiteral(address)
+                             << u") AS B, (SELECT count(*) FROM 租户资料 WHERE 已租房号=" << sqlLiteral(address)
+                             << u") AS T");
+    return {counts.field(QStringLiteral("B")).asInteger(), counts.field(QStringLiteral("T")).asInteger()};
+}
+
 Rows TDM1::loginAccounts()
 {
     return read(QStringLiteral("SELECT * From 收款人"));
@@ -351,6 +364,35 @@ void TDM1::deleteRecord(const QString &table, qint64 key)
 {
     const QString sql = rowStatement::remove(table, key);
     runLogged(sql, {table, QString::number(key), sql, QStringLiteral("删除")});
+}
+
+void TDM1::moveHouseHistory(qint64 houseKey, const QString &from, const QString &to)
+{
+    if (from == to || from.isEmpty())
+        return;
+    Transaction unit(ADOConnection1);
+    const AddressUse use = usesOfAddress(from);
+    if (!use.any())
+        return;
+    const Rows sharing = read(SqlText(u"SELECT 地址 FROM 房屋资料 WHERE IDS<>") << houseKey << u" AND (地址="
+                              << sqlLiteral(from) << u" OR 地址=" << sqlLiteral(to) << u") LIMIT 1");
+    if (!sharing.isEmpty())
+        throw DbError(QStringLiteral("另一套房屋也用地址“") + sharing.field(QStringLiteral("地址")).asString()
+                      + QStringLiteral("”，\r单据和租户过去会与它的混在一起。\r请换一个地址，或答“否”只改房屋。"));
+    const struct {
+        QString table, field;
+        qint64 rows;
+    } moves[] = {{QStringLiteral("单据明细"), QStringLiteral("住址"), use.bills},
+                 {QStringLiteral("租户资料"), QStringLiteral("已租房号"), use.tenants}};
+    for (const auto &m : moves) {
+        if (m.rows == 0)
+            continue;
+        const QString sql = SqlText(u"UPDATE ").name(m.table) << u" SET " << SqlText().name(m.field) << u"="
+                            << sqlLiteral(to) << u" WHERE (" << SqlText().name(m.field) << u"=" << sqlLiteral(from)
+                            << u")";
+        runLogged(sql, {m.table, QString::number(houseKey), sql, QStringLiteral("修改")});
+    }
+    unit.commit();
 }
 
 void TDM1::requireAnAccount()

@@ -103,6 +103,15 @@ public:
     Rows previousConsumption(qint64 billKey, const QString &address);
     // The house a tenant rents as the file has it now; empty for none.
     QString rentedHouseOf(qint64 tenantKey);
+    // A house's address as the file has it now; empty when it is gone.
+    QString addressOfHouse(qint64 houseKey);
+    // What names a house by its address text, as the file has it now.
+    struct AddressUse {
+        qint64 bills = 0;   // 单据明细.住址
+        qint64 tenants = 0; // 租户资料.已租房号
+        bool any() const { return bills > 0 || tenants > 0; }
+    };
+    AddressUse usesOfAddress(const QString &address);
     // Every account, for the login's lists: 收款人, QXII, PASS.
     Rows loginAccounts();
     // The account of this name and password; none when they do not match.
@@ -144,6 +153,13 @@ public:
     // one, the old house (the one the tenant left) is rewritten first. An
     // empty new house rewrites nothing more. No log row is written.
     void UpdateFWZL_ZHName(qint64 tenantKey, const QString &oldHouse, const QString &newHouse);
+    // A renamed house takes its bills and tenants along: 单据明细.住址 and
+    // 租户资料.已租房号 go from `from` to `to`, counted in the file inside
+    // the transaction (the caller's too, where there is one), one log row
+    // for each table that changed. Refused with DbError, nothing changed,
+    // when there is something to move and another house has either
+    // address: its bills and tenants would mix with these.
+    void moveHouseHistory(qint64 houseKey, const QString &from, const QString &to);
     // An account's login options remembered: its QXII as given. No log row.
     void rememberLogin(qint64 accountKey, int rights);
     // A print that reached paper: its bills count one print more and its

@@ -6,12 +6,18 @@
 
 #include <QPushButton>
 
+#include <optional>
+
 namespace {
 
 enum class DefaultAnswer { First, No };
 
+struct ThreeAnswers {
+    QString yes, no;
+};
+
 int show(const QString &title, const QString &text, TMsgForm1::Icon icon,
-         DefaultAnswer defaultAnswer = DefaultAnswer::First)
+         DefaultAnswer defaultAnswer = DefaultAnswer::First, const std::optional<ThreeAnswers> &three = {})
 {
     if (const std::optional<int> answer = answerWithoutWindow(title, text))
         return *answer;
@@ -24,6 +30,8 @@ int show(const QString &title, const QString &text, TMsgForm1::Icon icon,
         form.BitBtn3->hide();
         if (defaultAnswer == DefaultAnswer::No)
             form.makeDefault(form.BitBtn2);
+        if (three)
+            form.offerCancel(three->yes, three->no);
     } else {
         form.BitBtn1->hide();
         form.BitBtn2->hide();
@@ -47,4 +55,14 @@ int MsgConfirm(const QString &text)
 int MsgQuestionDefaultNo(const QString &text)
 {
     return show(QStringLiteral("提示"), text, TMsgForm1::Icon::Question, DefaultAnswer::No);
+}
+
+int MsgYesNoCancel(const QString &text, const QString &yes, const QString &no)
+{
+    return show(QStringLiteral("提示"), text, TMsgForm1::Icon::Question, DefaultAnswer::First, ThreeAnswers{yes, no});
+}
+
+int MsgSaveChanges(const QString &text)
+{
+    return MsgYesNoCancel(text, QStringLiteral("保存"), QStringLiteral("不保存"));
 }

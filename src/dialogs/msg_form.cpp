@@ -48,7 +48,7 @@ TMsgForm1::TMsgForm1(QWidget *parent)
     connect(Panel2, &LoginPanel::leaveRequested, this, &TMsgForm1::reject);
 
     defaultButtons_ = {BitBtn1, BitBtn3, Panel2->BitBtn4};
-    cancelButtons_ = {BitBtn2, BitBtn3, Panel2->BitBtn5};
+    cancelButtons_ = {BitBtn6, BitBtn2, BitBtn3, Panel2->BitBtn5};
 }
 
 void TMsgForm1::buildMessagePanel()
@@ -81,6 +81,9 @@ void TMsgForm1::buildMessagePanel()
     connect(BitBtn1, &QPushButton::clicked, this, &TMsgForm1::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TMsgForm1::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TMsgForm1::BitBtn3Click);
+    BitBtn6 = skin::makeButton(QStringLiteral("取消"), QRect(282, 148, 97, 33), Panel1, "BitBtn6");
+    BitBtn6->hide();
+    connect(BitBtn6, &QPushButton::clicked, this, &TMsgForm1::BitBtn6Click);
 }
 
 QWidget *TMsgForm1::defaultParent()
@@ -134,6 +137,20 @@ void TMsgForm1::makeDefault(QPushButton *button)
     button->setFocus();
 }
 
+void TMsgForm1::offerCancel(const QString &yes, const QString &no)
+{
+    // Three buttons of one width, spaced evenly under the separator.
+    constexpr int top = 148, width = 97, height = 33;
+    const QList<QPushButton *> row{BitBtn1, BitBtn2, BitBtn6};
+    for (int i = 0; i < row.size(); ++i) {
+        row[i]->setGeometry(28 + i * 127, top, width, height);
+        row[i]->show();
+    }
+    BitBtn1->setText(yes);
+    BitBtn2->setText(no);
+    noAnswer_ = MsgNo;
+}
+
 void TMsgForm1::BitBtn1Click()
 {
     Tag = yes;
@@ -141,6 +158,12 @@ void TMsgForm1::BitBtn1Click()
 }
 
 void TMsgForm1::BitBtn2Click()
+{
+    Tag = noAnswer_;
+    reject();
+}
+
+void TMsgForm1::BitBtn6Click()
 {
     Tag = 0;
     reject();

@@ -42,6 +42,9 @@ public:
     // Enter presses this button and the keys start on it (a question whose
     // safe answer is not the first button).
     void makeDefault(QPushButton *button);
+    // A question with three answers: the first two captioned as given
+    // ("是" gives 6, "否" 7) and "取消" beside them, which Escape presses.
+    void offerCancel(const QString &yes, const QString &no);
 
     // 0 when created; 6 after "是" or "确定", 0 after "否"; the close area
     // leaves it as it is.
@@ -56,11 +59,13 @@ public:
     QPushButton *BitBtn1;
     QPushButton *BitBtn2;
     QPushButton *BitBtn3;
+    QPushButton *BitBtn6; // 取消, in a question of three answers
     LoginPanel *Panel2;
 
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn3Click();
+    void BitBtn6Click();
     void Label37Click();
 
 protected:
@@ -76,4 +81,5 @@ private:
     // visible cancel button.
     QList<QPushButton *> defaultButtons_;
     QList<QPushButton *> cancelButtons_;
+    int noAnswer_ = 0; // what "否" gives
 };

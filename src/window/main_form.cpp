@@ -243,27 +243,44 @@ void TMFormX12::FormMouseDown(Qt::MouseButton, QPoint pos)
         return;
 
     const int slot = nav::slotAt(pos.x());
-    const int oldPage = CurPage;
+    int chosen = CurPage;
     if (slot >= 0) {
         int shown = 0;
         for (int page = 0; page < pageCount; ++page) {
             if (!PageVisible[page])
                 continue;
             if (shown == slot) {
-                CurPage = page;
+                chosen = page;
                 break;
             }
             ++shown;
         }
     }
-    if (CurPage != oldPage)
-        update(navigationArea);
     // Also when unchanged: a page refreshes what it shows on every press.
+    selectPage(chosen);
+}
+
+void TMFormX12::selectPage(int index)
+{
+    if (CurPage != index) {
+        CurPage = index;
+        update(navigationArea);
+    }
     SetLVButton(CurPage);
 }
 
 void TMFormX12::closeEvent(QCloseEvent *event)
 {
+    for (int index = 0; index < pageCount; ++index) {
+        MainPage *page = pages_[size_t(index)];
+        if (!page->hasTypedChanges())
+            continue;
+        selectPage(index);
+        if (!page->leaveOpenEdit()) {
+            event->ignore();
+            return;
+        }
+    }
     BatPrnFrame->countKeptPrintsBeforeTheEnd();
     QWidget::closeEvent(event);
 }

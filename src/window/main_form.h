@@ -81,13 +81,17 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    // Receipts printed but not yet counted get a last try before the end.
+    // Each page with typed changes in an open edit is shown and asked
+    // about first; the window stays when the user goes back or a save
+    // fails. Then receipts printed but not yet counted get a last try.
     void closeEvent(QCloseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void createPages();
     void connectPages();
+    // Page `index` becomes the current one, its button highlighted.
+    void selectPage(int index);
     // A report's layout changed in the designer; returns when it closes.
     void design(ReportEngine *report);
 

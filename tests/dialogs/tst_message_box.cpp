@@ -42,6 +42,8 @@ int ask(const QString &kind, const QString &text)
 {
     if (kind == QLatin1String("info"))
         return MsgInfo(text);
+    if (kind == QLatin1String("save"))
+        return MsgSaveChanges(text);
     return kind == QLatin1String("confirm") ? MsgConfirm(text) : MsgQuestionDefaultNo(text);
 }
 
@@ -71,6 +73,12 @@ private slots:
         QTest::newRow("question: 否") << "question" << "BitBtn2" << 0;
         QTest::newRow("question: Enter answers 否") << "question" << "enter" << 0;
         QTest::newRow("question: Escape") << "question" << "escape" << 0;
+        QTest::newRow("save: 保存") << "save" << "BitBtn1" << 6;
+        QTest::newRow("save: 不保存") << "save" << "BitBtn2" << 7;
+        QTest::newRow("save: 取消") << "save" << "BitBtn6" << 0;
+        QTest::newRow("save: Enter saves") << "save" << "enter" << 6;
+        QTest::newRow("save: Escape goes back") << "save" << "escape" << 0;
+        QTest::newRow("save: close area goes back") << "save" << "close" << 0;
     }
     void results()
     {
@@ -86,6 +94,14 @@ private slots:
             QCOMPARE(box.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->isVisible(), !info);
             QCOMPARE(box.findChild<QPushButton *>(QStringLiteral("BitBtn2"))->isVisible(), !info);
             QCOMPARE(box.findChild<QPushButton *>(QStringLiteral("BitBtn3"))->isVisible(), info);
+            const bool three = kind == QLatin1String("save");
+            QCOMPARE(box.findChild<QPushButton *>(QStringLiteral("BitBtn6"))->isVisible(), three);
+            if (three) {
+                QStringList captions;
+                for (const char *name : {"BitBtn1", "BitBtn2", "BitBtn6"})
+                    captions << box.findChild<QPushButton *>(QLatin1String(name))->text();
+                QCOMPARE(captions, QStringList({"保存", "不保存", "取消"}));
+            }
             acted = true;
             auto *closeArea = box.findChild<CloseArea *>(QStringLiteral("Label37"));
             if (action == QLatin1String("enter"))
@@ -318,6 +334,12 @@ private slots:
             saveScreenshot(box, QStringLiteral("confirm_close_hover.png"));
         });
         MsgConfirm(QStringLiteral("确定要删除这张租金单据吗？"));
+        onNextModal([](QDialog &box) { saveScreenshot(box, QStringLiteral("save_changes.png")); });
+        MsgSaveChanges(QStringLiteral("【房屋资料】已修改，尚未保存。\r是否保存?"));
+        onNextModal([](QDialog &box) { saveScreenshot(box, QStringLiteral("history_follows.png")); });
+        MsgYesNoCancel(QStringLiteral("地址“幸福里3栋101”\r改为“幸福里3栋102”。\r它的12张单据和2位租户\r是否随之改为新地址?"));
+        onNextModal([](QDialog &box) { saveScreenshot(box, QStringLiteral("address_taken.png")); });
+        MsgInfo(QStringLiteral("错误信息:\r另一套房屋也用地址“幸福里3栋101”，\r单据和租户过去会与它的混在一起。\r请换一个地址，或答“否”只改房屋。"));
     }
 };
 

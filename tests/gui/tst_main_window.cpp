@@ -38,6 +38,38 @@ struct MainWindow : MainDesk {
     MainWindow() : MainDesk(everyRight, SmallLandlord::fill, false) {}
 };
 
+// Opens a record for changing on a page (in the main window's order) and
+// gives the field to type a change into: a remark each time.
+QLineEdit *openForChange(MainDesk &desk, int page)
+{
+    TMFormX12 &f = *desk.form;
+    const auto found = [](Dataset &rows, const char *field, const char *value) {
+        return rows.locate(QString::fromUtf8(field), QString::fromUtf8(value));
+    };
+    switch (page) {
+    case 0:
+        if (!found(desk.dm->houseList(), "地址", "A101"))
+            return nullptr;
+        f.TabSheet1->DBGridEh1DblClick();
+        return f.TabSheet1->Panel5->Edit17;
+    case 1:
+        if (!found(desk.dm->houseRegister(), "地址", "B202"))
+            return nullptr;
+        f.TabSheet3->BitBtn17->click();
+        return f.TabSheet3->Edit23;
+    case 2:
+        if (!found(desk.dm->tenantRegister(), "租户名称", "钱七"))
+            return nullptr;
+        f.TabSheet2->BitBtn19->click();
+        return f.TabSheet2->Edit29;
+    default:
+        if (!found(desk.dm->payeeRegister(), "收款人", "李四"))
+            return nullptr;
+        f.TabSheet4->BitBtn18->click();
+        return f.TabSheet4->Edit47;
+    }
+}
+
 QStringList items(const QComboBox *combo)
 {
     QStringList names;
@@ -65,6 +97,8 @@ private slots:
     void buttonBarsFollowRights();
     void checkXGQX_data();
     void checkXGQX();
+    void leavingAnOpenEdit_data();
+    void leavingAnOpenEdit();
     void screenshot();
 };
 
@@ -335,6 +369,83 @@ void TstMainWindow::checkXGQX()
     MessageScript messages;
     QCOMPARE(w.form->CheckXGQX(), allowed);
     QCOMPARE(messages.texts, allowed ? QStringList() : QStringList{QStringLiteral("您没有修改权限！")});
+}
+
+void TstMainWindow::leavingAnOpenEdit_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("byClosing"); // else Escape on the page
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saveRefused");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("stillOpen"); // the edit, and the window after closing
+    const int save = MsgYes, discard = MsgNo, back = MsgNone;
+    const char *pages[] = {"bill", "house", "tenant", "payee"};
+    for (int page = 0; page < 4; ++page) {
+        QTest::addRow("%s: close, 保存", pages[page]) << page << true << true << save << false << true << false;
+        QTest::addRow("%s: Escape, 取消", pages[page]) << page << false << true << back << false << false << true;
+    }
+    QTest::newRow("house: close, 不保存") << 1 << true << true << discard << false << false << false;
+    QTest::newRow("house: close, 取消") << 1 << true << true << back << false << false << true;
+    QTest::newRow("house: close, 保存 refused") << 1 << true << true << save << true << false << true;
+    QTest::newRow("house: Escape, 保存") << 1 << false << true << save << false << true << false;
+    QTest::newRow("house: Escape, 不保存") << 1 << false << true << discard << false << false << false;
+    QTest::newRow("house: close, nothing typed") << 1 << true << false << save << false << false << false;
+    QTest::newRow("house: Escape, nothing typed") << 1 << false << false << save << false << false << false;
+    QTest::newRow("bill: close, nothing typed") << 0 << true << false << save << false << false << false;
+}
+// Typed changes are not thrown away by closing the window or by Escape:
+// the user says whether to save them, drop them or go back to them.
+void TstMainWindow::leavingAnOpenEdit()
+{
+    QFETCH(int, page);
+    QFETCH(bool, byClosing);
+    QFETCH(bool, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, saveRefused);
+    QFETCH(bool, saved);
+    QFETCH(bool, stillOpen);
+    MainDesk desk;
+    desk.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(desk.form.get()));
+    if (!byClosing)
+        desk.form->SetLVButton(page);
+    QLineEdit *field = openForChange(desk, page);
+    QVERIFY(field);
+    auto *edited = qobject_cast<MainPage *>(desk.form->PageControl1->widget(page));
+    QVERIFY(edited->isEditingRecord());
+    if (typed)
+        field->setText(field->text() + QStringLiteral("改"));
+    const QString onShow = field->text();
+    if (saveRefused)
+        desk.database.db().execute(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE UPDATE ON 房屋资料 BEGIN SELECT RAISE(ABORT, '磁盘已满'); END"));
+
+    MessageScript messages({answer});
+    bool closed = false;
+    if (byClosing)
+        closed = desk.form->close();
+    else
+        QTest::keyClick(field, Qt::Key_Escape);
+
+    const char *subjects[] = {"租金单据", "房屋资料", "租户资料", "收款人资料"};
+    const QString question = QStringLiteral("【") + QString::fromUtf8(subjects[page]) + QStringLiteral("】已修改，尚未保存。\r是否保存?");
+    QCOMPARE(messages.texts.value(0), typed ? question : QString());
+    QCOMPARE(messages.texts.size(), !typed ? 0 : saveRefused ? 2 : 1);
+    QCOMPARE(desk.logs() > 0, saved);
+    // A window closed with nothing typed leaves the edit as it was.
+    if (typed || !byClosing)
+        QCOMPARE(edited->isEditingRecord(), stillOpen);
+    if (stillOpen)
+        QCOMPARE(field->text(), onShow);
+    if (byClosing) {
+        QCOMPARE(closed, !stillOpen);
+        QCOMPARE(desk.form->isVisible(), stillOpen);
+        // The page asked about is the one on show.
+        if (typed)
+            QCOMPARE(desk.form->CurPage, page);
+    }
 }
 
 void TstMainWindow::screenshot()

@@ -7,6 +7,8 @@ MessageScript::MessageScript(QList<int> queued) : answers(std::move(queued))
     setMessageAnswerer([this](const QString &title, const QString &text) {
         titles << title;
         texts << text;
+        if (whileShown)
+            whileShown(text);
         return answers.isEmpty() ? 6 : answers.takeFirst();
     });
 }

@@ -151,9 +151,10 @@ void BillPage::connectButtons()
 
 void BillPage::keyPressEvent(QKeyEvent *event)
 {
-    // Escape gives up a bill being added or modified, as "取消" does.
+    // Escape gives up a bill being added or modified, as "取消" does,
+    // once the user has said what becomes of what he typed.
     if (event->key() == Qt::Key_Escape && Panel5->isEditing()) {
-        BitBtn15Click();
+        leaveOpenEdit();
         return;
     }
     MainPage::keyPressEvent(event);

@@ -28,6 +28,8 @@ public:
     void setDatesToToday(const QDate &today) override;
     void fillChoices() override;
     void lockPanels() override;
+    bool isEditingRecord() const override;
+    bool hasTypedChanges() const override;
 
     void BitBtn12Click(); // add
     void DBGridEh5DblClick();
@@ -52,6 +54,9 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    QString editSubject() const override { return QStringLiteral("租金单据"); }
+    bool saveOpenEdit() override { return saveBill(); }
+    void giveUpOpenEdit() override { BitBtn15Click(); }
 
 private:
     void createGrids();
@@ -59,6 +64,8 @@ private:
     void followHouseList();
     void connectButtons();
     void carryOverPreviousBill(const QString &address);
+    // Whether a save would write anything: what was typed, and a total
+    // corrected when editing began.
     bool hasUnsavedChanges() const;
     // The checks before a save: every figure kept to the cent, and each
     // doubtful reading the user changed confirmed. False, with the reason

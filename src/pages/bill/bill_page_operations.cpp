@@ -228,6 +228,17 @@ void BillPage::leaveEditing()
         DBGridEh1->setFocus();
 }
 
+bool BillPage::isEditingRecord() const
+{
+    return Panel5->isEditing();
+}
+
+bool BillPage::hasTypedChanges() const
+{
+    // "保存" appears at the first change the user makes.
+    return Panel5->isEditing() && !Panel5->BitBtn11->isHidden();
+}
+
 bool BillPage::hasUnsavedChanges() const
 {
     // A total corrected when editing began counts as a change.
@@ -239,7 +250,7 @@ bool BillPage::hasUnsavedChanges() const
 
 void BillPage::BitBtn10Click()
 {
-    if (!Panel5->BitBtn11->isHidden() || hasUnsavedChanges()) {
+    if (hasTypedChanges() || hasUnsavedChanges()) {
         if (!saveBill())
             return;
     } else {

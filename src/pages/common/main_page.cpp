@@ -11,3 +11,22 @@ bool CheckXGQX(const AppState &state)
     MsgInfo(QStringLiteral("您没有修改权限！"));
     return false;
 }
+
+bool MainPage::leaveOpenEdit()
+{
+    if (!isEditingRecord())
+        return true;
+    if (!hasTypedChanges()) {
+        giveUpOpenEdit();
+        return true;
+    }
+    switch (MsgSaveChanges(QStringLiteral("【") + editSubject() + QStringLiteral("】已修改，尚未保存。\r是否保存?"))) {
+    case MsgYes:
+        return saveOpenEdit();
+    case MsgNo:
+        giveUpOpenEdit();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -32,7 +32,27 @@ public:
     // The user selected this page (also again while it is on show).
     virtual void pageSelected() {}
 
+    // Whether a record is being added or modified here.
+    virtual bool isEditingRecord() const { return false; }
+    // Whether that edit holds changes the user made since it opened ("保存"
+    // is on show); a panel opened and not changed has none.
+    virtual bool hasTypedChanges() const { return false; }
+    // Ends an open edit that is about to be left (Escape, closing the
+    // window): with typed changes the user is asked 保存 / 不保存 / 取消.
+    // True when the edit is over (nothing was open, it was given up or
+    // saved); false when he went back or the save failed, and the edit
+    // stays open with what was typed.
+    bool leaveOpenEdit();
+
 protected:
+    // What an open edit is called in the question, as "房屋资料".
+    virtual QString editSubject() const { return {}; }
+    // Saves the open edit as "保存" does; false, with the reason shown and
+    // the edit still open, when it could not be saved.
+    virtual bool saveOpenEdit() { return false; }
+    // Gives the open edit up as "取消" does.
+    virtual void giveUpOpenEdit() {}
+
     TDM1 &dm;
     AppState &state;
 };

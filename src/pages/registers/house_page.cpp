@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <limits>
 
@@ -173,8 +174,11 @@ void HousePage::BitBtn3Click()
         Edit46->setFocus();
         return;
     }
+    const std::optional<bool> historyFollows = askWhetherHistoryFollows();
+    if (!historyFollows)
+        return;
     try {
-        endSave(writeContractInOrder());
+        endSave(writeHouse(*historyFollows));
     } catch (const PeriodOutOfOrder &refused) {
         MsgInfo(refused.message());
         DateTimePicker4->setFocus();
@@ -185,9 +189,49 @@ void HousePage::BitBtn3Click()
     }
     emit housesChanged();
     ReopenLocate(QStringLiteral("IDS"), dm.houseList(), ReopenOnCurrent);
+    ReopenLocate(QStringLiteral("IDS"), dm.tenantRegister(), ReopenOnCurrent);
 }
 
-qint64 HousePage::writeContractInOrder()
+bool HousePage::renamesHouse() const
+{
+    return !isAdding() && controlTag(Edit22) == 3;
+}
+
+std::optional<bool> HousePage::askWhetherHistoryFollows()
+{
+    if (!renamesHouse())
+        return false;
+    const QString to = Edit22->text();
+    QString from;
+    TDM1::AddressUse use;
+    try {
+        from = dm.addressOfHouse(editedKey());
+        use = dm.usesOfAddress(from);
+    } catch (const DbError &error) {
+        MsgInfo(QStringLiteral("错误信息:\r") + error.message());
+        return std::nullopt;
+    }
+    // Nothing names it now: whatever does by the time of the save goes
+    // along with it.
+    if (from == to || from.isEmpty() || !use.any())
+        return true;
+    QStringList history;
+    if (use.bills > 0)
+        history << QString::number(use.bills) + QStringLiteral("张单据");
+    if (use.tenants > 0)
+        history << QString::number(use.tenants) + QStringLiteral("位租户");
+    switch (MsgYesNoCancel(QStringLiteral("地址“") + from + QStringLiteral("”\r改为“") + to + QStringLiteral("”。\r它的")
+                           + history.join(QStringLiteral("和")) + QStringLiteral("\r是否随之改为新地址?"))) {
+    case MsgYes:
+        return true;
+    case MsgNo:
+        return false;
+    default:
+        return std::nullopt;
+    }
+}
+
+qint64 HousePage::writeHouse(bool historyFollows)
 {
     // Only a save that sets a contract date is checked: a house stored
     // earlier with its dates the wrong way round can still be saved for
@@ -197,9 +241,14 @@ qint64 HousePage::writeContractInOrder()
                                      QStringLiteral("结束日期"), QStringLiteral("合同结束日期")};
     qint64 saved = 0;
     dm.inOneTransaction([&] {
+        // The address its bills and tenants name is the file's, which
+        // another copy of the program may have changed meanwhile.
+        const QString oldAddress = renamesHouse() ? dm.addressOfHouse(editedKey()) : QString();
         saved = writePanel();
         if (setsContract)
             dm.requirePeriodInOrder(contract, saved);
+        if (renamesHouse() && historyFollows)
+            dm.moveHouseHistory(saved, oldAddress, Edit22->text());
     });
     return saved;
 }

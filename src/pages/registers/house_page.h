@@ -1,6 +1,8 @@
 #pragma once
 #include "pages/registers/register_page.h"
 
+#include <optional>
+
 class BoundPanel;
 class DataGrid;
 class QComboBox;
@@ -72,9 +74,16 @@ signals:
     void designRequested(ReportEngine *report);
 
 private:
-    // Writes the panel; a contract that would end before it starts is
-    // refused (PeriodOutOfOrder) and nothing is written.
-    qint64 writeContractInOrder();
+    // Writes the panel, and moves the house's bills and tenants to a new
+    // address when they follow, as one unit; a contract that would end
+    // before it starts is refused (PeriodOutOfOrder) and nothing is written.
+    qint64 writeHouse(bool historyFollows);
     void createPanel();
     void createBar();
+    // Whether the save gives a house being modified the address typed.
+    bool renamesHouse() const;
+    // Whether the bills and tenants of a house renamed go along with it:
+    // asked when the file has some under its address; none when the user
+    // went back.
+    std::optional<bool> askWhetherHistoryFollows();
 };

@@ -53,6 +53,9 @@ signals:
     // The accounts changed: the lists of payee names are out of date.
     void payeesChanged();
 
+protected:
+    QString editSubject() const override { return QStringLiteral("收款人资料"); }
+
 private:
     void createPanel();
     void createBar();

@@ -202,6 +202,22 @@ void RegisterPage::endEditing()
     parts_.list->setFocus();
 }
 
+bool RegisterPage::hasTypedChanges() const
+{
+    return isEditing() && !parts_.save->isHidden();
+}
+
+bool RegisterPage::saveOpenEdit()
+{
+    parts_.save->click();
+    return !isEditing();
+}
+
+void RegisterPage::giveUpOpenEdit()
+{
+    parts_.cancel->click();
+}
+
 bool RegisterPage::confirmDelete()
 {
     return MsgConfirm(QStringLiteral("是否删除?")) == MsgYes;
@@ -256,7 +272,7 @@ void RegisterPage::keyPressEvent(QKeyEvent *event)
     }
     if (isEditing()) {
         if (event->key() == Qt::Key_Escape) {
-            cancelEdit();
+            leaveOpenEdit();
             return;
         }
         if (enter && parts_.save->isVisible()) {

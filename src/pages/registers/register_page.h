@@ -19,8 +19,8 @@ class QPushButton;
 // bar at the bottom. While browsing (state 0) the panel is empty and
 // locked; while a record is added or modified (state 1 or 2, as each page
 // names them) the list turns silver and takes no clicks, and "保存" appears
-// at the first change in the panel. Escape cancels an edit and Enter saves
-// it, as the bar's buttons do.
+// at the first change in the panel. Enter saves an edit, as "保存" does;
+// Escape gives it up, after asking whether to save what was typed.
 //
 // The page remembers itself whether it adds or which record it modifies:
 // the page key the data module keeps follows the list, which other pages'
@@ -30,6 +30,9 @@ class RegisterPage : public MainPage {
 public:
     // Start-up: the panel empty and locked, the page browsing.
     void lockPanels() override;
+
+    bool isEditingRecord() const override { return isEditing(); }
+    bool hasTypedChanges() const override;
 
 signals:
     // The user asked for the page's list on paper or in a spreadsheet,
@@ -118,6 +121,12 @@ protected:
     void exportTheList();
 
     void keyPressEvent(QKeyEvent *event) override;
+
+    // The list's title ("房屋资料").
+    QString editSubject() const override { return parts_.listTitle; }
+    // Through the bar's own "保存" and "取消".
+    bool saveOpenEdit() override;
+    void giveUpOpenEdit() override;
 
 private:
     void endEditing();

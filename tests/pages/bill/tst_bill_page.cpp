@@ -883,10 +883,14 @@ void TstBillPage::cancelKeepsTypedValues()
     QCOMPARE(QApplication::focusWidget(), desk.panel->Edit7);
     QCOMPARE(desk.panel->Edit7->selectedText(), desk.panel->Edit7->text());
     desk.panel->Edit7->setText(QStringLiteral("4321"));
+    // Escape asks first what becomes of the typed reading: not saved.
+    MessageScript messages({MsgNo});
     if (byEscape)
         QTest::keyClick(desk.panel->Edit7, Qt::Key_Escape);
     else
         desk.panel->BitBtn15->click();
+    QCOMPARE(messages.texts, byEscape ? QStringList{QStringLiteral("【租金单据】已修改，尚未保存。\r是否保存?")}
+                                      : QStringList());
 
     QCOMPARE(desk.bills(), bills);
     QCOMPARE(desk.dm->billList().recordCount(), rows);

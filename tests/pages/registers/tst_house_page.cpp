@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 
 const QColor white = colorFromValue(16777215), silver = colorFromValue(12632256);
@@ -90,6 +92,8 @@ private slots:
     void modify();
     void refusedSaveKeepsThePanel();
     void modifyOfHouseDeletedMeanwhile();
+    void rename_data();
+    void rename();
     void deleteLanding_data();
     void deleteLanding();
     void deleteDeclinedOrRefused();
@@ -516,6 +520,93 @@ void TstHousePage::modifyOfHouseDeletedMeanwhile()
     QVERIFY(messages.texts.first().contains(QStringLiteral("已不在数据文件中")));
     QCOMPARE(desk.logs(), 0);
     QVERIFY(desk.panelOpen());
+}
+
+void TstHousePage::rename_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("meanwhile"); // what another copy does while the question is open
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("houseIs");
+    QTest::addColumn<int>("billsMoved");
+    QTest::addColumn<int>("tenantsMoved");
+    QTest::addColumn<QString>("logged"); // tables of the log rows
+    const QString asked = QStringLiteral("地址“B202”\r改为“B203”。\r它的3张单据和2位租户\r是否随之改为新地址?");
+    QTest::newRow("是: bills and tenants follow")
+        << "B202" << "B203" << 6 << "" << QStringList{asked} << "B203" << 3 << 2 << "房屋资料|单据明细|租户资料";
+    QTest::newRow("否: the house alone") << "B202" << "B203" << 7 << "" << QStringList{asked} << "B203" << 0 << 0
+                                        << "房屋资料";
+    QTest::newRow("取消: nothing changes") << "B202" << "B203" << 0 << "" << QStringList{asked} << "B202" << 0 << 0 << "";
+    // Counted in the file as the save runs, not when the question was put.
+    QTest::newRow("是: a bill moved in meanwhile follows too")
+        << "B202" << "B203" << 6 << "UPDATE 单据明细 SET 住址='B202' WHERE 单号=4" << QStringList{asked} << "B203" << 4
+        << 2 << "房屋资料|单据明细|租户资料";
+    QTest::newRow("是: a refused move undoes the rename")
+        << "B202" << "B203" << 6
+        << "CREATE TRIGGER refuse BEFORE UPDATE ON 租户资料 BEGIN SELECT RAISE(ABORT, '磁盘已满'); END"
+        << QStringList{asked, QStringLiteral("错误信息:\r磁盘已满")} << "B202" << 0 << 0 << "";
+    QTest::newRow("是: onto another house's address")
+        << "B202" << "A101" << 6 << ""
+        << QStringList{QStringLiteral("地址“B202”\r改为“A101”。\r它的3张单据和2位租户\r是否随之改为新地址?"),
+                       QStringLiteral("错误信息:\r另一套房屋也用地址“A101”，\r单据和租户过去会与它的混在一起。"
+                                      "\r请换一个地址，或答“否”只改房屋。")}
+        << "B202" << 0 << 0 << "";
+    QTest::newRow("a house nothing names: no question")
+        << "C303" << "C304" << 6 << "" << QStringList() << "C304" << 0 << 0 << "房屋资料";
+}
+// Bills and tenants name their house by its address: renamed, the house
+// asks whether they go along.
+void TstHousePage::rename()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(int, answer);
+    QFETCH(QString, meanwhile);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, houseIs);
+    QFETCH(int, billsMoved);
+    QFETCH(int, tenantsMoved);
+    QFETCH(QString, logged);
+    HouseDesk desk;
+    // The bill page stands on the house, showing its bills.
+    QVERIFY(desk.dm->houseList().locate(QStringLiteral("地址"), from));
+    QVERIFY(desk.select(from));
+    const QString key = desk.current("IDS");
+    const auto countAt = [&](const char *table, const char *field) {
+        return desk.stored(QStringLiteral("SELECT count(*) FROM ") + QString::fromUtf8(table) + QStringLiteral(" WHERE ")
+                           + QString::fromUtf8(field) + QStringLiteral("='") + to + QStringLiteral("'"))
+            .toInt();
+    };
+    const int billsThere = countAt("单据明细", "住址"), tenantsThere = countAt("租户资料", "已租房号");
+    desk.page->BitBtn17->click();
+    desk.page->Edit22->setText(to);
+    MessageScript shown({answer});
+    shown.whileShown = [&](const QString &) {
+        if (!meanwhile.isEmpty())
+            desk.database.db().execute(std::exchange(meanwhile, QString()));
+    };
+    desk.page->BitBtn3->click();
+
+    QCOMPARE(shown.texts, messages);
+    QCOMPARE(desk.stored(QStringLiteral("SELECT 地址 FROM 房屋资料 WHERE IDS=") + key), houseIs);
+    QCOMPARE(countAt("单据明细", "住址") - billsThere, billsMoved);
+    QCOMPARE(countAt("租户资料", "已租房号") - tenantsThere, tenantsMoved);
+    QCOMPARE(desk.stored(QStringLiteral("SELECT IFNULL(group_concat(Log_table, '|'), '') FROM LOGS")), logged);
+    const bool saved = !logged.isEmpty();
+    QCOMPARE(desk.panelOpen(), !saved);
+    if (!saved) {
+        QCOMPARE(desk.page->Edit22->text(), to);
+        return;
+    }
+    // The bill page's lists and the tenant list show the house as it is now.
+    QCOMPARE(desk.dm->houseList().field(QStringLiteral("地址")).asString(), to);
+    QCOMPARE(desk.dm->billList().recordCount(), billsMoved);
+    if (tenantsMoved > 0) {
+        QVERIFY(desk.dm->tenantRegister().locate(QStringLiteral("租户名称"), QStringLiteral("赵六")));
+        QCOMPARE(desk.dm->tenantRegister().field(QStringLiteral("已租房号")).asString(), to);
+    }
 }
 
 void TstHousePage::deleteLanding_data()

@@ -87,16 +87,32 @@ snap() {
   import -window root -crop "$(window_geometry "$main")" +repage "$out/$1.png"
   echo "saved $out/$1.png"
 }
+# Escape on an edit with typed changes asks 保存 / 不保存 / 取消; Tab moves
+# from 保存 to 不保存. $1 names a picture of the question, if wanted.
+give_up_edit() {
+  xdotool key Escape
+  local id
+  id=$(timeout 10 xdotool search --sync --onlyvisible --name '^提示$' | head -1) || true
+  [ -n "$id" ] || { echo "no question before typed changes were given up" >&2; exit 1; }
+  sleep 0.5
+  [ -z "${1:-}" ] || { import -window root -crop "$(window_geometry "$id")" +repage "$out/$1.png"; echo "saved $out/$1.png"; }
+  xdotool windowfocus "$id" 2>/dev/null || true
+  xdotool key Tab space
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name '^提示$' >/dev/null || break
+    sleep 0.1
+  done
+}
 at 60 48; xdotool click 1; sleep 0.3
 xdotool click --repeat 2 --delay 80 1; sleep 0.5
 xdotool type --delay 40 "7350"
 snap bill-add
-xdotool key Escape
+give_up_edit
 at 400 287; xdotool click 1; sleep 0.3
 xdotool click --repeat 2 --delay 80 1; sleep 0.5
 at 380 29; xdotool click 1; xdotool key ctrl+a; xdotool type --delay 40 "1850"
 snap bill-modify
-xdotool key Escape
+give_up_edit save-changes
 
 # The page "单据格式": the unprinted bills on the left, the selected bill's
 # receipt in the preview.
@@ -121,7 +137,7 @@ snap houses
 at 235 464; xdotool click 1; sleep 0.3
 xdotool type --delay 40 "幸福里3栋101"
 snap house-add
-xdotool key Escape
+give_up_edit
 page 405
 snap tenants
 page 555

@@ -40,8 +40,10 @@ QString question(const Meter &m, ReadingDoubt doubt, const QLineEdit *last, cons
     const QString readings = QStringLiteral("本月读数 ") + current->text().trimmed() + QStringLiteral("，上月读数 ")
                              + last->text().trimmed() + QStringLiteral("，\r");
     if (doubt == ReadingDoubt::BelowLast)
+        // Saved as it stands, the bill credits the tenant: a new meter's
+        // start belongs in last month's reading instead.
         return item + readings + QStringLiteral("本月比上月少，实用 ") + used + unit
-               + QStringLiteral("。\r若已换表或表已归零，点“是”照此保存；\r否则点“否”改正读数。");
+               + QStringLiteral("，金额为负。\r若已换表或表已归零，请点“否”，\r把上月读数改为新表的起始读数。\r仍照此保存吗？");
     return item + readings + QStringLiteral("实用 ") + used + unit + QStringLiteral("，超过上一张单据\r实用 ")
            + FieldValue::formatNumber(previousUse) + unit
            + QStringLiteral("的十倍。\r读数无误点“是”照此保存；\r否则点“否”改正读数。");

@@ -4,12 +4,18 @@
 #include "core/reopen_locate.h"
 #include "core/row_statements.h"
 #include "core/schema.h"
+#include "platform/db/app_clock.h"
 #include "platform/db/date_text.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "platform/text/gbk.h"
+#include "safekeeping/backup_copy.h"
+#include "safekeeping/backup_rotation.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -502,4 +508,34 @@ QList<qint64> TDM1::uncountedNumbers() const
     for (const printCount::PrintRun &run : uncounted_)
         numbers += run.numbers;
     return numbers;
+}
+
+QString TDM1::backupFolder() const
+{
+    return QFileInfo(ADOConnection1.path()).absoluteDir().filePath(QStringLiteral("备份"));
+}
+
+QList<QDateTime> TDM1::backups() const
+{
+    QList<QDateTime> made;
+    for (const QString &name : QDir(backupFolder()).entryList(QDir::Files))
+        if (const QDateTime at = backupMadeAt(name); at.isValid())
+            made << at;
+    return made;
+}
+
+QString TDM1::backUp()
+{
+    const QDateTime now = AppClock::now();
+    const QString copy = writeCheckedCopy(ADOConnection1, backupFolder(), now);
+    const QList<QDateTime> kept = BackupRotation().keep(backups(), now);
+    for (const QDateTime &made : backups())
+        if (!kept.contains(made))
+            QFile::remove(QDir(backupFolder()).filePath(backupFileName(made)));
+    return copy;
+}
+
+qint64 TDM1::lastLogRow()
+{
+    return read(QStringLiteral("SELECT IFNULL(MAX(rowid),0) AS N FROM LOGS")).field(QStringLiteral("N")).asInteger();
 }

@@ -10,6 +10,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/sql_text.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -177,6 +178,19 @@ public:
     // Runs several operations as one: when `work` throws, everything it
     // wrote is undone and the exception goes on.
     void inOneTransaction(const std::function<void()> &work);
+
+    // --- copies of the file ------------------------------------------------
+    // The folder the program keeps its copies in: 备份 beside the file.
+    QString backupFolder() const;
+    // When each copy there was made, read from the names.
+    QList<QDateTime> backups() const;
+    // Writes a checked copy of the file now into the folder, then deletes
+    // the copies the rotation no longer keeps; gives the copy's path.
+    // Throws DbError with the reason; the file itself is never touched.
+    QString backUp();
+    // The newest log row's number: every write leaves one, so a larger
+    // number later says the file was changed meanwhile.
+    qint64 lastLogRow();
 
     // --- statement texts, for tests and benchmarks ----------------------------
     static QString houseListQuery(bool withDeposit);

@@ -177,6 +177,7 @@ void TMFormX12::design(ReportEngine *report)
 void TMFormX12::Timer2Timer()
 {
     Timer2->stop();
+    backup_.backUpForTheDay();
     if (ShowLogin(dm_, state_) != MsgYes) {
         close();
         return;
@@ -193,6 +194,7 @@ void TMFormX12::Timer2Timer()
 
 void TMFormX12::EnterSession()
 {
+    backup_.sessionStarted();
     Panel1->show();
     Init();
     const bool mayChange = (state_.UserRights & rights::ManageMasterData) != 0;
@@ -282,6 +284,7 @@ void TMFormX12::closeEvent(QCloseEvent *event)
         }
     }
     BatPrnFrame->countKeptPrintsBeforeTheEnd();
+    backup_.backUpIfChanged();
     QWidget::closeEvent(event);
 }
 

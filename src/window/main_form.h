@@ -1,6 +1,7 @@
 #pragma once
 #include "core/app_state.h"
 #include "window/nav_strip.h"
+#include "window/session_backup.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -83,7 +84,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     // Each page with typed changes in an open edit is shown and asked
     // about first; the window stays when the user goes back or a save
-    // fails. Then receipts printed but not yet counted get a last try.
+    // fails. Then receipts printed but not yet counted get a last try, and
+    // a session that changed data leaves a copy of the file.
     void closeEvent(QCloseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
@@ -97,6 +99,7 @@ private:
 
     TDM1 &dm_;
     AppState state_;
+    SessionBackup backup_{dm_};
     bool centred_ = false;
     std::array<MainPage *, pageCount> pages_{}; // in PageControl1's order
     std::array<std::array<QPixmap, 2>, pageCount> pictures_; // normal, selected

@@ -221,6 +221,31 @@ int Connection::execute(const QString &sql, const QList<QVariant> &values)
     return sqlite3_changes(db_);
 }
 
+void Connection::copyTo(const QString &target)
+{
+    beginStatement();
+    Connection copy(target, key_, OpenMode::CreateIfMissing);
+    copy.open();
+    sqlite3_backup *backup = sqlite3_backup_init(copy.db_, "main", db_, "main");
+    if (!backup)
+        copy.fail();
+    // One step copies every page under one read lock, so the copy is one
+    // moment of the file. A writer in the way is waited for, as elsewhere.
+    int rc = SQLITE_OK;
+    for (int waited = 0;; waited += 50) {
+        rc = sqlite3_backup_step(backup, -1);
+        if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || waited >= busyTimeoutMs)
+            break;
+        sqlite3_sleep(50);
+    }
+    const int finished = sqlite3_backup_finish(backup);
+    if (rc == SQLITE_DONE && finished == SQLITE_OK)
+        return;
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        throw DbError(accessProblem(path_, SQLITE_BUSY, ready_));
+    copy.fail();
+}
+
 qint64 Connection::lastInsertId() const
 {
     return db_ ? sqlite3_last_insert_rowid(db_) : 0;

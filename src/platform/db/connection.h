@@ -28,6 +28,7 @@ public:
     Connection &operator=(const Connection &) = delete;
 
     const QString &path() const { return path_; }
+    const QByteArray &key() const { return key_; }
     // Runs once each time the file has been opened and its key proved,
     // before the statement that opened it. Its failures are its own.
     void setAfterOpen(std::function<void(Connection &)> action) { afterOpen_ = std::move(action); }
@@ -49,6 +50,12 @@ public:
     // text. For bulk writes whose values do not come from the user's typing.
     int execute(const QString &sql, const QList<QVariant> &values);
     qint64 lastInsertId() const;
+    // Writes a copy of the whole database, with the same key, to a new
+    // file through the engine's online backup: consistent even while
+    // other connections write, and within this connection's transaction
+    // when one is open. Waits out another program's lock as a statement
+    // does. A failure throws DbError; the caller removes what was written.
+    void copyTo(const QString &target);
     // True between BEGIN and COMMIT or ROLLBACK.
     bool inTransaction() const;
     // Kept by Transaction: how many units of work are open on the connection.

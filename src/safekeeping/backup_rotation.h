@@ -1,0 +1,22 @@
+#pragma once
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// Which copies of the data file stay as they age: the newest few sessions,
+// then one a day, then one a month. The newest copy of a day or month is
+// the one kept, so thinning out as copies come never drops a copy that a
+// later look would keep.
+struct BackupRotation {
+    int sessions = 10; // the newest copies, whenever they were made
+    int days = 30;     // the newest copy of each of the last days, today's too
+    int months = 24;   // the newest copy of each of the last months, this one too
+
+    // Of copies made at these moments, those to keep at `now`.
+    QList<QDateTime> keep(QList<QDateTime> made, const QDateTime &now) const;
+};
+
+// A copy's file name, "Data_2026-12-13_104500.dx", and back: an invalid
+// moment for a name that is not a copy's.
+QString backupFileName(const QDateTime &made);
+QDateTime backupMadeAt(const QString &fileName);

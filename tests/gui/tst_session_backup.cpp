@@ -1,0 +1,89 @@
+// The copies the program makes by itself: the day's first before the
+// login, one after a session that changed data, none after one that did
+// not; a copy that cannot be made is told once and keeps nothing from
+// closing.
+#include "core/data_module.h"
+#include "message_script.h"
+#include "platform/db/app_clock.h"
+#include "platform/db/connection.h"
+#include "window/session_backup.h"
+#include "test_database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+class TstSessionBackup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void copiesOfTheDayAndOfSessions();
+    void aCopyThatFailsIsToldOnce();
+};
+
+namespace {
+
+struct Office {
+    FixedClock clock{SmallLandlord::now()};
+    TestDatabase database;
+    TDM1 dm{database.path()};
+    Office() { SmallLandlord::fill(database); }
+    int copies() { return int(dm.backups().size()); }
+    void changeSomething() { dm.AddLog(QStringLiteral("房屋资料"), QStringLiteral("1"), QStringLiteral("备注"), QStringLiteral("修改")); }
+};
+
+} // namespace
+
+void TstSessionBackup::copiesOfTheDayAndOfSessions()
+{
+    Office office;
+    MessageScript messages;
+    SessionBackup backup(office.dm);
+
+    backup.backUpForTheDay();
+    QCOMPARE(office.copies(), 1);
+    backup.sessionStarted();
+    backup.backUpIfChanged(); // nothing written in the session
+    QCOMPARE(office.copies(), 1);
+
+    // The second start of the day makes no copy; a session that writes does.
+    AppClock::setFixed(SmallLandlord::now().addSecs(3600));
+    backup.backUpForTheDay();
+    QCOMPARE(office.copies(), 1);
+    backup.sessionStarted();
+    office.changeSomething();
+    backup.backUpIfChanged();
+    QCOMPARE(office.copies(), 2);
+
+    // The next day's first start makes the day's copy.
+    AppClock::setFixed(SmallLandlord::now().addDays(1));
+    backup.backUpForTheDay();
+    QCOMPARE(office.copies(), 3);
+    QCOMPARE(messages.texts, QStringList());
+
+    // A copy holds what the file held, under the file's key.
+    const QString newest = QDir(office.dm.backupFolder())
+                               .filePath(QStringLiteral("Data_") + SmallLandlord::now().addDays(1).toString(QStringLiteral("yyyy-MM-dd_HHmmss")) + QStringLiteral(".dx"));
+    Connection copy(newest, office.database.db().key());
+    QCOMPARE(copy.query(QStringLiteral("SELECT count(*) FROM LOGS")).value(0, 0).toInt(), office.database.count(QStringLiteral("LOGS")));
+}
+
+void TstSessionBackup::aCopyThatFailsIsToldOnce()
+{
+    Office office;
+    // A file where the folder of copies should be.
+    QFile blocker(office.dm.backupFolder());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SessionBackup backup(office.dm);
+    backup.sessionStarted();
+    office.changeSomething();
+    MessageScript messages;
+    backup.backUpIfChanged();
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts.first().startsWith(QStringLiteral("这次没有备份数据：\r不能建立备份文件夹")),
+             qPrintable(messages.texts.first()));
+}
+
+QTEST_MAIN(TstSessionBackup)
+#include "tst_session_backup.moc"

@@ -1,0 +1,160 @@
+// Copies of the data file: whole and checked whatever happens around them,
+// and thinned out by age the way a landlord can count on.
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "safekeeping/backup_copy.h"
+#include "safekeeping/backup_rotation.h"
+#include "test_database.h"
+
+#include <QDir>
+#include <QSet>
+#include <QtTest>
+
+#include <atomic>
+#include <map>
+#include <thread>
+
+class TstBackup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fileNames_data();
+    void fileNames();
+    void rotationOverManyDays();
+    void copyIsOneMomentWhileAnotherConnectionWrites();
+    void failedCopyLeavesNoFile();
+};
+
+void TstBackup::fileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QDateTime>("made");
+    QTest::newRow("a copy") << "Data_2026-12-13_104500.dx" << QDateTime(QDate(2026, 12, 13), QTime(10, 45));
+    QTest::newRow("not yet checked") << "Data_2026-12-13_104500.dx.part" << QDateTime();
+    QTest::newRow("another file") << "Data.dx" << QDateTime();
+    QTest::newRow("no such day") << "Data_2026-02-30_104500.dx" << QDateTime();
+}
+
+void TstBackup::fileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QDateTime, made);
+    QCOMPARE(backupMadeAt(name), made);
+    if (made.isValid())
+        QCOMPARE(backupFileName(made), name);
+}
+
+// Copies come at the end of sessions, several on some days and none on
+// others, for 400 days; after each the old ones are thinned out as the
+// program does. What is left must be what the rule keeps when applied to
+// every copy ever made: thinning out as they come loses nothing the rule
+// would keep later.
+void TstBackup::rotationOverManyDays()
+{
+    const BackupRotation rotation;
+    const QDateTime start(QDate(2025, 11, 10), QTime(8, 0));
+    QList<QDateTime> everMade, onDisk;
+    QDateTime now;
+    for (int day = 0; day < 400; ++day) {
+        const int sessions = (day * 7) % 4; // 0 to 3 a day
+        for (int s = 0; s < sessions; ++s) {
+            now = start.addDays(day).addSecs(3600 * 3 * s);
+            everMade << now;
+            onDisk << now;
+            onDisk = rotation.keep(onDisk, now);
+        }
+    }
+    QList<QDateTime> byTheRule = rotation.keep(everMade, now);
+    std::sort(onDisk.begin(), onDisk.end());
+    std::sort(byTheRule.begin(), byTheRule.end());
+    QCOMPARE(onDisk, byTheRule);
+
+    // What the landlord is promised, counted from the copies themselves.
+    std::sort(everMade.begin(), everMade.end(), std::greater<>());
+    for (int i = 0; i < 10; ++i)
+        QVERIFY2(onDisk.contains(everMade[i]), "one of the last ten sessions' copies is gone");
+    std::map<QDate, QDateTime> newestOfDay;
+    std::map<int, QDateTime> newestOfMonth;
+    for (const QDateTime &made : everMade) {
+        newestOfDay.try_emplace(made.date(), made);
+        newestOfMonth.try_emplace(made.date().year() * 12 + made.date().month(), made);
+    }
+    for (const auto &[day, made] : newestOfDay)
+        if (day.daysTo(now.date()) < 30)
+            QVERIFY2(onDisk.contains(made), qPrintable(day.toString(Qt::ISODate)));
+    int months = 0;
+    for (auto month = newestOfMonth.rbegin(); month != newestOfMonth.rend() && months < 24; ++month, ++months)
+        QVERIFY2(onDisk.contains(month->second), qPrintable(month->second.toString(Qt::ISODate)));
+    const QDate oldestMonthKept = now.date().addMonths(-23);
+    for (const QDateTime &made : onDisk)
+        QVERIFY2(made.date() >= QDate(oldestMonthKept.year(), oldestMonthKept.month(), 1),
+                 qPrintable(made.toString(Qt::ISODate)));
+    QVERIFY(onDisk.size() <= 10 + 30 + 24);
+}
+
+// Another connection writes bills the whole time; every copy is of one
+// moment (its check compares the counts of that moment) and opens with
+// the data file's key.
+void TstBackup::copyIsOneMomentWhileAnotherConnectionWrites()
+{
+    TestDatabase database;
+    SmallLandlord::fill(database);
+    const int before = database.count(QStringLiteral("单据明细"));
+    std::atomic<bool> stop = false;
+    std::atomic<int> written = 0;
+    std::thread writer([&] {
+        Connection other(database.path(), database.db().key());
+        while (!stop) {
+            other.execute(QStringLiteral("INSERT INTO 单据明细 (单号, 住址) VALUES (900, 'W')"));
+            ++written;
+        }
+    });
+    QTemporaryDir folder;
+    QStringList copies;
+    for (int i = 0; i < 5; ++i) {
+        try {
+            copies << writeCheckedCopy(database.db(), folder.path(), QDateTime(QDate(2026, 1, 1), QTime(9, 0, i)));
+        } catch (const DbError &error) {
+            stop = true;
+            writer.join();
+            QFAIL(qPrintable(error.message()));
+        }
+        QTest::qWait(20);
+    }
+    stop = true;
+    writer.join();
+    QVERIFY(written > 0);
+    int last = before;
+    for (const QString &path : copies) {
+        Connection copy(path, database.db().key());
+        const int bills = copy.query(QStringLiteral("SELECT count(*) FROM 单据明细")).value(0, 0).toInt();
+        QVERIFY(bills >= last && bills <= before + written);
+        last = bills;
+    }
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), copies.size());
+}
+
+// A copy that cannot be written leaves nothing behind, under a copy's
+// name or a temporary one, and says where it failed.
+void TstBackup::failedCopyLeavesNoFile()
+{
+    TestDatabase database;
+    SmallLandlord::fill(database);
+    QTemporaryDir place;
+    // A file where the folder should be.
+    const QString blocked = place.filePath(QStringLiteral("备份"));
+    QFile file(blocked);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QString message;
+    try {
+        writeCheckedCopy(database.db(), blocked, QDateTime(QDate(2026, 1, 1), QTime(9, 0)));
+    } catch (const DbError &error) {
+        message = error.message();
+    }
+    QVERIFY2(message.contains(QStringLiteral("不能建立备份文件夹")), qPrintable(message));
+    QCOMPARE(QDir(place.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("备份")});
+}
+
+QTEST_GUILESS_MAIN(TstBackup)
+#include "tst_backup.moc"

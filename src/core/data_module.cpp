@@ -488,8 +488,11 @@ void TDM1::countUncountedPrints()
     Transaction unit(ADOConnection1);
     // A file opened while another program held it could not be brought up
     // to date then; the largest number printed needs its place now.
-    schema::upgrade(ADOConnection1);
-    const bool keepsNumbers = keepsPrintedNumber();
+    bool keepsNumbers = keepsPrintedNumber();
+    if (!keepsNumbers) {
+        schema::upgrade(ADOConnection1);
+        keepsNumbers = keepsPrintedNumber();
+    }
     for (const printCount::PrintRun &run : std::as_const(uncounted_)) {
         ADOCmd1.setCommandText(printCount::raiseStatement(run.checkedBills, run.bill));
         ADOCmd1.execute();
@@ -528,10 +531,12 @@ QString TDM1::backUp()
 {
     const QDateTime now = AppClock::now();
     const QString copy = writeCheckedCopy(ADOConnection1, backupFolder(), now);
-    const QList<QDateTime> kept = BackupRotation().keep(backups(), now);
-    for (const QDateTime &made : backups())
-        if (!kept.contains(made))
-            QFile::remove(QDir(backupFolder()).filePath(backupFileName(made)));
+    const QList<QDateTime> made = backups();
+    const QList<QDateTime> kept = BackupRotation().keep(made, now);
+    const QDir folder(backupFolder());
+    for (const QDateTime &at : made)
+        if (!kept.contains(at))
+            QFile::remove(folder.filePath(backupFileName(at)));
     return copy;
 }
 

@@ -1,5 +1,6 @@
 #include "safekeeping/backup_copy.h"
 
+#include "platform/db/access_problem.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_text.h"
@@ -7,18 +8,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QStringList>
 
 #include <unistd.h>
 
 namespace {
-
-QString shown(const QString &path)
-{
-    return QStringLiteral("“") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + QStringLiteral("”");
-}
 
 using RowCounts = QHash<QString, qint64>;
 
@@ -55,10 +50,10 @@ void check(const QString &copyPath, const QByteArray &key, const RowCounts &expe
     Connection copy(copyPath, key);
     const QString integrity = copy.query(QStringLiteral("PRAGMA integrity_check")).value(0, 0).toString();
     if (integrity != QStringLiteral("ok"))
-        throw DbError(QStringLiteral("备份") + shown(copyPath) + QStringLiteral("没有通过检查（") + integrity
+        throw DbError(QStringLiteral("备份") + quotedPath(copyPath) + QStringLiteral("没有通过检查（") + integrity
                       + QStringLiteral("），已删除。"));
     if (rowCounts(copy) != expected)
-        throw DbError(QStringLiteral("备份") + shown(copyPath) + QStringLiteral("的记录数与数据文件不符，已删除。"));
+        throw DbError(QStringLiteral("备份") + quotedPath(copyPath) + QStringLiteral("的记录数与数据文件不符，已删除。"));
 }
 
 // What was written reaches the disk before the copy takes its name.
@@ -74,7 +69,7 @@ void flushToDisk(const QString &path)
 QString writeCheckedCopy(Connection &source, const QString &folder, const QDateTime &made)
 {
     if (!QDir().mkpath(folder))
-        throw DbError(QStringLiteral("不能建立备份文件夹") + shown(folder)
+        throw DbError(QStringLiteral("不能建立备份文件夹") + quotedPath(folder)
                       + QStringLiteral("。请检查磁盘是否可写，或换一个文件夹。"));
     const QString finalPath = QDir(folder).filePath(backupFileName(made));
     const QString partPath = finalPath + QStringLiteral(".part");
@@ -84,7 +79,7 @@ QString writeCheckedCopy(Connection &source, const QString &folder, const QDateT
         check(partPath, source.key(), counts);
         flushToDisk(partPath);
         if (QFile::exists(finalPath) || !QFile::rename(partPath, finalPath))
-            throw DbError(QStringLiteral("不能把备份保存为") + shown(finalPath) + QStringLiteral("。"));
+            throw DbError(QStringLiteral("不能把备份保存为") + quotedPath(finalPath) + QStringLiteral("。"));
     } catch (...) {
         QFile::remove(partPath);
         throw;

@@ -7,14 +7,10 @@
 
 #include <sqlcipher/sqlite3.h>
 
-namespace {
-
 QString quotedPath(const QString &path)
 {
-    return QStringLiteral("“") + QDir::toNativeSeparators(path) + QStringLiteral("”");
+    return QStringLiteral("“") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + QStringLiteral("”");
 }
-
-} // namespace
 
 QString accessProblem(const QString &databasePath, int engineCode, bool opened)
 {

@@ -10,3 +10,7 @@
 // before, so a failure to open a file now concerns the temporary journal
 // the engine keeps beside it while writing.
 QString accessProblem(const QString &databasePath, int engineCode, bool opened);
+
+// A file or folder as messages name it: its whole path, in the system's
+// form, between “ and ”.
+QString quotedPath(const QString &path);

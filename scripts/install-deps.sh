@@ -10,6 +10,7 @@ packages=(
   fonts-noto-cjk fonts-wqy-microhei qt6-translations-l10n
   poppler-utils
   libxlsxwriter-dev python3-xlrd
+  qt6-charts-dev
   xvfb xauth
 )
 missing=()

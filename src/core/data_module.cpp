@@ -10,7 +10,9 @@
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 #include "platform/text/gbk.h"
+#include "platform/db/access_problem.h"
 #include "safekeeping/backup_copy.h"
+#include "safekeeping/copy_restore.h"
 #include "safekeeping/backup_rotation.h"
 
 #include <QDir>
@@ -538,6 +540,26 @@ QString TDM1::backUp()
         if (!kept.contains(at))
             QFile::remove(folder.filePath(backupFileName(at)));
     return copy;
+}
+
+QString TDM1::damage()
+{
+    return damageOf(ADOConnection1);
+}
+
+QString TDM1::newestSoundBackup() const
+{
+    return newestSoundCopy(backupFolder(), ADOConnection1.key());
+}
+
+QString TDM1::restoreFrom(const QString &copy)
+{
+    ADOConnection1.close();
+    const QString aside = putCopyInPlace(copy, ADOConnection1.path(), AppClock::now());
+    AddLog(QStringLiteral("数据文件"), QString(),
+           QStringLiteral("用备份") + quotedPath(copy) + QStringLiteral("恢复；原文件改名保留为") + quotedPath(aside),
+           QStringLiteral("恢复"));
+    return aside;
 }
 
 qint64 TDM1::lastLogRow()

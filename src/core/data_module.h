@@ -180,6 +180,8 @@ public:
     void inOneTransaction(const std::function<void()> &work);
 
     // --- copies of the file ------------------------------------------------
+    // The data file, as the program was given it.
+    const QString &filePath() const { return ADOConnection1.path(); }
     // The folder the program keeps its copies in: 备份 beside the file.
     QString backupFolder() const;
     // When each copy there was made, read from the names.
@@ -188,6 +190,17 @@ public:
     // the copies the rotation no longer keeps; gives the copy's path.
     // Throws DbError with the reason; the file itself is never touched.
     QString backUp();
+    // What the engine's quick check finds wrong with the file, in words;
+    // empty when it finds nothing.
+    QString damage();
+    // The newest copy in the folder of copies that is whole; empty when
+    // there is none.
+    QString newestSoundBackup() const;
+    // Puts the copy in place of the file and goes on with it; the file it
+    // replaces is kept, renamed aside, under the name given back. The log
+    // of the restored file records it. Throws DbError, with the file as
+    // it was, when it cannot be done.
+    QString restoreFrom(const QString &copy);
     // The newest log row's number: every write leaves one, so a larger
     // number later says the file was changed meanwhile.
     qint64 lastLogRow();

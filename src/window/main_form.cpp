@@ -11,6 +11,7 @@
 #include "pages/registers/house_page.h"
 #include "window/main_backdrop.h"
 #include "window/nav_strip.h"
+#include "window/start_check.h"
 #include "pages/registers/payee_page.h"
 #include "pages/registers/tenant_page.h"
 #include "platform/db/app_clock.h"
@@ -177,6 +178,10 @@ void TMFormX12::design(ReportEngine *report)
 void TMFormX12::Timer2Timer()
 {
     Timer2->stop();
+    if (!fileSoundAtStart(dm_)) {
+        close();
+        return;
+    }
     backup_.backUpForTheDay();
     if (ShowLogin(dm_, state_) != MsgYes) {
         close();

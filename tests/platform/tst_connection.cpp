@@ -133,7 +133,10 @@ private slots:
             file = dir.path(); // a folder, not a file
         }
         Connection db(file, useKey);
-        QCOMPARE(engineMessageOf([&] { db.query(QStringLiteral("SELECT * FROM t")); }), message);
+        // A file the engine cannot read is named as damaged around its words.
+        const QString got = engineMessageOf([&] { db.query(QStringLiteral("SELECT * FROM t")); });
+        QVERIFY2(got == message || got.endsWith(QStringLiteral("已损坏，读不出来（") + message + QStringLiteral("）。")),
+                 qPrintable(got));
         QVERIFY(!db.isOpen());
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("none.dx"))));
     }

@@ -460,7 +460,7 @@ private slots:
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("message");
         QTest::newRow("no file") << "remove" << "unable to open database file";
-        QTest::newRow("not a database") << "garbage" << "file is encrypted or is not a database";
+        QTest::newRow("not a database") << "garbage" << "已损坏，读不出来（file is encrypted or is not a database）";
         QTest::newRow("no payee at all") << "empty" << "收款人资料中没有任何帐号，无法登录！";
     }
     void unreadablePayees()
@@ -482,7 +482,8 @@ private slots:
         MessageScript messages;
         ModalWatch watch;
         QCOMPARE(ShowLogin(dm, state), 0);
-        QCOMPARE(messages.texts, QStringList{message});
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY2(messages.texts[0].contains(message), qPrintable(messages.texts[0]));
         QCOMPARE(watch.seen(), 0);
         QVERIFY(!QFile::exists(path) || setup == QLatin1String("garbage"));
     }

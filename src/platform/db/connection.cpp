@@ -62,6 +62,12 @@ void Connection::fail(const char *fallback) const
     }
     const char *message = db_ ? sqlite3_errmsg(db_) : fallback;
     const QString text = QString::fromUtf8(message ? message : "database error");
+    if (db_) {
+        const int code = sqlite3_errcode(db_);
+        if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+            throw FileDamaged(QStringLiteral("数据文件") + quotedPath(path_) + QStringLiteral("已损坏，读不出来（")
+                              + text + QStringLiteral("）。"));
+    }
     if (db_ && sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_UNIQUE)
         throw DbError(duplicateWords(text));
     throw DbError(text);

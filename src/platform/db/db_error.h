@@ -14,3 +14,10 @@ public:
 private:
     QString message_;
 };
+
+// The file itself is damaged: the engine found pages it cannot read, or
+// the file is no database under the key. The message names the file.
+class FileDamaged : public DbError {
+public:
+    using DbError::DbError;
+};

@@ -45,6 +45,7 @@ TDM1::TDM1(const QString &databasePath, QObject *parent)
       ADOSKR(QStringLiteral("ADOSKR"), this),
       ADOZJ1(QStringLiteral("ADOZJ1"), this),
       CDSReport(QStringLiteral("CDSReport"), this),
+      CDSLog(QStringLiteral("CDSLog"), this),
       ADOF(QStringLiteral("ADOF"), this),
       ADOZH(QStringLiteral("ADOZH"), this),
       ADODS2(QStringLiteral("ADODS2"), this)
@@ -57,6 +58,7 @@ TDM1::TDM1(const QString &databasePath, QObject *parent)
     prepare(ADOSKR, ADOConnection1, QStringLiteral("select * from 收款人"));
     prepare(ADOZJ1, ADOConnection1);
     prepare(CDSReport, ADOConnection1);
+    prepare(CDSLog, ADOConnection1);
     ADOF.setProvider(&ADOF_M);
     ADOZH.setProvider(&ADOZH_M);
     ADODS2.setProvider(&ADODS2_M);
@@ -269,6 +271,13 @@ void TDM1::openReport(const ReportConditions &conditions)
     CDSReport.close();
     CDSReport.setCommandText(reportQuery::statement(conditions));
     CDSReport.open();
+}
+
+void TDM1::openChangeLog(const ChangeLogFilter &filter, int limit)
+{
+    CDSLog.close();
+    CDSLog.setCommandText(changeLogQuery::statement(filter, limit));
+    CDSLog.open();
 }
 
 void TDM1::houseListMoved(Dataset &dataset)
@@ -539,6 +548,13 @@ QString TDM1::backUp()
     for (const QDateTime &at : made)
         if (!kept.contains(at))
             QFile::remove(folder.filePath(backupFileName(at)));
+    return copy;
+}
+
+QString TDM1::backUpTo(const QString &folder)
+{
+    const QString copy = writeCheckedCopy(ADOConnection1, folder, AppClock::now());
+    AddLog(QStringLiteral("数据文件"), QString(), QStringLiteral("备份到") + quotedPath(copy), QStringLiteral("备份"));
     return copy;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/app_state.h"
+#include "core/change_log_query.h"
 #include "core/database_file.h"
 #include "core/print_count.h"
 #include "core/report_query.h"
@@ -68,6 +69,8 @@ public:
     Dataset &receipts() { return ADOZJ1; }
     // The report window's bills, as openReport read them.
     Dataset &reportList() { return CDSReport; }
+    // The change log's rows, as openChangeLog read them.
+    Dataset &changeLog() { return CDSLog; }
 
     // After a login: the house lists, the tenants and the payees open.
     void openLists();
@@ -82,6 +85,15 @@ public:
     // The report's bills under the window's conditions; closed, with the
     // reason thrown as DbError, when they cannot be read.
     void openReport(const ReportConditions &conditions);
+    // The rows of the change log under the filter, newest first, at most
+    // `limit` of them; closed, with the reason thrown as DbError, when they
+    // cannot be read.
+    void openChangeLog(const ChangeLogFilter &filter, int limit);
+    void closeChangeLog()
+    {
+        CDSLog.close();
+        CDSLog.clearLocalIndex();
+    }
     // The report window is gone: its bills and the order it chose go too.
     void closeReport()
     {
@@ -190,6 +202,9 @@ public:
     // the copies the rotation no longer keeps; gives the copy's path.
     // Throws DbError with the reason; the file itself is never touched.
     QString backUp();
+    // A checked copy of the file now into a folder the user chose (a USB
+    // stick), logged; gives its path. Throws DbError with the reason.
+    QString backUpTo(const QString &folder);
     // What the engine's quick check finds wrong with the file, in words;
     // empty when it finds nothing.
     QString damage();
@@ -265,6 +280,7 @@ private:
     QueryDataset ADOSKR;
     QueryDataset ADOZJ1;
     QueryDataset CDSReport;
+    QueryDataset CDSLog;
     // In-memory copies of the three lists above, for the grids.
     QueryDataset ADOF;
     QueryDataset ADOZH;

@@ -178,7 +178,9 @@ const char *indexes =
     "CREATE INDEX 单据明细_添加日期 ON 单据明细 (添加日期);\n"
     "CREATE INDEX 单据明细_租金日期 ON 单据明细 (租金日期);\n"
     "CREATE INDEX 租户资料_已租房号 ON 租户资料 (已租房号);\n"
-    "CREATE INDEX 房屋资料_地址 ON 房屋资料 (地址);\n";
+    "CREATE INDEX 房屋资料_地址 ON 房屋资料 (地址);\n"
+    // The change log is read newest first over a range of days.
+    "CREATE INDEX LOGS_Log_date ON LOGS (Log_date);\n";
 
 QString versionMark()
 {
@@ -223,6 +225,8 @@ bool upgrade(Connection &connection)
                 script += QStringLiteral("DROP TRIGGER IF EXISTS ") + name + QStringLiteral(";\n");
     for (const Table &table : tables())
         script += checkTriggers(table);
+    // Indexes a later version added.
+    script += QString::fromUtf8(indexes).replace(QStringLiteral("CREATE INDEX "), QStringLiteral("CREATE INDEX IF NOT EXISTS "));
     script += versionMark();
     Transaction transaction(connection);
     connection.execute(script);

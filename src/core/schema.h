@@ -7,7 +7,7 @@ class Connection;
 // the provisioning tool and the tests do.
 namespace schema {
 
-inline constexpr int userVersion = 3;
+inline constexpr int userVersion = 4;
 
 // The whole DDL script: tables, type checks, indexes and the version mark.
 QString ddl();

@@ -11,6 +11,7 @@
 #include "pages/registers/house_page.h"
 #include "window/main_backdrop.h"
 #include "window/nav_strip.h"
+#include "window/safekeeping_menu.h"
 #include "window/start_check.h"
 #include "pages/registers/payee_page.h"
 #include "pages/registers/tenant_page.h"
@@ -63,6 +64,10 @@ TMFormX12::TMFormX12(TDM1 &dataModule, QWidget *parent)
     Label37->setObjectName(QStringLiteral("Label37"));
     Label37->setGeometry(981, 7, 26, 24);
     connect(Label37, &CloseArea::closeRequested, this, &QWidget::close);
+
+    safekeeping = new SafekeepingMenu(dm_, this);
+    safekeeping->setGeometry(868, 8, 96, 24);
+    safekeeping->hide();
 
     auto *strip = new DragStrip(this);
     strip->addHandle(Label44);
@@ -205,6 +210,7 @@ void TMFormX12::EnterSession()
     const bool mayChange = (state_.UserRights & rights::ManageMasterData) != 0;
     for (QFrame *bar : {TabSheet4->Panel6, TabSheet3->Panel2, TabSheet2->Panel3})
         bar->setVisible(mayChange);
+    safekeeping->setVisible(mayChange);
     Label44->setText(QStringLiteral("★Tenvora v1.003   --【%1】").arg(state_.LoginName));
 }
 

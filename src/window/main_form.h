@@ -21,6 +21,7 @@ class QStackedWidget;
 class QTimer;
 class ReceiptReports;
 class ReportEngine;
+class SafekeepingMenu;
 class TBatPrnFrame1;
 class TDM1;
 class TenantPage;
@@ -44,6 +45,8 @@ public:
     QLabel *Label44; // title
     QLabel *Label36; // status line: the clock
     CloseArea *Label37;
+    // 数据维护, for users with the right to manage master data.
+    SafekeepingMenu *safekeeping;
     QFrame *Panel1;  // holds the pages; hidden until login
     QStackedWidget *PageControl1;
     BillPage *TabSheet1;

@@ -139,6 +139,7 @@ private slots:
         QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM 房屋资料")).value(0, 0).toInt(),
                  refusal.isEmpty() && sql.startsWith("INSERT") ? 3 : 2);
         QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE '%数值检查%'")).value(0, 0).toInt(), 0);
+        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='LOGS_Log_date'")).value(0, 0).toInt(), 1);
     }
 
     // A file of the second version gets the place for the largest number
@@ -151,7 +152,7 @@ private slots:
         {
             Connection older(file, TDM1::databaseKey, Connection::OpenMode::CreateIfMissing);
             schema::create(older);
-            older.execute(QStringLiteral("DROP TABLE 已打印单号; PRAGMA user_version = 2;"));
+            older.execute(QStringLiteral("DROP TABLE 已打印单号; DROP INDEX LOGS_Log_date; PRAGMA user_version = 2;"));
             provision::Provisioner add(older);
             add.add(SmallLandlord::bill(41, QStringLiteral("A101"), QDate(2011, 4, 1)));
         }
@@ -162,6 +163,8 @@ private slots:
         QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM 已打印单号")).value(0, 0).toInt(), 0);
         QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM 单据明细")).value(0, 0).toInt(), 1);
         QVERIFY(refusal(db, QStringLiteral("INSERT INTO 已打印单号 (最大单号) VALUES ('4a')")).contains(QStringLiteral("必须是整数")));
+        // And the indexes of later versions.
+        QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='LOGS_Log_date'")).value(0, 0).toInt(), 1);
     }
 
     void payeeNamesAreUniqueWhateverTheCase()

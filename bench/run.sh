@@ -81,3 +81,6 @@ for run in $(seq "$RUNS"); do
   echo "== report designer: open, drag among 500 objects, save and reload (run $run of $RUNS)"
   QT_QPA_PLATFORM=offscreen "$BIN/bench_designer" 2>/dev/null
 done
+
+echo "== copies of the file beside cp, and the change log at 500,000 rows beside the C API (on a copy of the large file)"
+"$BIN/bench_safekeeping" "$WORK"

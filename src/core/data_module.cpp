@@ -568,14 +568,30 @@ QString TDM1::newestSoundBackup() const
     return newestSoundCopy(backupFolder(), ADOConnection1.key());
 }
 
-QString TDM1::restoreFrom(const QString &copy)
+QString TDM1::restoreFrom(const QString &copy, const QString &why)
 {
     ADOConnection1.close();
-    const QString aside = putCopyInPlace(copy, ADOConnection1.path(), AppClock::now());
+    const QString aside = putCopyInPlace(copy, ADOConnection1.path(), AppClock::now(), why);
     AddLog(QStringLiteral("数据文件"), QString(),
            QStringLiteral("用备份") + quotedPath(copy) + QStringLiteral("恢复；原文件改名保留为") + quotedPath(aside),
            QStringLiteral("恢复"));
     return aside;
+}
+
+TDM1::CopySummary TDM1::summaryOfCopy(const QString &path)
+{
+    Connection copy(path, QByteArray(databaseKey));
+    const Snapshot counts = copy.query(QStringLiteral(
+        "SELECT (SELECT count(*) FROM 房屋资料), (SELECT count(*) FROM 租户资料), (SELECT count(*) FROM 单据明细), "
+        "(SELECT MAX(添加日期) FROM 单据明细)"));
+    return {counts.value(0, 0).toLongLong(), counts.value(0, 1).toLongLong(), counts.value(0, 2).toLongLong(),
+            counts.value(0, 3).toString().left(10)};
+}
+
+QString TDM1::damageOfCopy(const QString &path)
+{
+    Connection copy(path, QByteArray(databaseKey));
+    return damageOf(copy);
 }
 
 qint64 TDM1::lastLogRow()

@@ -212,10 +212,21 @@ public:
     // there is none.
     QString newestSoundBackup() const;
     // Puts the copy in place of the file and goes on with it; the file it
-    // replaces is kept, renamed aside, under the name given back. The log
-    // of the restored file records it. Throws DbError, with the file as
-    // it was, when it cannot be done.
-    QString restoreFrom(const QString &copy);
+    // replaces is kept, renamed aside as "Data.dx.<why>-…", under the name
+    // given back. The log of the restored file records it. Throws DbError,
+    // with the file as it was, when it cannot be done.
+    QString restoreFrom(const QString &copy, const QString &why);
+    // What a copy holds, read from the copy itself.
+    struct CopySummary {
+        qint64 houses = 0, tenants = 0, bills = 0;
+        QString newestBill; // the newest bill's date added; empty for none
+    };
+    // Throws FileDamaged when the copy cannot be read whole, DbError when
+    // it cannot be opened.
+    static CopySummary summaryOfCopy(const QString &path);
+    // What the engine's quick check finds wrong with a copy, in words;
+    // empty when it finds nothing.
+    static QString damageOfCopy(const QString &path);
     // The newest log row's number: every write leaves one, so a larger
     // number later says the file was changed meanwhile.
     qint64 lastLogRow();

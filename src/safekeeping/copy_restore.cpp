@@ -83,9 +83,9 @@ QString newestSoundCopy(const QString &folder, const QByteArray &key)
     return {};
 }
 
-QString putCopyInPlace(const QString &copy, const QString &dataPath, const QDateTime &now)
+QString putCopyInPlace(const QString &copy, const QString &dataPath, const QDateTime &now, const QString &why)
 {
-    const QString aside = dataPath + QStringLiteral(".损坏-") + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString aside = dataPath + QLatin1Char('.') + why + QLatin1Char('-') + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QString part = dataPath + QStringLiteral(".part");
     // The journal belongs to the damaged file: replayed over the copy it
     // would damage that too.

@@ -15,9 +15,9 @@ QString damageOf(Connection &db);
 QString newestSoundCopy(const QString &folder, const QByteArray &key);
 
 // Puts a copy in place of the data file, which nothing may have open.
-// The file (with the journal beside it, if any) is first renamed aside,
-// never deleted; the copy is written beside it under a temporary name,
-// made to reach the disk, and only then takes the file's name. Gives the
-// name the old file was put aside under. Throws DbError, with the data
-// file back as it was, when any step fails.
-QString putCopyInPlace(const QString &copy, const QString &dataPath, const QDateTime &now);
+// The file (with the journal beside it, if any) is first renamed aside as
+// "Data.dx.<why>-yyyyMMdd-HHmmss", never deleted; the copy is written
+// beside it under a temporary name, made to reach the disk, and only then
+// takes the file's name. Gives the name the old file was put aside under.
+// Throws DbError, with the data file back as it was, when any step fails.
+QString putCopyInPlace(const QString &copy, const QString &dataPath, const QDateTime &now, const QString &why);

@@ -11,11 +11,13 @@
 #include "pages/registers/house_page.h"
 #include "window/main_backdrop.h"
 #include "window/nav_strip.h"
+#include "window/restore_window.h"
 #include "window/safekeeping_menu.h"
 #include "window/start_check.h"
 #include "pages/registers/payee_page.h"
 #include "pages/registers/tenant_page.h"
 #include "platform/db/app_clock.h"
+#include "platform/db/access_problem.h"
 #include "platform/db/db_error.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_printer.h"
@@ -68,6 +70,7 @@ TMFormX12::TMFormX12(TDM1 &dataModule, QWidget *parent)
     safekeeping = new SafekeepingMenu(dm_, this);
     safekeeping->setGeometry(868, 8, 96, 24);
     safekeeping->hide();
+    connect(safekeeping, &SafekeepingMenu::restoreRequested, this, &TMFormX12::restoreFromCopy);
 
     auto *strip = new DragStrip(this);
     strip->addHandle(Label44);
@@ -282,17 +285,51 @@ void TMFormX12::selectPage(int index)
     SetLVButton(CurPage);
 }
 
-void TMFormX12::closeEvent(QCloseEvent *event)
+bool TMFormX12::leaveOpenEdits()
 {
     for (int index = 0; index < pageCount; ++index) {
         MainPage *page = pages_[size_t(index)];
         if (!page->hasTypedChanges())
             continue;
         selectPage(index);
-        if (!page->leaveOpenEdit()) {
-            event->ignore();
-            return;
-        }
+        if (!page->leaveOpenEdit())
+            return false;
+    }
+    return true;
+}
+
+void TMFormX12::restoreFromCopy()
+{
+    RestoreWindow chooser(dm_, this);
+    centreOnOwner(&chooser);
+    if (chooser.exec() != QDialog::Accepted || !leaveOpenEdits())
+        return;
+    for (MainPage *page : pages_)
+        page->lockPanels();
+    QString aside;
+    try {
+        // The file as it is now stays within reach: a restore of the
+        // wrong copy can itself be undone.
+        dm_.backUp();
+        aside = dm_.restoreFrom(chooser.chosenCopy(), QStringLiteral("恢复前"));
+    } catch (const DbError &error) {
+        MsgInfo(QStringLiteral("没有恢复数据：\r") + error.message() + QStringLiteral("\r数据文件没有改变。"));
+        return;
+    }
+    MsgInfo(QStringLiteral("已用备份") + quotedPath(chooser.chosenCopy()) + QStringLiteral("恢复数据。原来的数据已备份，并改名保留为")
+            + quotedPath(aside) + QStringLiteral("。\r请重新登录。"));
+    Panel1->hide();
+    safekeeping->hide();
+    Label44->setText(QStringLiteral("★Tenvora  未登录......"));
+    state_ = AppState();
+    Timer2->start();
+}
+
+void TMFormX12::closeEvent(QCloseEvent *event)
+{
+    if (!leaveOpenEdits()) {
+        event->ignore();
+        return;
     }
     BatPrnFrame->countKeptPrintsBeforeTheEnd();
     backup_.backUpIfChanged();

@@ -93,6 +93,13 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    // Each page with typed changes in an open edit is shown and asked
+    // about; false when the user goes back or a save fails.
+    bool leaveOpenEdits();
+    // 恢复…: the copy the user chooses replaces the file, after a copy of
+    // the file as it is now; then the session ends and the login comes
+    // again, on the restored file.
+    void restoreFromCopy();
     void createPages();
     void connectPages();
     // Page `index` becomes the current one, its button highlighted.

@@ -6,32 +6,10 @@
 #include "platform/db/access_problem.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/skin.h"
+#include "window/folder_chooser.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QMenu>
-
-namespace {
-
-FolderChooser &folderChooser()
-{
-    static FolderChooser chooser;
-    return chooser;
-}
-
-QString chooseFolder(QWidget *parent, const QString &title)
-{
-    if (folderChooser())
-        return folderChooser()(parent, title);
-    return QFileDialog::getExistingDirectory(parent, title);
-}
-
-} // namespace
-
-void SafekeepingMenu::setFolderChooser(FolderChooser chooser)
-{
-    folderChooser() = std::move(chooser);
-}
 
 SafekeepingMenu::SafekeepingMenu(TDM1 &dataModule, QWidget *parent) : QToolButton(parent), dm(dataModule)
 {
@@ -48,6 +26,8 @@ SafekeepingMenu::SafekeepingMenu(TDM1 &dataModule, QWidget *parent) : QToolButto
     menu->setObjectName(QStringLiteral("SafekeepingActions"));
     menu->addAction(QStringLiteral("备份到…"), this, &SafekeepingMenu::backUpToChosenFolder)
         ->setObjectName(QStringLiteral("backUpToAction"));
+    menu->addAction(QStringLiteral("恢复…"), this, &SafekeepingMenu::restoreRequested)
+        ->setObjectName(QStringLiteral("restoreAction"));
     menu->addAction(QStringLiteral("操作日志"), this, &SafekeepingMenu::showChangeLog)
         ->setObjectName(QStringLiteral("changeLogAction"));
     setMenu(menu);

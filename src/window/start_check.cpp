@@ -33,7 +33,7 @@ bool offerCopy(TDM1 &dm, const QString &damage, const QString &copy)
         != MsgYes)
         return false;
     try {
-        const QString aside = waiting([&] { return dm.restoreFrom(copy); });
+        const QString aside = waiting([&] { return dm.restoreFrom(copy, QStringLiteral("损坏")); });
         MsgInfo(QStringLiteral("已用备份恢复数据。损坏的文件改名保留为") + quotedPath(aside) + QStringLiteral("。"));
         return true;
     } catch (const DbError &error) {

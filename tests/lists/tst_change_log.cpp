@@ -3,6 +3,7 @@
 #include "lists/change_log/change_log_window.h"
 #include "platform/dataset/dataset.h"
 #include "platform/grid/data_grid.h"
+#include "window/folder_chooser.h"
 #include "window/safekeeping_menu.h"
 #include "main_desk.h"
 #include "message_script.h"
@@ -12,6 +13,7 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -122,6 +124,9 @@ void TstChangeLog::filters()
     QCOMPARE(momentsListed(*desk.dm), listed);
     QCOMPARE(window.rowCountLabel->text(), QStringLiteral("共%1条。").arg(listed.size()));
     QCOMPARE(window.logGrid->model()->rowCount(), listed.size());
+    // The current row's values stand whole below the list.
+    QCOMPARE(window.detailView->toPlainText(),
+             listed.isEmpty() ? QString() : desk.dm->changeLog().field(QStringLiteral("内容")).asString());
 }
 
 void TstChangeLog::manyRowsAreCut()
@@ -175,11 +180,11 @@ void TstChangeLog::copyIntoAChosenFolder()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     const QString folder = choice.isEmpty() ? QString() : place.filePath(choice);
-    SafekeepingMenu::setFolderChooser([&](QWidget *, const QString &) { return folder; });
+    setFolderChooser([&](QWidget *, const QString &) { return folder; });
     const int logsBefore = desk.logs();
     MessageScript messages;
     desk.form->safekeeping->backUpToChosenFolder();
-    SafekeepingMenu::setFolderChooser({});
+    setFolderChooser({});
 
     QCOMPARE(messages.texts.size(), told.isEmpty() ? 0 : 1);
     if (!told.isEmpty())

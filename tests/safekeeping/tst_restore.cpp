@@ -84,7 +84,7 @@ void TstRestore::copyTakesTheFilesPlace()
     QFile(journal).open(QIODevice::WriteOnly);
     QVERIFY(QFile(journal).exists());
 
-    const QString aside = putCopyInPlace(copy, database.path(), morning.addSecs(7200));
+    const QString aside = putCopyInPlace(copy, database.path(), morning.addSecs(7200), QStringLiteral("损坏"));
 
     QCOMPARE(QFileInfo(aside).fileName(), QStringLiteral("Data.dx.损坏-20261213-100000"));
     QCOMPARE(fileBytes(aside), damagedBytes);
@@ -105,7 +105,7 @@ void TstRestore::aCopyThatCannotBeReadChangesNothing()
     const QByteArray before = fileBytes(database.path());
     QString message;
     try {
-        putCopyInPlace(database.folder() + QStringLiteral("/备份/gone.dx"), database.path(), morning);
+        putCopyInPlace(database.folder() + QStringLiteral("/备份/gone.dx"), database.path(), morning, QStringLiteral("损坏"));
     } catch (const DbError &error) {
         message = error.message();
     }

@@ -9,37 +9,33 @@
 #include "pages/common/panel_controls.h"
 #include "platform/db/app_clock.h"
 #include "platform/db/date_text.h"
+#include "platform/dataset/dataset.h"
 #include "platform/db/db_error.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_printer.h"
-#include "platform/ui/close_area.h"
 #include "platform/ui/date_picker.h"
-#include "platform/ui/drag_strip.h"
-#include "platform/ui/frameless_window.h"
 #include "platform/ui/skin.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 
 namespace {
 
-constexpr int titleHeight = 38;
-constexpr int edge = 8;
 constexpr int filterHeight = 76;
 constexpr int statusHeight = 24;
-const QColor bodyColour(214, 234, 244);
+constexpr int detailHeight = 58;
 
 std::vector<GridColumn> logColumns()
 {
     const struct {
         const char *field;
         int width;
-    } columns[] = {{"时间", 140}, {"操作员", 80}, {"数据表", 90}, {"操作", 70}, {"记录号", 60}, {"内容", 520}};
+    } columns[] = {{"时间", 140}, {"操作员", 80}, {"数据表", 90}, {"操作", 70}, {"记录号", 60}, {"内容", 1000}};
     std::vector<GridColumn> result;
     for (const auto &c : columns) {
         GridColumn column;
@@ -68,24 +64,10 @@ QLabel *caption(const QString &text, const QRect &place, QWidget *parent)
 
 } // namespace
 
-ChangeLogWindow::ChangeLogWindow(TDM1 &dataModule, QWidget *owner) : QDialog(owner), dm(dataModule)
+ChangeLogWindow::ChangeLogWindow(TDM1 &dataModule, QWidget *owner)
+    : SkinnedDialog(QStringLiteral("操作日志"), QSize(1015, 650), owner), dm(dataModule)
 {
     setObjectName(QStringLiteral("ChangeLogWindow"));
-    setWindowTitle(QStringLiteral("操作日志"));
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    setFont(skin::font(12));
-    setStyleSheet(skin::panelStyleSheet());
-    resize(1015, 650);
-
-    auto *title = skin::makeStripLabel(QStringLiteral("操作日志"), QRect(20, 9, 300, 20), this, "titleLabel");
-    title->setFont(skin::font(13, true));
-    title_ = title;
-    auto *strip = new DragStrip(this);
-    strip->addHandle(title);
-    auto *close = new CloseArea(this);
-    close->setObjectName(QStringLiteral("closeArea"));
-    close->resize(26, 24);
-    connect(close, &CloseArea::closeRequested, this, &QDialog::reject);
 
     buildFilters();
 
@@ -101,6 +83,14 @@ ChangeLogWindow::ChangeLogWindow(TDM1 &dataModule, QWidget *owner) : QDialog(own
 
     rowCountLabel = new QLabel(this);
     rowCountLabel->setObjectName(QStringLiteral("rowCountLabel"));
+    // A logged statement is longer than its column: the current row's
+    // values stand here whole, to read and to copy.
+    detailView = new QPlainTextEdit(this);
+    detailView->setObjectName(QStringLiteral("detailView"));
+    detailView->setReadOnly(true);
+    dm.changeLog().setAfterScroll([this](Dataset &log) {
+        detailView->setPlainText(log.isEmpty() ? QString() : log.field(QStringLiteral("内容")).asString());
+    });
 
     layOut();
     query();
@@ -109,6 +99,7 @@ ChangeLogWindow::ChangeLogWindow(TDM1 &dataModule, QWidget *owner) : QDialog(own
 ChangeLogWindow::~ChangeLogWindow()
 {
     // The rows found are the window's alone.
+    dm.changeLog().setAfterScroll({});
     dm.closeChangeLog();
 }
 
@@ -166,27 +157,19 @@ void ChangeLogWindow::buildFilters()
 
 void ChangeLogWindow::layOut()
 {
-    const int w = width(), h = height();
-    findChild<CloseArea *>(QStringLiteral("closeArea"))->move(w - 34, 7);
-    title_->resize(w - 80, 20);
-    filters_->setGeometry(edge, titleHeight + 4, w - 2 * edge, filterHeight);
-    const int gridTop = titleHeight + 4 + filterHeight;
-    logGrid->setGeometry(edge + 4, gridTop, w - 2 * edge - 8, h - gridTop - statusHeight - edge);
-    rowCountLabel->setGeometry(edge + 6, h - statusHeight - edge, w - 2 * edge - 12, statusHeight);
-    applyRoundedOutline(this, 20);
+    const QRect panel = panelRect();
+    filters_->setGeometry(panel.left(), panel.top() + 4, panel.width(), filterHeight);
+    const int gridTop = panel.top() + 4 + filterHeight;
+    const QRect inside = panel.adjusted(4, 0, -4, 0);
+    logGrid->setGeometry(inside.left(), gridTop, inside.width(), panel.bottom() - gridTop - detailHeight - statusHeight - 4);
+    detailView->setGeometry(inside.left(), logGrid->geometry().bottom() + 5, inside.width(), detailHeight);
+    rowCountLabel->setGeometry(inside.left() + 2, panel.bottom() - statusHeight, inside.width() - 4, statusHeight);
 }
 
 void ChangeLogWindow::resizeEvent(QResizeEvent *event)
 {
-    QDialog::resizeEvent(event);
+    SkinnedDialog::resizeEvent(event);
     layOut();
-}
-
-void ChangeLogWindow::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    skin::paintWindowFrame(painter, rect(), titleHeight, 10);
-    skin::paintPanel(painter, QRect(edge, titleHeight, width() - 2 * edge, height() - titleHeight - edge), bodyColour);
 }
 
 void ChangeLogWindow::query()

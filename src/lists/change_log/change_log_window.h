@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "platform/ui/skinned_dialog.h"
 
 class DataGrid;
 class GridPrinter;
@@ -7,6 +7,7 @@ class QComboBox;
 class QDateTimeEdit;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class TDM1;
 
@@ -14,7 +15,7 @@ class TDM1;
 // days and narrowed by who wrote it, its table and a text it contains.
 // Read-only; printed and exported like the other lists. At most
 // `shownRows` rows are listed; the window says when there are more.
-class ChangeLogWindow : public QDialog {
+class ChangeLogWindow : public SkinnedDialog {
     Q_OBJECT
 public:
     static constexpr int shownRows = 1000;
@@ -33,6 +34,7 @@ public:
     QPushButton *closeButton;
     DataGrid *logGrid;
     QLabel *rowCountLabel;
+    QPlainTextEdit *detailView; // the current row's values, whole
 
     // 查询: the rows under the filter; a date that does not exist is
     // refused with a message and nothing is read.
@@ -41,7 +43,6 @@ public:
     void exportList();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -51,7 +52,6 @@ private:
     TDM1 &dm;
     GridPrinter *printer_;
     QWidget *filters_ = nullptr;
-    QWidget *title_ = nullptr;
     QString fromText_, toText_;
 };
 

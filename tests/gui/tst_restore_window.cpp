@@ -1,0 +1,121 @@
+// 恢复…: the copies listed with what each holds, a damaged one shown and
+// never restored, and a restore that keeps the file it replaces twice
+// over (a copy and the renamed file), logs itself and asks for a login.
+#include "damage_file.h"
+#include "dialogs/message_box.h"
+#include "main_desk.h"
+#include "message_script.h"
+#include "modal_driver.h"
+#include "window/restore_window.h"
+#include "window/safekeeping_menu.h"
+
+#include <QFrame>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+class TstRestoreWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { QVERIFY(!dropPendingModals()); }
+    void restoreAChosenCopy();
+    void aDamagedCopyIsNotRestored();
+};
+
+namespace {
+
+QStringList row(QTableWidget &list, int r)
+{
+    QStringList cells;
+    for (int c = 0; c < list.columnCount(); ++c)
+        cells << list.item(r, c)->text();
+    return cells;
+}
+
+// Two copies of the small landlord's file, the newer one gone bad, and a
+// house deleted after them.
+struct RestoreDesk : MainDesk {
+    QStringList copies;
+    int houses = 0;
+    RestoreDesk()
+    {
+        houses = count(QStringLiteral("房屋资料"));
+        for (int hour : {8, 9}) {
+            AppClock::setFixed(SmallLandlord::now().addSecs(-3600 * (10 - hour)));
+            copies << dm->backUp();
+        }
+        AppClock::setFixed(SmallLandlord::now());
+        QVERIFY(damageFile(copies[1], Damage::MiddlePage));
+        database.db().execute(QStringLiteral("DELETE FROM 房屋资料 WHERE 地址='A101'"));
+    }
+};
+
+} // namespace
+
+void TstRestoreWindow::restoreAChosenCopy()
+{
+    RestoreDesk desk;
+    const int logsOfCopy = [&] {
+        Connection copy(desk.copies[0], desk.database.db().key());
+        return copy.query(QStringLiteral("SELECT count(*) FROM LOGS")).value(0, 0).toInt();
+    }();
+    QStringList listed;
+    onNextModal([&](QDialog &dialog) {
+        auto &window = static_cast<RestoreWindow &>(dialog);
+        QCOMPARE(window.copyList->rowCount(), 2);
+        listed = row(*window.copyList, 0) + row(*window.copyList, 1);
+        // The damaged copy cannot be selected: the sound one is.
+        QCOMPARE(window.copyList->selectedItems().first()->row(), 1);
+        window.restoreButton->click();
+    });
+    MessageScript messages({MsgYes, MsgYes});
+    emit desk.form->safekeeping->restoreRequested();
+
+    QCOMPARE(listed.mid(0, 1), QStringList{QStringLiteral("2011-04-15 09:00:00")});
+    QCOMPARE(listed[6], QStringLiteral("已损坏，不能恢复"));
+    QCOMPARE(listed[7], QStringLiteral("2011-04-15 08:00:00"));
+    QCOMPARE(listed[9], QString::number(desk.houses));
+    QCOMPARE(listed[13], QStringLiteral("完好"));
+
+    QCOMPARE(messages.texts.size(), 2);
+    QVERIFY2(messages.texts[0].contains(QStringLiteral("用2011-04-15 08:00:00的备份恢复数据吗")), qPrintable(messages.texts[0]));
+    QVERIFY2(messages.texts[1].contains(QStringLiteral("请重新登录")), qPrintable(messages.texts[1]));
+    // The test's own connection still has the replaced file open.
+    desk.database.db().close();
+    // The deleted house is back; the restore is the restored log's last row.
+    QCOMPARE(desk.count(QStringLiteral("房屋资料")), desk.houses);
+    QCOMPARE(desk.logs(), logsOfCopy + 1);
+    QCOMPARE(desk.stored(QStringLiteral("SELECT Log_type FROM LOGS ORDER BY rowid DESC LIMIT 1")), QStringLiteral("恢复"));
+    // The file it replaced: copied first, and kept under another name.
+    QCOMPARE(desk.dm->backups().size(), 3);
+    Connection replaced(desk.database.path() + QStringLiteral(".恢复前-20110415-100000"), desk.database.db().key());
+    QCOMPARE(replaced.query(QStringLiteral("SELECT count(*) FROM 房屋资料")).value(0, 0).toInt(), desk.houses - 1);
+    // The session ends; the login comes again.
+    QVERIFY(!desk.form->Panel1->isVisible());
+    QVERIFY(desk.form->Timer2->isActive());
+    QCOMPARE(desk.state().LoginName, QString());
+    desk.form->Timer2->stop();
+}
+
+void TstRestoreWindow::aDamagedCopyIsNotRestored()
+{
+    RestoreDesk desk;
+    // The copy goes bad after the list read it.
+    onNextModal([&](QDialog &dialog) {
+        auto &window = static_cast<RestoreWindow &>(dialog);
+        QVERIFY(damageFile(desk.copies[0], Damage::MiddlePage));
+        window.restoreButton->click();
+        QVERIFY(window.isVisible());
+    });
+    MessageScript messages;
+    emit desk.form->safekeeping->restoreRequested();
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts[0].contains(QStringLiteral("这份备份不能用来恢复")), qPrintable(messages.texts[0]));
+    QCOMPARE(desk.count(QStringLiteral("房屋资料")), desk.houses - 1);
+    QCOMPARE(desk.dm->backups().size(), 2);
+    QVERIFY(desk.form->Panel1->isVisibleTo(desk.form.get()));
+}
+
+QTEST_MAIN(TstRestoreWindow)
+#include "tst_restore_window.moc"

@@ -8,7 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QStorageInfo>
 #include <QStringList>
 
 #include <unistd.h>
@@ -64,6 +66,38 @@ void flushToDisk(const QString &path)
         ::fsync(file.handle());
 }
 
+// A copy under its temporary name, with the journal the engine keeps
+// beside it while writing.
+void removePart(const QString &partPath)
+{
+    QFile::remove(partPath);
+    QFile::remove(partPath + QStringLiteral("-journal"));
+}
+
+// A copy cut short (the program killed, the machine off) leaves its
+// temporary files. One older than any copy takes to write is no longer
+// being written by anyone.
+void removeAbandonedCopies(const QString &folder, const QDateTime &now)
+{
+    const QDir dir(folder);
+    for (const QFileInfo &part : dir.entryInfoList({QStringLiteral("*.dx.part*")}, QDir::Files))
+        if (part.lastModified().secsTo(now) > 3600 || part.fileName().startsWith(backupFileName(now) + QStringLiteral(".part")))
+            QFile::remove(part.absoluteFilePath());
+}
+
+// The disk of the folder cannot hold the copy; empty when it can.
+QString roomProblem(const QString &folder, qint64 needed)
+{
+    const QStorageInfo disk(folder);
+    const qint64 available = disk.bytesAvailable();
+    if (!disk.isValid() || available < 0 || available >= needed)
+        return {};
+    const auto megabytes = [](qint64 bytes) { return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1); };
+    return QStringLiteral("备份文件夹") + quotedPath(folder) + QStringLiteral("所在的磁盘空间不够：备份约需")
+           + megabytes(needed) + QStringLiteral(" MB，只剩") + megabytes(available)
+           + QStringLiteral(" MB。请删除不用的文件，或换一个文件夹（例如U盘）。");
+}
+
 } // namespace
 
 QString writeCheckedCopy(Connection &source, const QString &folder, const QDateTime &made)
@@ -73,15 +107,26 @@ QString writeCheckedCopy(Connection &source, const QString &folder, const QDateT
                       + QStringLiteral("。请检查磁盘是否可写，或换一个文件夹。"));
     const QString finalPath = QDir(folder).filePath(backupFileName(made));
     const QString partPath = finalPath + QStringLiteral(".part");
-    QFile::remove(partPath);
+    removeAbandonedCopies(folder, made);
+    const qint64 needed = QFileInfo(source.path()).size();
+    if (const QString problem = roomProblem(folder, needed); !problem.isEmpty())
+        throw DbError(problem);
     try {
-        const RowCounts counts = copyWithCounts(source, partPath);
+        RowCounts counts;
+        try {
+            counts = copyWithCounts(source, partPath);
+        } catch (const DbError &error) {
+            // A disk that filled up meanwhile: the engine's words would
+            // speak of the data file.
+            const QString problem = roomProblem(folder, needed - QFileInfo(partPath).size());
+            throw DbError(problem.isEmpty() ? error.message() : problem);
+        }
         check(partPath, source.key(), counts);
         flushToDisk(partPath);
         if (QFile::exists(finalPath) || !QFile::rename(partPath, finalPath))
             throw DbError(QStringLiteral("不能把备份保存为") + quotedPath(finalPath) + QStringLiteral("。"));
     } catch (...) {
-        QFile::remove(partPath);
+        removePart(partPath);
         throw;
     }
     return finalPath;

@@ -4,13 +4,18 @@
 #include "platform/db/db_error.h"
 #include "safekeeping/backup_copy.h"
 #include "safekeeping/backup_rotation.h"
+#include "damage_file.h"
 #include "test_database.h"
 
 #include <QDir>
+#include <QThread>
 #include <QSet>
 #include <QtTest>
 
+#include <QProcess>
+
 #include <atomic>
+#include <random>
 #include <map>
 #include <thread>
 
@@ -23,6 +28,8 @@ private slots:
     void rotationOverManyDays();
     void copyIsOneMomentWhileAnotherConnectionWrites();
     void failedCopyLeavesNoFile();
+    void killedWhileCopying();
+    void aFullDiskIsToldAndLeavesNoFile();
 };
 
 void TstBackup::fileNames_data()
@@ -154,6 +161,92 @@ void TstBackup::failedCopyLeavesNoFile()
     }
     QVERIFY2(message.contains(QStringLiteral("不能建立备份文件夹")), qPrintable(message));
     QCOMPARE(QDir(place.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("备份")});
+}
+
+// Copies written one after another by another process, killed at random
+// moments until 100 copies were begun: the data file never changes, and every file under a
+// copy's name is a whole copy; what a kill cuts short lies only under the
+// temporary name, and the next copy clears it away.
+void TstBackup::killedWhileCopying()
+{
+    TestDatabase database;
+    SmallLandlord::fill(database);
+    // Enough rows that a copy takes a while to write and check.
+    database.db().execute(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<4000) "
+        "INSERT INTO LOGS (Log_date,Log_username,Log_table,Log_msg,Log_type) "
+        "SELECT '2011-04-01 08:00:00','张三','单据明细',printf('%0200d', i),'修改' FROM n"));
+    const int rows = database.count(QStringLiteral("LOGS"));
+    database.db().close();
+    const QByteArray before = fileBytes(database.path());
+    QTemporaryDir folder;
+    std::mt19937 random(20261213);
+    // A copy takes a few hundred milliseconds, most of it waiting for the
+    // disk to confirm the write.
+    std::uniform_int_distribution<int> moment(0, 900);
+    int made = 0, cut = 0;
+    for (int run = 0; made + run < 100; ++run) {
+        QProcess runner;
+        runner.start(qEnvironmentVariable("TENVORA_BIN_DIR") + QStringLiteral("/tv_backup_runner"),
+                     {database.path(), QString::fromUtf8(database.db().key()), folder.path(),
+                      QString::number(1900000000 + run * 1000)});
+        QVERIFY(runner.waitForStarted());
+        QThread::msleep(moment(random));
+        runner.kill();
+        QVERIFY(runner.waitForFinished());
+        const QString said = QString::fromUtf8(runner.readAllStandardOutput());
+        QVERIFY2(!said.contains(QStringLiteral("failed")), qPrintable(said));
+        made += said.count(QStringLiteral("made "));
+    }
+    cut = int(QDir(folder.path()).entryList({QStringLiteral("*.part*")}, QDir::Files).size());
+    QCOMPARE(fileBytes(database.path()), before);
+    const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+    QVERIFY(made > 0 && cut > 0); // the kills landed before, in and after copies
+    QVERIFY(files.size() >= made);
+    for (const QString &name : files) {
+        if (name.contains(QStringLiteral(".part")))
+            continue;
+        QVERIFY2(backupMadeAt(name).isValid(), qPrintable(name));
+        Connection copy(QDir(folder.path()).filePath(name), database.db().key());
+        QCOMPARE(copy.query(QStringLiteral("PRAGMA integrity_check")).value(0, 0).toString(), QStringLiteral("ok"));
+        QCOMPARE(copy.query(QStringLiteral("SELECT count(*) FROM LOGS")).value(0, 0).toInt(), rows);
+    }
+    // A copy cut short an hour ago is cleared by the next one.
+    const QStringList parts = QDir(folder.path()).entryList({QStringLiteral("*.part*")}, QDir::Files);
+    for (const QString &part : parts) {
+        QFile file(QDir(folder.path()).filePath(part));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
+    }
+    Connection source(database.path(), database.db().key());
+    writeCheckedCopy(source, folder.path(), QDateTime::currentDateTime());
+    QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.part*")}, QDir::Files), QStringList());
+}
+
+// A copy the disk cannot hold is refused in words that name the folder and
+// the room it needs; no file is left, under any name.
+void TstBackup::aFullDiskIsToldAndLeavesNoFile()
+{
+    TestDatabase database;
+    SmallLandlord::fill(database);
+    QTemporaryDir place;
+    const QString small = place.filePath(QStringLiteral("U盘"));
+    QVERIFY(QDir().mkpath(small));
+    if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                   QStringLiteral("size=16k"), QStringLiteral("tmpfs"), small})
+        != 0)
+        QSKIP("needs a small file system of its own: mounting one is not allowed here");
+    QString message;
+    try {
+        writeCheckedCopy(database.db(), small, QDateTime(QDate(2026, 1, 1), QTime(9, 0)));
+    } catch (const DbError &error) {
+        message = error.message();
+    }
+    const QStringList left = QDir(small).entryList(QDir::Files);
+    QProcess::execute(QStringLiteral("umount"), {small});
+    QVERIFY2(message.contains(QStringLiteral("所在的磁盘空间不够")) && message.contains(QStringLiteral("U盘")),
+             qPrintable(message));
+    QCOMPARE(left, QStringList());
 }
 
 QTEST_GUILESS_MAIN(TstBackup)

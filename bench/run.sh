@@ -84,3 +84,5 @@ done
 
 echo "== copies of the file beside cp, and the change log at 500,000 rows beside the C API (on a copy of the large file)"
 "$BIN/bench_safekeeping" "$WORK"
+echo "== closing the window after a session that changed data, beside the copy it writes"
+QT_QPA_PLATFORM=offscreen "$BIN/bench_close" "$WORK" 2>/dev/null

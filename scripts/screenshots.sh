@@ -146,6 +146,14 @@ xdotool click --repeat 2 --delay 80 1; sleep 0.5
 snap payee-modify
 xdotool key Escape
 
+# The overview: who owes and how much; a double-click on the first overdue
+# house opens its consumption chart.
+page 717
+snap overview
+at 60 118; xdotool click 1; sleep 0.3
+xdotool click --repeat 2 --delay 80 1; sleep 0.8
+snap chart
+
 # The report window from "报表" on the bill page: the last 30 days' bills by
 # rental date, as "查询" lists them.
 page 92

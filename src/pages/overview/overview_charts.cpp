@@ -88,7 +88,8 @@ QChart *consumption(const QString &address, const QList<TDM1::BillUse> &uses)
                      {"燃气（方）", &TDM1::BillUse::gas, QColor(200, 60, 60)}};
 
     auto *x = new QDateTimeAxis;
-    x->setFormat(QStringLiteral("yyyy-MM"));
+    // Ticks are spread evenly over the time, not at months: whole dates.
+    x->setFormat(QStringLiteral("yyyy-MM-dd"));
     x->setLabelsFont(skin::font(10));
     x->setLabelsAngle(-60);
     QValueAxis *y = valueAxis(QStringLiteral("用量"));
@@ -113,7 +114,7 @@ QChart *consumption(const QString &address, const QList<TDM1::BillUse> &uses)
         // A month's margin on each side keeps the first and last point clear
         // of the axes; one bill alone still gets a span to stand in.
         x->setRange(uses.constFirst().start.addMonths(-1).startOfDay(), uses.constLast().start.addMonths(1).startOfDay());
-        x->setTickCount(std::min<int>(int(uses.size()) + 2, 13));
+        x->setTickCount(std::min<int>(int(uses.size()) + 2, 10));
     }
     fitValues(y, lowest, highest);
     return chart;

@@ -29,6 +29,7 @@
 namespace {
 
 constexpr int overdueWarningDays = 30;
+constexpr const char *money = "0.00";
 // Every date on the due-soon list is within its 60 days: all show yellow.
 constexpr int dueSoonWarningDays = 61;
 
@@ -42,9 +43,9 @@ std::vector<GridColumn> overdueColumns()
             listColumn("电话", 150),
             listColumn("租金交至", 85, Qt::AlignLeft, "yyyy-MM-dd"),
             listColumn("欠租天数", 70, Qt::AlignRight),
-            listColumn("房租", 80, Qt::AlignRight, "", {}, "最新房租"),
-            listColumn("合计金额", 90, Qt::AlignRight, "", {}, "最新合计"),
-            listColumn("估计欠款", 100, Qt::AlignRight, "", sumFooter)};
+            listColumn("房租", 80, Qt::AlignRight, money, {}, "最新房租"),
+            listColumn("合计金额", 90, Qt::AlignRight, money, {}, "最新合计"),
+            listColumn("估计欠款", 100, Qt::AlignRight, money, sumFooter)};
 }
 
 std::vector<GridColumn> dueSoonColumns()

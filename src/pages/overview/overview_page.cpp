@@ -26,6 +26,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 constexpr int overdueWarningDays = 30;
@@ -64,6 +66,14 @@ std::vector<GridColumn> vacantColumns()
             listColumn("空置自", 85, Qt::AlignLeft, "yyyy-MM-dd", {}, "空置自（末张单据止）"),
             listColumn("空置天数", 70, Qt::AlignRight),
             listColumn("备注", 400)};
+}
+
+// A chart view lets go of its chart when it gets another, without
+// deleting it: the old one goes here.
+void replaceChart(QChartView *view, QChart *chart)
+{
+    std::unique_ptr<QChart> old(view->chart());
+    view->setChart(chart);
 }
 
 QChartView *makeChartView(const char *name, QWidget *parent)
@@ -190,7 +200,7 @@ void OverviewPage::refresh()
     try {
         Figures->showFigures(dm.openOverview());
         const QDate today = AppClock::now().date();
-        MonthChart->setChart(overviewChart::monthlyTotals(dm.monthlyTotals(today, chartMonths)));
+        replaceChart(MonthChart, overviewChart::monthlyTotals(dm.monthlyTotals(today, chartMonths)));
         fillChoices();
     } catch (const DbError &error) {
         MsgInfo(error.message());
@@ -204,8 +214,8 @@ void OverviewPage::showUseOf(const QString &address)
         ChartHouse->setCurrentIndex(ChartHouse->findText(address));
     }
     try {
-        UseChart->setChart(overviewChart::consumption(address, address.isEmpty() ? QList<TDM1::BillUse>()
-                                                                                   : dm.consumptionOf(address)));
+        replaceChart(UseChart, overviewChart::consumption(address, address.isEmpty() ? QList<TDM1::BillUse>()
+                                                                                      : dm.consumptionOf(address)));
     } catch (const DbError &error) {
         MsgInfo(error.message());
     }

@@ -7,10 +7,14 @@
 #include "platform/ui/skin.h"
 
 #include <QChartView>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPrinter>
+#include <QResizeEvent>
+
+#include <algorithm>
 
 namespace chartOutput {
 
@@ -55,7 +59,15 @@ void paintPage(QPrinter &printer, QChartView &chart, const QString &title, const
     const qreal lineHeight = painter.fontMetrics().height() * 1.4;
     painter.drawText(QRectF(area.left(), area.top() + headingHeight, area.width(), lineHeight), Qt::AlignLeft, time);
     const QRectF picture = area.adjusted(0, headingHeight + lineHeight, 0, 0);
+    // Laid out for the page's shape for a moment, so the chart fills the
+    // page instead of keeping the shape it has on screen.
+    const QSize onScreen = chart.size();
+    const int width = std::max(onScreen.width(), 900);
+    chart.resize(width, int(width * picture.height() / picture.width()));
+    QResizeEvent laidOut(chart.size(), onScreen);
+    QCoreApplication::sendEvent(&chart, &laidOut);
     chart.render(&painter, picture, chart.viewport()->rect(), Qt::KeepAspectRatio);
+    chart.resize(onScreen);
 }
 
 } // namespace

@@ -65,7 +65,8 @@ QChart *monthlyTotals(const QList<TDM1::MonthTotal> &months)
 
     auto *x = new QBarCategoryAxis;
     x->append(labels);
-    x->setLabelsAngle(-60);
+    // Upright the 24 labels fit their narrow places; slanted they are cut.
+    x->setLabelsAngle(-90);
     x->setLabelsFont(skin::font(10));
     QValueAxis *y = valueAxis(QStringLiteral("元"));
     chart->addAxis(x, Qt::AlignBottom);

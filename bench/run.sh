@@ -29,6 +29,11 @@ for run in $(seq "$RUNS"); do
 done
 
 for run in $(seq "$RUNS"); do
+  echo "== the overview: lists, figures and charts, beside the C API (run $run of $RUNS)"
+  QT_QPA_PLATFORM=offscreen "$BIN/bench_overview" "$WORK" 2>/dev/null
+done
+
+for run in $(seq "$RUNS"); do
   echo "== data grid over all bills: show, sort, keys (run $run of $RUNS)"
   QT_QPA_PLATFORM=offscreen "$BIN/bench_grid" "$WORK" 2>/dev/null
 done

@@ -116,7 +116,7 @@ give_up_edit save-changes
 
 # The page "单据格式": the unprinted bills on the left, the selected bill's
 # receipt in the preview.
-xdotool mousemove "$((X + 700))" "$((Y + 75))"; xdotool click 1
+xdotool mousemove "$((X + 592))" "$((Y + 75))"; xdotool click 1
 sleep 1
 snap format-page
 
@@ -132,23 +132,31 @@ done
 # The registers: houses (with a new one being added), tenants, and the
 # payees with an account open for changing its rights.
 page() { xdotool mousemove "$((X + $1))" "$((Y + 75))"; xdotool click 1; sleep 0.8; }
-page 255
+page 217
 snap houses
 at 235 464; xdotool click 1; sleep 0.3
 xdotool type --delay 40 "幸福里3栋101"
 snap house-add
 give_up_edit
-page 405
+page 342
 snap tenants
-page 555
+page 467
 at 60 30; xdotool click 1; sleep 0.3
 xdotool click --repeat 2 --delay 80 1; sleep 0.5
 snap payee-modify
 xdotool key Escape
 
+# The overview: who owes and how much; a double-click on the first overdue
+# house opens its consumption chart.
+page 717
+snap overview
+at 60 118; xdotool click 1; sleep 0.3
+xdotool click --repeat 2 --delay 80 1; sleep 0.8
+snap chart
+
 # The report window from "报表" on the bill page: the last 30 days' bills by
 # rental date, as "查询" lists them.
-page 105
+page 92
 at 918 221; xdotool click 1
 report=$(timeout 30 xdotool search --sync --onlyvisible --name '^报表$' | head -1) || true
 [ -n "$report" ] || { echo "the report window did not appear" >&2; exit 1; }

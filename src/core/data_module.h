@@ -11,6 +11,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/sql_text.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QObject>
@@ -231,6 +232,60 @@ public:
     // number later says the file was changed meanwhile.
     qint64 lastLogRow();
 
+    // --- the landlord's overview ---------------------------------------------
+    // Three lists as of the clock's day, each a house once, whatever the
+    // number of its tenants. A house is let when the tenant register names
+    // a tenant of it or its 目前租户 is filled in; it is paid up to the
+    // newest period end of its bills.
+    // 欠租: let houses paid up to before today, or never billed (their
+    // dates and estimate empty), the longest overdue first. The estimate
+    // is the newest bill's total for each period started since the paid-up
+    // date, periods following on as "添加" sets them.
+    Dataset &overdueList() { return CDSOverdue; }
+    // 即将到期: let houses paid up to a day from today to 30 days on, and
+    // contracts of let houses ending from today to 60 days on; a house can
+    // stand twice, once for each.
+    Dataset &dueSoonList() { return CDSDueSoon; }
+    // 空置: houses nobody rents, empty since their last bill's period end.
+    Dataset &vacantList() { return CDSVacant; }
+    // Money in whole cents, summed as such, so that no figure is a cent off.
+    struct OverviewFigures {
+        qint64 houses = 0, let = 0, vacant = 0, overdue = 0;
+        qint64 owedCents = 0;        // the overdue list's estimates
+        qint64 thisMonthCents = 0;   // bills whose period starts this month
+        qint64 lastMonthCents = 0;
+    };
+    // The three lists (re)opened and the figures above them. A list that
+    // cannot be read throws DbError, with the lists closed.
+    OverviewFigures openOverview();
+    struct MonthTotal {
+        QDate month; // its first day
+        qint64 cents = 0;
+    };
+    // The billed total of each month, by the month a bill's period starts,
+    // oldest first, ending with `lastMonth`; a month without bills is 0.
+    QList<MonthTotal> monthlyTotals(const QDate &lastMonth, int months);
+    // What one bill of a house used of each utility, by its period.
+    struct BillUse {
+        qint64 number = 0;
+        QDate start, end;
+        double electricity = 0, water = 0, gas = 0;
+    };
+    // The bills of a house in the order of their periods.
+    QList<BillUse> consumptionOf(const QString &address);
+    static QString overdueQuery();
+    static QString dueSoonQuery();
+    static QString vacantQuery();
+    static QString houseCountQuery();
+    static QString monthlyTotalsQuery(const QDate &from, const QDate &until);
+    static QString consumptionQuery(const QString &address);
+
+private:
+    QueryDataset CDSOverdue{QStringLiteral("CDSOverdue"), this};
+    QueryDataset CDSDueSoon{QStringLiteral("CDSDueSoon"), this};
+    QueryDataset CDSVacant{QStringLiteral("CDSVacant"), this};
+
+public:
     // --- statement texts, for tests and benchmarks ----------------------------
     static QString houseListQuery(bool withDeposit);
     static QString billsOfHouseQuery(const QString &address);

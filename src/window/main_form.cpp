@@ -8,6 +8,7 @@
 #include "pages/format/batch_print_frame.h"
 #include "pages/format/format_page.h"
 #include "pages/format/receipt_reports.h"
+#include "pages/overview/overview_page.h"
 #include "pages/registers/house_page.h"
 #include "window/main_backdrop.h"
 #include "window/nav_strip.h"
@@ -42,6 +43,7 @@
 namespace {
 
 constexpr int clockInterval = 60000;
+constexpr int overviewPage = 5;
 // The part of the navigation strip that a change of selection repaints.
 const QRect navigationArea(QPoint(28, 43), QPoint(784, 104));
 
@@ -125,8 +127,9 @@ void TMFormX12::createPages()
     TabSheet2 = new TenantPage(dm_, state_);
     TabSheet4 = new PayeePage(dm_, state_);
     TabSheet5 = new FormatPage(dm_, state_, *frxReport1);
+    TabSheet6 = new OverviewPage(dm_, state_);
     BatPrnFrame = TabSheet5->BatPrnFrame;
-    pages_ = {TabSheet1, TabSheet3, TabSheet2, TabSheet4, TabSheet5};
+    pages_ = {TabSheet1, TabSheet3, TabSheet2, TabSheet4, TabSheet5, TabSheet6};
     for (MainPage *page : pages_)
         PageControl1->addWidget(page);
     PageControl1->setCurrentIndex(0);
@@ -150,8 +153,8 @@ void TMFormX12::connectPages()
     connect(TabSheet5, &FormatPage::designRequested, this, &TMFormX12::design);
     connect(TabSheet3, &HousePage::designRequested, this, &TMFormX12::design);
     connect(TabSheet1, &BillPage::reportsRequested, this, [this] { ShowReportForm(dm_, this); });
-    for (RegisterPage *page : std::initializer_list<RegisterPage *>{TabSheet3, TabSheet2}) {
-        connect(page, &RegisterPage::printListRequested, this, [this](DataGrid *list, const QString &title) {
+    for (MainPage *page : std::initializer_list<MainPage *>{TabSheet3, TabSheet2, TabSheet6}) {
+        connect(page, &MainPage::printListRequested, this, [this](DataGrid *list, const QString &title) {
             PrintDBGridEh1->setGrid(list);
             try {
                 PrintGridPreview(*PrintDBGridEh1, title, dm_);
@@ -159,7 +162,7 @@ void TMFormX12::connectPages()
                 MsgInfo(QString::fromStdString(error.what()));
             }
         });
-        connect(page, &RegisterPage::exportListRequested, this,
+        connect(page, &MainPage::exportListRequested, this,
                 [this](DataGrid *list, const QString &title) { ExportGridToXls(*list, title, dm_, this); });
     }
 }
@@ -220,6 +223,9 @@ void TMFormX12::EnterSession()
 void TMFormX12::Init()
 {
     PageVisible.fill(true);
+    // The overview shows every house's money: a user without the right to
+    // reports is not offered it at all, rather than a tab that only refuses.
+    PageVisible[overviewPage] = (state_.UserRights & rights::Reports) != 0;
     CurPage = 0;
     SetLVButton(0);
     repaint();

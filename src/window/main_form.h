@@ -14,6 +14,7 @@ class FormatPage;
 class GridPrinter;
 class HousePage;
 class MainPage;
+class OverviewPage;
 class PayeePage;
 class QFrame;
 class QLabel;
@@ -28,7 +29,7 @@ class TenantPage;
 
 // The program's one long-lived window: frameless, 1015 x 607, with the
 // title strip that drags it, the navigation strip whose picture buttons
-// choose one of five pages, the close area and the clock. It owns the
+// choose one of six pages, the close area and the clock. It owns the
 // state the pages share and hands it to the data module. Its start-up
 // timer runs the login; a failed or abandoned login closes it, which ends
 // the program. Until the login succeeds no page and no button is shown.
@@ -54,6 +55,7 @@ public:
     TenantPage *TabSheet2;
     PayeePage *TabSheet4;
     FormatPage *TabSheet5;
+    OverviewPage *TabSheet6; // for users with the right to reports
     ReceiptReports *receipts;
     ReportEngine *frxReport1; // receipts of bills, data link "DB1"
     ReportEngine *frxReport2; // deposit receipts, data link "YJ1"
@@ -73,7 +75,7 @@ public:
     void EnterSession();
     // Fills the pages after login; runs once.
     void Init();
-    // Shows page `index` (0..4, in PageControl1's order).
+    // Shows page `index` (0..5, in PageControl1's order).
     void SetLVButton(int index);
     // A press on the window or the title, in the pressed widget's
     // coordinates: the title strip drags, the navigation strip selects.

@@ -14,7 +14,7 @@ namespace {
 
 const QStringList captions = {QStringLiteral("单据打印"), QStringLiteral("房屋管理"),
                               QStringLiteral("租户管理"), QStringLiteral("收银管理"),
-                              QStringLiteral("单据格式")};
+                              QStringLiteral("单据格式"), QStringLiteral("概况")};
 
 // A tab whose lower edge opens into the white content frame below it.
 QPainterPath tabOutline(const QRectF &r, qreal radius)
@@ -68,10 +68,10 @@ QPixmap paint(int page, bool selected)
         text = QColor(255, 255, 255);
     }
 
-    paintIcon(p, page, QRectF(16, 15, 30, 30), ink, accent);
+    paintIcon(p, page, QRectF(11, 16, 28, 28), ink, accent);
     p.setPen(text);
     p.setFont(skin::font(15, true));
-    p.drawText(QRectF(52, 8, 94, 46), Qt::AlignVCenter | Qt::AlignLeft, captions.value(page));
+    p.drawText(QRectF(44, 8, pictureSize.width() - 48, 46), Qt::AlignVCenter | Qt::AlignLeft, captions.value(page));
     return pixmap;
 }
 

@@ -188,22 +188,24 @@ void TstMainWindow::pressInNavigationStrip_data()
     // Heights: only 51..99 is the strip.
     QTest::newRow("y 50 is above the strip") << 2 << QPoint(100, 50) << 2;
     QTest::newRow("y 51 is the strip") << 2 << QPoint(100, 51) << 0;
-    QTest::newRow("y 99 is the strip") << 0 << QPoint(700, 99) << 4;
+    QTest::newRow("y 99 is the strip") << 0 << QPoint(600, 99) << 4;
     QTest::newRow("y 100 is below the strip") << 2 << QPoint(100, 100) << 2;
     QTest::newRow("y 35 under the title") << 2 << QPoint(100, 35) << 2;
-    // Columns: each slot's edges are dead.
+    // Columns: six slots of 125 from x 30; each slot's edges are dead.
     QTest::newRow("x 30 left of the first slot") << 2 << QPoint(30, 60) << 2;
     QTest::newRow("x 31 first slot") << 2 << QPoint(31, 60) << 0;
-    QTest::newRow("x 179 first slot") << 2 << QPoint(179, 60) << 0;
-    QTest::newRow("x 180 between slots") << 2 << QPoint(180, 60) << 2;
-    QTest::newRow("x 181 second slot") << 0 << QPoint(181, 60) << 1;
-    QTest::newRow("x 330 between slots") << 0 << QPoint(330, 60) << 0;
-    QTest::newRow("x 331 third slot") << 0 << QPoint(331, 60) << 2;
-    QTest::newRow("x 480 between slots") << 0 << QPoint(480, 60) << 0;
-    QTest::newRow("x 481 fourth slot") << 0 << QPoint(481, 60) << 3;
-    QTest::newRow("x 630 between slots") << 0 << QPoint(630, 60) << 0;
-    QTest::newRow("x 631 fifth slot") << 0 << QPoint(631, 60) << 4;
-    QTest::newRow("x 779 fifth slot") << 0 << QPoint(779, 60) << 4;
+    QTest::newRow("x 154 first slot") << 2 << QPoint(154, 60) << 0;
+    QTest::newRow("x 155 between slots") << 2 << QPoint(155, 60) << 2;
+    QTest::newRow("x 156 second slot") << 0 << QPoint(156, 60) << 1;
+    QTest::newRow("x 280 between slots") << 0 << QPoint(280, 60) << 0;
+    QTest::newRow("x 281 third slot") << 0 << QPoint(281, 60) << 2;
+    QTest::newRow("x 405 between slots") << 0 << QPoint(405, 60) << 0;
+    QTest::newRow("x 406 fourth slot") << 0 << QPoint(406, 60) << 3;
+    QTest::newRow("x 530 between slots") << 0 << QPoint(530, 60) << 0;
+    QTest::newRow("x 531 fifth slot") << 0 << QPoint(531, 60) << 4;
+    QTest::newRow("x 655 between slots") << 0 << QPoint(655, 60) << 0;
+    QTest::newRow("x 656 sixth slot") << 0 << QPoint(656, 60) << 5;
+    QTest::newRow("x 779 sixth slot") << 0 << QPoint(779, 60) << 5;
     QTest::newRow("x 780 right of the last slot") << 1 << QPoint(780, 60) << 1;
     QTest::newRow("x 800 right of the last slot") << 1 << QPoint(800, 60) << 1;
 }
@@ -215,7 +217,7 @@ void TstMainWindow::pressInNavigationStrip()
     QFETCH(int, expectedPage);
 
     MainWindow w;
-    w.logIn(rights::Login | rights::ManageMasterData);
+    w.logIn(rights::Login | rights::ManageMasterData | rights::Reports);
     // Any button selects in the strip.
     for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
         w.form->CurPage = startPage;
@@ -230,14 +232,14 @@ void TstMainWindow::pressSkipsHiddenPages()
 {
     MainWindow w;
     w.logIn(rights::Login);
-    w.form->PageVisible = {true, false, true, false, true};
+    w.form->PageVisible = {true, false, true, false, true, false};
     // The visible buttons close ranks: slot 1 is page 2, slot 2 page 4.
     w.form->FormMouseDown(Qt::LeftButton, QPoint(200, 60));
     QCOMPARE(w.form->CurPage, 2);
-    w.form->FormMouseDown(Qt::LeftButton, QPoint(400, 60));
+    w.form->FormMouseDown(Qt::LeftButton, QPoint(340, 60));
     QCOMPARE(w.form->CurPage, 4);
     // A slot without a visible page keeps the selection.
-    w.form->FormMouseDown(Qt::LeftButton, QPoint(550, 60));
+    w.form->FormMouseDown(Qt::LeftButton, QPoint(450, 60));
     QCOMPARE(w.form->CurPage, 4);
     QCOMPARE(w.form->PageControl1->currentIndex(), 4);
 }
@@ -265,8 +267,9 @@ void TstMainWindow::initOpensListsAndFillsPayees()
     w.form->state().UserRights = rights::Login;
     w.form->Init();
 
-    for (bool visible : w.form->PageVisible)
-        QVERIFY(visible);
+    // Every page but the overview, which needs the right to reports.
+    for (int page = 0; page < TMFormX12::pageCount; ++page)
+        QCOMPARE(w.form->PageVisible[size_t(page)], page != 5);
     QCOMPARE(w.form->CurPage, 0);
     QCOMPARE(w.form->PageControl1->currentIndex(), 0);
     QCOMPARE(w.form->state().HouseKey, 0);
@@ -309,7 +312,7 @@ void TstMainWindow::formatPagePreviewsSelectedBill()
         return keys;
     };
     QVERIFY(!w.dm->billList().isEmpty());
-    w.form->FormMouseDown(Qt::LeftButton, QPoint(700, 60));
+    w.form->FormMouseDown(Qt::LeftButton, QPoint(600, 60));
     QCOMPARE(w.form->CurPage, 4);
     QCOMPARE(onShow(), QList<qint64>{selectedBill()});
     QCOMPARE(w.form->frxReport1->pageCount(), 1);

@@ -113,6 +113,12 @@ private slots:
         QTest::newRow("zeros, number as text") << "000000" << "'7'" << "000007";
         QTest::newRow("zeros, NULL") << "000000" << "NULL" << "";
         QTest::newRow("zeros, not a number") << "000000" << "'abc'" << "abc";
+        QTest::newRow("money, one decimal") << "0.00" << "1577.1" << "1577.10";
+        QTest::newRow("money, whole") << "0.00" << "4053" << "4053.00";
+        QTest::newRow("money, computed") << "0.00" << "0.1 + 0.2" << "0.30";
+        QTest::newRow("money, negative") << "0.00" << "-0.5" << "-0.50";
+        QTest::newRow("money, NULL") << "0.00" << "NULL" << "";
+        QTest::newRow("money, not a number") << "0.00" << "'abc'" << "abc";
         QTest::newRow("short date") << "yy-MM-dd" << "'2011-04-15'" << "11-04-15";
         QTest::newRow("short date of a date and time") << "yy-MM-dd" << "'2011-04-15 10:00:00'" << "11-04-15";
         QTest::newRow("long date of a date and time") << "yyyy-MM-dd" << "'2011-04-15 10:00:00'" << "2011-04-15";
@@ -192,21 +198,26 @@ private slots:
     {
         QTest::addColumn<QString>("rows");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("0.1 + 0.2") << "SELECT 0.1 AS amount UNION ALL SELECT 0.2" << "0.3";
+        QTest::addColumn<QString>("format");
+        QTest::newRow("0.1 + 0.2") << "SELECT 0.1 AS amount UNION ALL SELECT 0.2" << "0.3" << "";
+        QTest::newRow("0.1 + 0.2 as money") << "SELECT 0.1 AS amount UNION ALL SELECT 0.2" << "0.30" << "0.00";
         // Added one by one, the error grows past the digits shown.
         QTest::newRow("10,000 times 0.1")
             << "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000)"
                " SELECT 0.1 AS amount FROM n"
-            << "1000";
+            << "1000" << "";
     }
 
     void footerSumsOfFractions()
     {
         QFETCH(QString, rows);
         QFETCH(QString, shown);
+        QFETCH(QString, format);
         auto d = open(rows);
         DataGrid grid;
-        grid.setColumns({withFooter(column(QStringLiteral("amount")), GridFooter::Kind::Sum)});
+        GridColumn amount = withFooter(column(QStringLiteral("amount")), GridFooter::Kind::Sum);
+        amount.displayFormat = format;
+        grid.setColumns({amount});
         grid.setDataset(d.get());
         QCOMPARE(grid.footerText(0), shown);
         QVERIFY(qFuzzyCompare(grid.footerValue(0).toDouble(), shown.toDouble()));

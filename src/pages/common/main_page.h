@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 
+class DataGrid;
 class QDate;
 class TDM1;
 struct AppState;
@@ -43,6 +44,12 @@ public:
     // saved); false when he went back or the save failed, and the edit
     // stays open with what was typed.
     bool leaveOpenEdit();
+
+signals:
+    // The user asked for one of the page's lists on paper or in a
+    // spreadsheet, under its title; the window owns the printer.
+    void printListRequested(DataGrid *list, const QString &title);
+    void exportListRequested(DataGrid *list, const QString &title);
 
 protected:
     // What an open edit is called in the question, as "房屋资料".

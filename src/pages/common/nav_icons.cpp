@@ -102,6 +102,24 @@ void format(QPainter &p, const QColor &ink, const QColor &accent)
     p.restore();
 }
 
+// Bars rising on a base line, a trend line over them.
+void overview(QPainter &p, const QColor &ink, const QColor &accent)
+{
+    p.drawLine(QPointF(3, 29), QPointF(29, 29));
+    p.setBrush(accent);
+    const QRectF bars[] = {{5, 19, 5, 10}, {13.5, 13, 5, 16}, {22, 8, 5, 21}};
+    for (const QRectF &bar : bars)
+        p.drawRect(bar);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(ink, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath trend;
+    trend.moveTo(4, 14);
+    trend.lineTo(12, 8);
+    trend.lineTo(18, 10);
+    trend.lineTo(28, 3);
+    p.drawPath(trend);
+}
+
 } // namespace
 
 void paintIcon(QPainter &painter, int page, const QRectF &box, const QColor &ink, const QColor &accent)
@@ -118,6 +136,7 @@ void paintIcon(QPainter &painter, int page, const QRectF &box, const QColor &ink
     case 2: tenant(painter, ink, accent); break;
     case 3: payee(painter, ink, accent); break;
     case 4: format(painter, ink, accent); break;
+    case 5: overview(painter, ink, accent); break;
     default: break;
     }
     painter.restore();

@@ -4,7 +4,7 @@
 #include "binding/bound_panel.h"
 #include "core/data_module.h"
 #include "core/reopen_locate.h"
-#include "pages/registers/button_bar.h"
+#include "pages/common/button_bar.h"
 #include "pages/common/due_colour.h"
 #include "pages/common/fill_combo.h"
 #include "pages/common/list_grid.h"

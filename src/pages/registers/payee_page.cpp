@@ -2,7 +2,7 @@
 
 #include "binding/bound_panel.h"
 #include "core/data_module.h"
-#include "pages/registers/button_bar.h"
+#include "pages/common/button_bar.h"
 #include "pages/common/list_grid.h"
 #include "pages/common/panel_controls.h"
 #include "platform/db/db_error.h"

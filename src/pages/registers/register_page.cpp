@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int buttonTop = 6, buttonHeight = 29;
 constexpr int fieldHeight = 24;
 constexpr int captionGap = 4;
 constexpr int browsingColour = 16777215, editingColour = 12632256; // white, silver
@@ -77,17 +76,6 @@ void RegisterPage::lockPanels()
 {
     ClearPanel(*parts_.panel, false);
     showEditState(0);
-}
-
-void RegisterPage::addButtons(QFrame *bar, std::initializer_list<BarButton> buttons)
-{
-    for (const BarButton &b : buttons) {
-        b.button = new QPushButton(QString::fromUtf8(b.caption), bar);
-        b.button->setObjectName(QLatin1String(b.name));
-        b.button->setGeometry(b.x, buttonTop, b.width, buttonHeight);
-        b.button->setCursor(Qt::PointingHandCursor);
-        QObject::connect(b.button, &QPushButton::clicked, bar, b.click);
-    }
 }
 
 void RegisterPage::placeFields(QWidget *panel, std::initializer_list<PanelField> fields)

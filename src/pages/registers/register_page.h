@@ -34,12 +34,6 @@ public:
     bool isEditingRecord() const override { return isEditing(); }
     bool hasTypedChanges() const override;
 
-signals:
-    // The user asked for the page's list on paper or in a spreadsheet,
-    // under its title.
-    void printListRequested(DataGrid *list, const QString &title);
-    void exportListRequested(DataGrid *list, const QString &title);
-
 protected:
     RegisterPage(TDM1 &dataModule, AppState &sharedState, const char *pageName, QWidget *parent);
 
@@ -60,17 +54,6 @@ protected:
     };
     // Stacks list, panel and bar, and lets a change in the panel show "保存".
     void setRegister(Register parts);
-
-    struct BarButton {
-        QPushButton *&button;
-        const char *name;
-        const char *caption;
-        int x;
-        int width;
-        std::function<void()> click;
-    };
-    // Places the buttons on the bar at their x, all of one height.
-    static void addButtons(QFrame *bar, std::initializer_list<BarButton> buttons);
 
     // A caption to the left of its input control, which takes the place
     // and width given; the caption ends just before it.

@@ -3,6 +3,8 @@
 #include "platform/dataset/field_value.h"
 #include "platform/db/date_text.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <optional>
 
@@ -48,9 +50,13 @@ DisplayFormat::DisplayFormat(const QString &pattern) : pattern_(pattern)
 {
     if (pattern.isEmpty())
         return;
+    static const QRegularExpression decimals(QStringLiteral("^0\\.(0+)$"));
     if (pattern.count(QLatin1Char('0')) == pattern.size()) {
         kind_ = Kind::ZeroPadded;
         digits_ = int(pattern.size());
+    } else if (const QRegularExpressionMatch m = decimals.match(pattern); m.hasMatch()) {
+        kind_ = Kind::Decimals;
+        digits_ = int(m.capturedLength(1));
     } else {
         kind_ = Kind::Date;
     }
@@ -67,6 +73,13 @@ QString DisplayFormat::apply(const FieldValue &value) const
         if (const std::optional<qint64> number = wholeNumber(value.value()))
             return padded(*number, digits_);
         break;
+    case Kind::Decimals: {
+        bool ok = false;
+        const double real = value.value().toDouble(&ok);
+        if (ok && std::isfinite(real))
+            return number(real);
+        break;
+    }
     case Kind::Date: {
         const QDateTime moment = dateText::parse(value.value().toString());
         if (moment.isValid())
@@ -75,4 +88,9 @@ QString DisplayFormat::apply(const FieldValue &value) const
     }
     }
     return value.asString();
+}
+
+QString DisplayFormat::number(double value) const
+{
+    return kind_ == Kind::Decimals ? QString::number(value, 'f', digits_) : FieldValue::formatNumber(value);
 }

@@ -3,6 +3,7 @@
 #include "platform/dataset/column_sum.h"
 #include "platform/dataset/field_value.h"
 #include "platform/db/snapshot.h"
+#include "platform/grid/display_format.h"
 
 std::vector<FooterTotal> footerTotals(const Snapshot *rows, const std::vector<GridColumn> &columns)
 {
@@ -28,7 +29,7 @@ std::vector<FooterTotal> footerTotals(const Snapshot *rows, const std::vector<Gr
             if (field >= 0) {
                 const double sum = columnSum(rows->column(field));
                 total.value = sum;
-                total.text = FieldValue::formatNumber(sum);
+                total.text = DisplayFormat(columns[c].displayFormat).number(sum);
             }
             break;
         }

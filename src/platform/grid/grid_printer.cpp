@@ -62,6 +62,21 @@ void GridPrinter::setPreviewRunner(PreviewRunner runner)
     previewRunner() = std::move(runner);
 }
 
+void GridPrinter::runPreview(QPrinter &printer, const std::function<void(QPrinter *)> &paint, QWidget *parent)
+{
+    if (previewRunner()) {
+        previewRunner()(printer, paint);
+        return;
+    }
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowFlags(dialog.windowFlags() | Qt::WindowMinMaxButtonsHint);
+    // Large enough to read a page at once; its own size is a thumbnail.
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        dialog.resize(screen->availableSize() * 0.8);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
+    dialog.exec();
+}
+
 QString GridPrinter::withPageNumbers(QString line, int page, int pages)
 {
     line.replace(QLatin1String("&[Pages]"), QString::number(pages));
@@ -134,17 +149,7 @@ void GridPrinter::preview(QWidget *parent)
         if (!failed.isEmpty())
             problem = failed;
     };
-    if (previewRunner()) {
-        previewRunner()(printer, paintPages);
-    } else {
-        QPrintPreviewDialog dialog(&printer, parent);
-        dialog.setWindowFlags(dialog.windowFlags() | Qt::WindowMinMaxButtonsHint);
-        // Large enough to read a page at once; its own size is a thumbnail.
-        if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
-            dialog.resize(screen->availableSize() * 0.8);
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, paintPages);
-        dialog.exec();
-    }
+    runPreview(printer, paintPages, parent);
     layout_.reset();
     if (!problem.isEmpty())
         throw GridPrintError(problem.toStdString());

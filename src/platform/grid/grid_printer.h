@@ -65,6 +65,9 @@ public:
     using PreviewRunner = std::function<void(QPrinter &printer, const std::function<void(QPrinter *)> &paint)>;
     // An empty runner brings the real window back.
     static void setPreviewRunner(PreviewRunner runner);
+    // The preview window (or the runner standing in for it) for pages that
+    // `paint` draws: also for printouts that are not a grid's.
+    static void runPreview(QPrinter &printer, const std::function<void(QPrinter *)> &paint, QWidget *parent);
 
     // "&[Page]" and "&[Pages]" replaced in a block's line.
     static QString withPageNumbers(QString line, int page, int pages);

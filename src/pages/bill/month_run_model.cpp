@@ -28,7 +28,7 @@ int utilityOfColumn(int column, int *offset)
 
 QString shortDate(const QDate &day)
 {
-    return day.isValid() ? day.toString(QStringLiteral("yy-MM-dd")) : QString();
+    return day.isValid() ? day.toString(QStringLiteral("MM-dd")) : QString();
 }
 
 double sumOfOtherFees(const BillFields &fields)
@@ -141,8 +141,6 @@ QString MonthRunModel::text(int r, int column) const
         return row.address();
     case Tenant:
         return row.fields.value(QStringLiteral("租户姓名"));
-    case PaidUpTo:
-        return row.paidUpTo.isValid() ? dateText::date(row.paidUpTo) : QStringLiteral("未交");
     case Period:
         return shortDate(dateText::parse(row.fields.value(QStringLiteral("租金日期"))).date()) + QStringLiteral("至")
                + shortDate(dateText::parse(row.fields.value(QStringLiteral("至租金日期"))).date());
@@ -189,6 +187,9 @@ QVariant MonthRunModel::data(const QModelIndex &index, int role) const
             return QBrush(QColor(0xE8, 0xF4, 0xFF));
         return {};
     case Qt::ToolTipRole:
+        if (column == Address || column == Period)
+            return rows_[r].paidUpTo.isValid() ? QStringLiteral("租金交至 ") + dateText::date(rows_[r].paidUpTo)
+                                               : QStringLiteral("还没有交过租金");
         return column == Note || column == Capitals ? QVariant(text(r, column)) : QVariant();
     default:
         return {};
@@ -200,7 +201,7 @@ QVariant MonthRunModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     static const char *const titles[ColumnCount] = {
-        "开单", "住址", "租户", "租金交至", "租期",
+        "开单", "住址", "租户", "租期",
         "电上月", "电本月", "电实用", "电费",
         "水上月", "水本月", "水实用", "水费",
         "气上月", "气本月", "气实用", "燃气费",

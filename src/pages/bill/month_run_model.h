@@ -13,7 +13,7 @@ class MonthRunModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column {
-        Tick, Address, Tenant, PaidUpTo, Period,
+        Tick, Address, Tenant, Period,
         ElectricityLast, ElectricityCurrent, ElectricityUsed, ElectricityAmount,
         WaterLast, WaterCurrent, WaterUsed, WaterAmount,
         GasLast, GasCurrent, GasUsed, GasAmount,

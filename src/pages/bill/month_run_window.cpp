@@ -12,6 +12,9 @@
 #include "platform/ui/skin_panel.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -28,7 +31,7 @@
 
 namespace {
 
-constexpr int clientWidth = 1180, clientHeight = 640, stripHeight = 40, cornerEllipse = 20;
+constexpr int clientWidth = 1264, clientHeight = 660, stripHeight = 40, cornerEllipse = 20;
 const QColor panelColour(174, 214, 223);
 
 // A reading is typed as on the bill panel: digits, a point, a minus.
@@ -100,7 +103,9 @@ MonthRunWindow::MonthRunWindow(TDM1 &dataModule, const AppState &state, QWidget 
 {
     setObjectName(QStringLiteral("MonthRunWindow"));
     setWindowTitle(QStringLiteral("本月开单"));
-    makeFrameless(this, QSize(clientWidth, clientHeight), cornerEllipse);
+    // As wide as every column needs, where the screen has room.
+    const QSize room = screen() ? screen()->availableGeometry().size() - QSize(16, 16) : QSize(clientWidth, clientHeight);
+    makeFrameless(this, QSize(clientWidth, clientHeight).boundedTo(room), cornerEllipse);
     setFont(skin::font(12));
     setStyleSheet(skin::panelStyleSheet());
     buildControls();
@@ -114,13 +119,13 @@ void MonthRunWindow::buildControls()
     title->setFont(skin::font(16));
     auto *close = new CloseArea(this);
     close->setObjectName(QStringLiteral("CloseArea"));
-    close->setGeometry(clientWidth - 37, 7, 26, 24);
+    close->setGeometry(width() - 37, 7, 26, 24);
     connect(close, &CloseArea::closeRequested, this, &MonthRunWindow::reject);
     (new DragStrip(this))->addHandle(title);
 
     auto *panel = new SkinPanel(panelColour, this);
     panel->setObjectName(QStringLiteral("RunPanel"));
-    panel->setGeometry(4, stripHeight, clientWidth - 8, clientHeight - stripHeight - 4);
+    panel->setGeometry(4, stripHeight, width() - 8, height() - stripHeight - 4);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(10, 8, 10, 10);
     column->setSpacing(8);
@@ -157,8 +162,8 @@ void MonthRunWindow::buildControls()
     RunGrid->verticalHeader()->hide();
     RunGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     RunGrid->horizontalHeader()->setStretchLastSection(true);
-    const int widths[MonthRunModel::ColumnCount] = {36, 110, 70, 78, 118, 58, 62, 50, 56, 58, 62, 50, 56,
-                                                    58, 62, 50, 56, 56, 60, 70, 200, 120};
+    const int widths[MonthRunModel::ColumnCount] = {34, 84, 58, 88, 50, 56, 42, 50, 50, 56, 42, 50,
+                                                    50, 56, 42, 50, 54, 58, 70, 124, 60};
     for (int c = 0; c < MonthRunModel::ColumnCount; ++c)
         RunGrid->setColumnWidth(c, widths[c]);
     column->addWidget(RunGrid, 1);
@@ -361,4 +366,10 @@ void MonthRunWindow::showEvent(QShowEvent *event)
     if (!event->spontaneous() && !testAttribute(Qt::WA_Moved))
         centreOnOwner(this);
     QDialog::showEvent(event);
+    // The grid was scrolled to the reading before it had its width: the
+    // houses' names come back into view.
+    QTimer::singleShot(0, this, [this] {
+        RunGrid->horizontalScrollBar()->setValue(0);
+        RunGrid->scrollTo(RunGrid->currentIndex());
+    });
 }

@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -266,11 +267,12 @@ void TstMonthRun::refusedRowStoresNothing()
     const int refused = rowOf(window.model(), QStringLiteral("D404"));
     typeReadings(window.model(), refused, {reading});
 
-    MessageScript messages;
+    // A reading the file cannot take reads as 0, below last month's: that
+    // doubt is answered first.
+    MessageScript messages({MsgYes});
     QVERIFY(!window.saveAll());
-    QCOMPARE(messages.texts.size(), 1);
-    QVERIFY2(messages.texts[0].contains(QStringLiteral("D404")) && messages.texts[0].contains(reason),
-             qPrintable(messages.texts[0]));
+    const QString refusal = messages.texts.value(messages.texts.size() - 1);
+    QVERIFY2(refusal.contains(QStringLiteral("D404")) && refusal.contains(reason), qPrintable(refusal));
     QCOMPARE(desk.bills(), bills);
     QCOMPARE(desk.logs(), logs);
     QVERIFY(window.savedBills().isEmpty());
@@ -365,7 +367,8 @@ void TstMonthRun::typingGoesDownTheColumn()
     QTableView *grid = window.RunGrid;
     QCOMPARE(grid->currentIndex(), window.model().index(0, MonthRunModel::ElectricityCurrent));
     // Typing replaces the reading carried over; Enter takes it and opens the next house's.
-    QTest::keyClicks(grid, QStringLiteral("2080"));
+    QTest::keyClick(grid, Qt::Key_2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("080"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QTRY_COMPARE(grid->currentIndex(), window.model().index(1, MonthRunModel::ElectricityCurrent));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1600"));

@@ -1,0 +1,69 @@
+// Times the month run on a copy of a large Data.dx, in the real main window
+// (offscreen), beside the engine's C API running the same statements:
+//   bench_month_run [folder]
+// The copy lives in a temporary folder, so the saves leave the file alone.
+
+#include "bench_support.h"
+#include "core/data_module.h"
+#include "core/rights.h"
+#include "pages/bill/month_run_model.h"
+#include "pages/bill/month_run_window.h"
+#include "platform/db/connection.h"
+#include "window_bench.h"
+
+#include <QSpinBox>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    WindowBench bench(argc, argv, rights::Login | rights::AddBill);
+    if (!bench.copied)
+        return 1;
+    TDM1 &dm = bench.dm;
+    CApiReader &capi = *bench.capi;
+    // Far enough ahead that every let house is due.
+    constexpr int days = 62;
+
+    const QString query = TDM1::monthRunQuery(days);
+    std::printf("query plan of the month run's houses:\n");
+    const Snapshot plan = benchConnection().query(QStringLiteral("EXPLAIN QUERY PLAN ") + query);
+    for (int r = 0; r < plan.rowCount(); ++r)
+        std::printf("  %s\n", qPrintable(plan.value(r, plan.columnCount() - 1).toString()));
+
+    MonthRunWindow window(dm, bench.form.state());
+    {
+        const QSignalBlocker quiet(window.DaysBox);
+        window.DaysBox->setValue(days);
+    }
+    printTimings("month run grid prefilled (houses read, rows computed)",
+                 compare(10, [&] { window.loadHouses(); }, [&] { capi.readAll(query.toUtf8()); }));
+    const MonthRunModel &model = window.model();
+    std::printf("  %d houses in the run\n", model.rowCount());
+
+    // 保存全部: the stored values built from every row, then one transaction.
+    const auto newBills = [&] {
+        QList<TDM1::NewBill> bills;
+        for (int row = 0; row < model.rowCount(); ++row)
+            bills.append({model.rows().at(row).address(), monthRunBillValues(model.rows().at(row), model.figures(row))});
+        return bills;
+    };
+    const QList<TDM1::NewBill> sample = newBills();
+    const QByteArray insert = rowStatement::insertBill([&] {
+        RowValues row = sample.front().row;
+        row.set(QStringLiteral("单号"), sqlLiteral(QStringLiteral("1")));
+        return row;
+    }()).str().toUtf8();
+    const QByteArray logRow = "INSERT INTO LOGS (Log_date,Log_username,Log_table,Log_msg,Log_type,Log_linkID) "
+                              "VALUES (NOW(),'张三','单据明细','bench','添加','-1')";
+    printTimings("保存全部 of the run's bills (values, numbers, log rows, checks)",
+                 compare(3, [&] { dm.saveNewBills(newBills()); }, [&] {
+                     capi.readAll("BEGIN");
+                     for (int i = 0; i < sample.size(); ++i) {
+                         capi.readAll(insert);
+                         capi.readAll(logRow);
+                     }
+                     capi.readAll("COMMIT");
+                 }));
+    return 0;
+}

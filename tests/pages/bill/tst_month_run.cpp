@@ -9,6 +9,8 @@
 #include "platform/db/date_text.h"
 #include "platform/db/sql_text.h"
 #include "main_desk.h"
+#include "pages/format/print_progress_window.h"
+#include "pdf_words.h"
 #include "message_script.h"
 #include "modal_driver.h"
 
@@ -47,6 +49,8 @@ void landlord(TestDatabase &d)
     b.issuer = QStringLiteral("李四");
     b.payee = QStringLiteral("李四");
     d.add().add(b);
+    // The landlord's receipt, where the login looks for it.
+    QFile::copy(QStringLiteral(ASSETS_DIR "/收据.fr3"), d.folder() + QStringLiteral("/收据.fr3"));
 }
 
 struct RunDesk : MainDesk {
@@ -135,6 +139,8 @@ private slots:
     void typingGoesDownTheColumn();
     void closingWithTypedReadingsAsks();
     void withoutRightToAdd();
+    void receiptsPrintAsOneBatch_data();
+    void receiptsPrintAsOneBatch();
     void killDuringSaveLeavesAllOrNothing();
 };
 
@@ -425,6 +431,60 @@ void TstMonthRun::withoutRightToAdd()
     desk.panel()->MonthRunButton->click();
     QCOMPARE(messages.texts, QStringList{QStringLiteral("您没有【添加租金单据】的权限！")});
     QCOMPARE(watch.seen(), 0);
+}
+
+void TstMonthRun::receiptsPrintAsOneBatch_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("to the end") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+void TstMonthRun::receiptsPrintAsOneBatch()
+{
+    QFETCH(bool, cancel);
+    RunDesk desk;
+    const QString paper = desk.database.folder() + QStringLiteral("/paper.pdf");
+    PdfPrinter printer(paper);
+    const auto printed = [&] {
+        return desk.stored(QStringLiteral("SELECT group_concat(住址||':'||IFNULL(Prn_Count,0)) FROM "
+                                          "(SELECT 住址, Prn_Count FROM 单据明细 WHERE 单号>8 ORDER BY 单号)"));
+    };
+    const QString before = desk.stored(QStringLiteral("SELECT sum(IFNULL(Prn_Count,0)) FROM 单据明细"));
+    // "取消" as soon as the progress window takes clicks.
+    QTimer canceller;
+    QObject::connect(&canceller, &QTimer::timeout, [&canceller] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *progress = qobject_cast<PrintProgressWindow *>(w); progress && progress->isVisible()) {
+                progress->CancelButton->click();
+                canceller.stop();
+            }
+    });
+    if (cancel)
+        canceller.start(0);
+    onNextModal([&](QDialog &dialog) {
+        auto &run = static_cast<MonthRunWindow &>(dialog);
+        QCOMPARE(run.model().rowCount(), 2);
+        MessageScript yes({MsgYes});
+        QVERIFY(run.saveAll());
+    });
+    desk.panel()->MonthRunButton->click();
+
+    if (cancel) {
+        // Nothing reached paper, so nothing is counted.
+        QCOMPARE(printed(), QStringLiteral("B202:0,D404:0"));
+        QCOMPARE(desk.stored(QStringLiteral("SELECT sum(IFNULL(Prn_Count,0)) FROM 单据明细 WHERE 单号<=8")), before);
+        return;
+    }
+    QCOMPARE(printed(), QStringLiteral("B202:1,D404:1"));
+    QCOMPARE(desk.stored(QStringLiteral("SELECT sum(IFNULL(Prn_Count,0)) FROM 单据明细 WHERE 单号<=8")), before);
+    if (!hasPdfToText())
+        QSKIP("pdftotext is missing");
+    QStringList words;
+    for (const PdfWord &w : pdfWords(paper))
+        words << w.text;
+    const QString text = words.join(u' ');
+    QVERIFY2(text.contains(QStringLiteral("B202")) && text.contains(QStringLiteral("D404")), qPrintable(text));
 }
 
 void TstMonthRun::killDuringSaveLeavesAllOrNothing()

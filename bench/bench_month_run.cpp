@@ -5,19 +5,30 @@
 
 #include "bench_support.h"
 #include "core/data_module.h"
+#include "core/print_count.h"
 #include "core/rights.h"
+#include "pages/format/batch_print_frame.h"
+#include "platform/report/report_engine.h"
 #include "pages/bill/month_run_model.h"
 #include "pages/bill/month_run_window.h"
 #include "platform/db/connection.h"
 #include "window_bench.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QSpinBox>
 
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
-    WindowBench bench(argc, argv, rights::Login | rights::AddBill);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // The receipts' template goes into the copy's folder, where the login
+    // loads it from.
+    WindowBench bench(argc, argv, rights::Login | rights::AddBill, [](TDM1 &) {
+        QFile::copy(QStringLiteral(ASSETS_DIR "/收据.fr3"), QStringLiteral("收据.fr3"));
+    });
     if (!bench.copied)
         return 1;
     TDM1 &dm = bench.dm;
@@ -56,8 +67,13 @@ int main(int argc, char **argv)
     }()).str().toUtf8();
     const QByteArray logRow = "INSERT INTO LOGS (Log_date,Log_username,Log_table,Log_msg,Log_type,Log_linkID) "
                               "VALUES (NOW(),'张三','单据明细','bench','添加','-1')";
+    QList<qint64> saved;
     printTimings("保存全部 of the run's bills (values, numbers, log rows, checks)",
-                 compare(3, [&] { dm.saveNewBills(newBills()); }, [&] {
+                 compare(3, [&] {
+                     saved.clear();
+                     for (const TDM1::StoredBill &s : dm.saveNewBills(newBills()))
+                         saved << s.key;
+                 }, [&] {
                      capi.readAll("BEGIN");
                      for (int i = 0; i < sample.size(); ++i) {
                          capi.readAll(insert);
@@ -65,5 +81,26 @@ int main(int argc, char **argv)
                      }
                      capi.readAll("COMMIT");
                  }));
+
+    // Their receipts as one batch to a PDF, as without a printer, told of
+    // every page as the progress window is.
+    ReportEngine::setPrinterSource([] { return std::unique_ptr<QPrinter>(); });
+    const QString pdf = bench.work.filePath(QStringLiteral("receipts.pdf"));
+    ReportEngine::setNoPrinterFallback([pdf] { return pdf; });
+    bench.form.BatPrnFrame->Report.setPdfSavedNotice({}); // nobody to read where it went
+    int pagesTold = 0;
+    const Timings receipts = measure(1, [&] {
+        pagesTold = 0;
+        bench.form.BatPrnFrame->PrintBills(saved, [&](int, int) {
+            ++pagesTold;
+            return true;
+        });
+    });
+    const Timings receiptRows = measure(1, [&] {
+        capi.readAll(TDM1::receiptQuery(printCount::billsCondition(saved) << u" ORDER BY 单号").toUtf8());
+    });
+    printTimings("receipts of the run to one PDF (rows, layout, pages)", receipts, &receiptRows);
+    std::printf("  %lld bills, %d pages, told of each, PDF of %.1f MB\n", qint64(saved.size()), pagesTold,
+                QFileInfo(pdf).size() / 1e6);
     return 0;
 }

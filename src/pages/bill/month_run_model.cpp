@@ -151,7 +151,8 @@ QString MonthRunModel::text(int r, int column) const
     case Total:
         return f.total ? QString::number(*f.total, 'f', 2) : QString();
     case Capitals:
-        return f.capitals;
+        // Without the spaces of the receipt, so that the grid shows it whole.
+        return QString(f.capitals).remove(u' ');
     case Note:
         return note(r);
     default:
@@ -190,7 +191,7 @@ QVariant MonthRunModel::data(const QModelIndex &index, int role) const
         if (column == Address || column == Period)
             return rows_[r].paidUpTo.isValid() ? QStringLiteral("租金交至 ") + dateText::date(rows_[r].paidUpTo)
                                                : QStringLiteral("还没有交过租金");
-        return column == Note || column == Capitals ? QVariant(text(r, column)) : QVariant();
+        return column == Note || column == Capitals || column == Tenant ? QVariant(text(r, column)) : QVariant();
     default:
         return {};
     }

@@ -162,8 +162,8 @@ void MonthRunWindow::buildControls()
     RunGrid->verticalHeader()->hide();
     RunGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     RunGrid->horizontalHeader()->setStretchLastSection(true);
-    const int widths[MonthRunModel::ColumnCount] = {34, 84, 58, 88, 50, 56, 42, 50, 50, 56, 42, 50,
-                                                    50, 56, 42, 50, 54, 58, 70, 124, 60};
+    const int widths[MonthRunModel::ColumnCount] = {32, 110, 50, 84, 48, 54, 40, 48, 48, 54, 40, 48,
+                                                    48, 54, 40, 48, 50, 54, 66, 170, 40};
     for (int c = 0; c < MonthRunModel::ColumnCount; ++c)
         RunGrid->setColumnWidth(c, widths[c]);
     column->addWidget(RunGrid, 1);

@@ -277,8 +277,16 @@ bool MonthRunWindow::doubtfulReadingsConfirmed()
     return false;
 }
 
+void MonthRunWindow::commitOpenReading()
+{
+    // A reading still in its box counts as typed, whatever ends the edit.
+    if (auto *editor = RunGrid->findChild<QLineEdit *>(QStringLiteral("ReadingEditor")); editor && editor->isVisible())
+        emit RunGrid->itemDelegate()->commitData(editor);
+}
+
 bool MonthRunWindow::saveAll()
 {
+    commitOpenReading();
     const QList<int> ticked = model_->tickedRows();
     if (ticked.isEmpty()) {
         MsgInfo(QStringLiteral("没有勾选要开单的房屋。"));
@@ -334,6 +342,7 @@ bool MonthRunWindow::saveAll()
 
 bool MonthRunWindow::typedReadingsSettled()
 {
+    commitOpenReading();
     if (!model_->hasTypedReadings())
         return true;
     switch (MsgYesNoCancel(QStringLiteral("输入的读数还没有保存。\r先保存全部吗？"), QStringLiteral("保存全部"),

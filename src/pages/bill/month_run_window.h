@@ -47,6 +47,7 @@ protected:
 
 private:
     void buildControls();
+    void commitOpenReading();
     void showSummary();
     // Whether the typed readings may go: saved, given up, or none typed.
     bool typedReadingsSettled();

@@ -2,6 +2,7 @@
 
 #include "platform/ui/frameless_window.h"
 #include "platform/ui/skin.h"
+#include "platform/ui/skin_panel.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -26,16 +27,18 @@ PrintProgressWindow::PrintProgressWindow(int receipts, QWidget *owner)
     setStyleSheet(skin::panelStyleSheet());
     skin::makeStripLabel(QStringLiteral("打印收据"), QRect(14, 4, 200, 22), this, "TitleLabel");
 
-    note_ = new QLabel(this);
+    auto *panel = new SkinPanel(QColor(174, 214, 223), this);
+    panel->setGeometry(4, stripHeight, width() - 8, height() - stripHeight - 4);
+    note_ = new QLabel(panel);
     note_->setObjectName(QStringLiteral("Note"));
-    note_->setGeometry(20, stripHeight + 12, 320, 20);
-    gauge_ = new QProgressBar(this);
+    note_->setGeometry(16, 10, 320, 20);
+    gauge_ = new QProgressBar(panel);
     gauge_->setObjectName(QStringLiteral("Gauge"));
-    gauge_->setGeometry(20, stripHeight + 40, 320, 16);
+    gauge_->setGeometry(16, 38, 320, 16);
     gauge_->setRange(0, 1);
     gauge_->setValue(0);
     gauge_->setAlignment(Qt::AlignCenter);
-    CancelButton = skin::makeButton(QStringLiteral("取消"), QRect(130, stripHeight + 68, 100, 30), this, "CancelButton");
+    CancelButton = skin::makeButton(QStringLiteral("取消"), QRect(126, 66, 100, 30), panel, "CancelButton");
     connect(CancelButton, &QPushButton::clicked, this, [this] {
         cancelled_ = true;
         note_->setText(QStringLiteral("正在取消……没有送出的收据不计打印次数。"));

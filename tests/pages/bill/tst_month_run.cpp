@@ -138,6 +138,7 @@ private slots:
     void doubtsAreAskedOnceForAll();
     void typingGoesDownTheColumn();
     void closingWithTypedReadingsAsks();
+    void readingStillInItsBoxIsKept();
     void withoutRightToAdd();
     void receiptsPrintAsOneBatch_data();
     void receiptsPrintAsOneBatch();
@@ -423,6 +424,25 @@ void TstMonthRun::closingWithTypedReadingsAsks()
     QCOMPARE(desk.bills(), bills);
 }
 
+void TstMonthRun::readingStillInItsBoxIsKept()
+{
+    RunDesk desk;
+    const int bills = desk.bills();
+    MonthRunWindow window(*desk.dm, desk.state());
+    QVERIFY(window.loadHouses());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Typed, not yet taken by Enter, when the window is closed.
+    QTest::keyClick(window.RunGrid, Qt::Key_2);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("100"));
+    MessageScript save({MsgYes, MsgNone});
+    window.CloseButton->click();
+    QVERIFY2(save.texts.value(0).contains(QStringLiteral("读数还没有保存")), qPrintable(save.texts.value(0)));
+    QCOMPARE(desk.bills(), bills + 2);
+    QCOMPARE(desk.stored(QStringLiteral("SELECT 电费本月读数 FROM 单据明细 WHERE 住址='B202' ORDER BY 单号 DESC LIMIT 1")),
+             QStringLiteral("2100"));
+}
+
 void TstMonthRun::withoutRightToAdd()
 {
     RunDesk desk(everyRight & ~rights::AddBill);
@@ -456,6 +476,7 @@ void TstMonthRun::receiptsPrintAsOneBatch()
     QObject::connect(&canceller, &QTimer::timeout, [&canceller] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *progress = qobject_cast<PrintProgressWindow *>(w); progress && progress->isVisible()) {
+                saveScreenshot(*progress, QStringLiteral("print-progress.png"));
                 progress->CancelButton->click();
                 canceller.stop();
             }
@@ -515,7 +536,7 @@ void TstMonthRun::killDuringSaveLeavesAllOrNothing()
     auto *random = QRandomGenerator::global();
     int cut = 0;
     for (int attempt = 0; attempt < 12; ++attempt) {
-        runSaver(int(random->bounded(400)));
+        QVERIFY2(runSaver(int(random->bounded(400))) != -1, qPrintable(saver));
         const int stored = database.count(QStringLiteral("单据明细")) - before;
         const int logged = database.value(QStringLiteral("SELECT count(*) FROM LOGS WHERE Log_type='添加'")).toInt();
         QVERIFY2(stored == 0 || stored == houses, qPrintable(QString::number(stored)));

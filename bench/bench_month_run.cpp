@@ -8,6 +8,7 @@
 #include "core/print_count.h"
 #include "core/rights.h"
 #include "pages/format/batch_print_frame.h"
+#include "pages/format/print_progress_window.h"
 #include "platform/report/report_engine.h"
 #include "pages/bill/month_run_model.h"
 #include "pages/bill/month_run_window.h"
@@ -82,8 +83,8 @@ int main(int argc, char **argv)
                      capi.readAll("COMMIT");
                  }));
 
-    // Their receipts as one batch to a PDF, as without a printer, told of
-    // every page as the progress window is.
+    // Their receipts as one batch to a PDF, as without a printer, with the
+    // progress window the program shows.
     ReportEngine::setPrinterSource([] { return std::unique_ptr<QPrinter>(); });
     const QString pdf = bench.work.filePath(QStringLiteral("receipts.pdf"));
     ReportEngine::setNoPrinterFallback([pdf] { return pdf; });
@@ -91,16 +92,18 @@ int main(int argc, char **argv)
     int pagesTold = 0;
     const Timings receipts = measure(1, [&] {
         pagesTold = 0;
-        bench.form.BatPrnFrame->PrintBills(saved, [&](int, int) {
+        PrintProgressWindow progress(int(saved.size()), &bench.form);
+        progress.start();
+        bench.form.BatPrnFrame->PrintBills(saved, [&](int done, int total) {
             ++pagesTold;
-            return true;
+            return progress.advance(done, total);
         });
     });
     const Timings receiptRows = measure(1, [&] {
         capi.readAll(TDM1::receiptQuery(printCount::billsCondition(saved) << u" ORDER BY 单号").toUtf8());
     });
     printTimings("receipts of the run to one PDF (rows, layout, pages)", receipts, &receiptRows);
-    std::printf("  %lld bills, %d pages, told of each, PDF of %.1f MB\n", qint64(saved.size()), pagesTold,
+    std::printf("  %lld bills, %d pages, the window told of each, PDF of %.1f MB\n", qint64(saved.size()), pagesTold,
                 QFileInfo(pdf).size() / 1e6);
     return 0;
 }

@@ -24,6 +24,11 @@ for run in $(seq "$RUNS"); do
 done
 
 for run in $(seq "$RUNS"); do
+  echo "== the month run: 2,000 houses prefilled, their bills saved at once, beside the C API (run $run of $RUNS)"
+  "$BIN/bench_month_run" "$WORK" 2>/dev/null
+done
+
+for run in $(seq "$RUNS"); do
   echo "== saves of the house and tenant pages at 5,000 tenants, beside the C API (run $run of $RUNS)"
   "$BIN/bench_registers" "$WORK" 2>/dev/null
 done

@@ -10,7 +10,7 @@ packages=(
   fonts-noto-cjk fonts-wqy-microhei qt6-translations-l10n
   poppler-utils
   libxlsxwriter-dev python3-xlrd
-  qt6-charts-dev
+  qt6-charts-dev libqt6opengl6-dev
   xvfb xauth
 )
 missing=()

@@ -164,3 +164,29 @@ eval "$(xdotool getwindowgeometry --shell "$report")"
 sleep 0.5
 xdotool mousemove "$((X + 63))" "$((Y + 159))"; xdotool click 1
 shoot "报表" report-window
+xdotool key Escape
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name '^报表$' >/dev/null || break
+  sleep 0.1
+done
+
+# The month run from "本月开单" beside "报表": every let house due within a
+# month, this month's electricity readings typed down the column (Enter
+# goes to the next house). Closing asks about the typed readings; Tab moves
+# from 保存全部 to 不保存.
+eval "$(xdotool getwindowgeometry --shell "$main")"
+at 918 188; xdotool click 1
+run=$(timeout 30 xdotool search --sync --onlyvisible --name '^本月开单$' | head -1) || true
+[ -n "$run" ] || { echo "the month run did not appear" >&2; exit 1; }
+sleep 0.5
+xdotool windowfocus "$run" 2>/dev/null || true
+eval "$(xdotool getwindowgeometry --shell "$run")"
+xdotool mousemove "$((X + 140))" "$((Y + 61))"; xdotool click --repeat 2 1
+xdotool key ctrl+a; xdotool type --delay 40 "31"; xdotool key Return
+sleep 0.8
+xdotool mousemove "$((X + 365))" "$((Y + 112))"; xdotool click 1
+for reading in 3251 6790 6655 3990 7642 5061 6080 4711 5203 4490 6961; do
+  xdotool type --delay 30 "$reading"; xdotool key Return; sleep 0.1
+done
+shoot "本月开单" month-run
+give_up_edit

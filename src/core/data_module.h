@@ -4,6 +4,7 @@
 #include "core/database_file.h"
 #include "core/print_count.h"
 #include "core/report_query.h"
+#include "core/row_statements.h"
 #include "platform/dataset/dataset.h"
 #include "platform/dataset/rows.h"
 #include "platform/db/command.h"
@@ -19,7 +20,6 @@
 
 #include <functional>
 
-class RowValues;
 
 // A record's period: its table, and its first and last day by field and by
 // the caption the user knows them by.
@@ -34,6 +34,17 @@ struct DatePeriod {
 class PeriodOutOfOrder : public DbError {
 public:
     using DbError::DbError;
+};
+
+// A month run refused because of one of its bills; nothing was stored.
+class MonthRunRefused : public DbError {
+public:
+    MonthRunRefused(const QString &address, const QString &reason);
+    const QString &address() const { return address_; }
+    const QString &reason() const { return reason_; }
+
+private:
+    QString address_, reason_;
 };
 
 // The data module: the one connection, the lists the pages show and every
@@ -107,7 +118,8 @@ public:
     // and above the largest number ever printed.
     QString CreateDH();
     // What a new bill of the house carries over from its newest bill:
-    // readings, prices, limits, the period and the rounding. No bill reads
+    // readings, prices, limits, the period, the rounding, rent, fees,
+    // remark, payee and issuer. No bill reads
     // every field as NULL.
     Rows newestBillOf(const QString &address);
     // What the bill before this one used of each utility (电费实用,
@@ -286,6 +298,31 @@ private:
     QueryDataset CDSVacant{QStringLiteral("CDSVacant"), this};
 
 public:
+    // --- the month run ---
+    // The let houses (with a current tenant) whose rent is paid up to no
+    // later than `days` days from today, or never paid, by address: the
+    // house's 地址 and 目前租户, how far rent is paid (租金交至), the fields
+    // of its newest bill a new one carries over (NULL without one), that
+    // bill's key (单据IDS) and what it used (电费实用, 水费实用, 燃气实用).
+    // One statement for all houses.
+    Rows monthRunHouses(int days);
+    static QString monthRunQuery(int days);
+    // A new bill of a month run: the house it is for and its fields as the
+    // bill page writes them.
+    struct NewBill {
+        QString address;
+        RowValues row;
+    };
+    struct StoredBill {
+        qint64 key = 0;
+        qint64 number = 0;
+    };
+    // Stores every bill as the bill page stores a new one (numbers drawn in
+    // order, each with its log row, its period checked), all in one
+    // transaction: all land, or none when one is refused, and the refusal
+    // (MonthRunRefused) names the house and the reason.
+    QList<StoredBill> saveNewBills(const QList<NewBill> &bills);
+
     // --- statement texts, for tests and benchmarks ----------------------------
     static QString houseListQuery(bool withDeposit);
     static QString billsOfHouseQuery(const QString &address);

@@ -6,6 +6,7 @@
 #include "lists/report/report_form.h"
 #include "pages/bill/bill_page.h"
 #include "pages/format/batch_print_frame.h"
+#include "pages/format/print_progress_window.h"
 #include "pages/format/format_page.h"
 #include "pages/format/receipt_reports.h"
 #include "pages/overview/overview_page.h"
@@ -150,6 +151,7 @@ void TMFormX12::connectPages()
             MsgInfo(error.message());
         }
     });
+    connect(TabSheet1, &BillPage::receiptsRequested, this, &TMFormX12::printReceipts);
     connect(TabSheet5, &FormatPage::designRequested, this, &TMFormX12::design);
     connect(TabSheet3, &HousePage::designRequested, this, &TMFormX12::design);
     connect(TabSheet1, &BillPage::reportsRequested, this, [this] { ShowReportForm(dm_, this); });
@@ -164,6 +166,18 @@ void TMFormX12::connectPages()
         });
         connect(page, &MainPage::exportListRequested, this,
                 [this](DataGrid *list, const QString &title) { ExportGridToXls(*list, title, dm_, this); });
+    }
+}
+
+void TMFormX12::printReceipts(const QList<qint64> &billKeys)
+{
+    PrintProgressWindow progress(int(billKeys.size()), this);
+    progress.start();
+    try {
+        BatPrnFrame->PrintBills(billKeys, [&progress](int done, int total) { return progress.advance(done, total); });
+    } catch (const DbError &error) {
+        progress.hide();
+        MsgInfo(error.message());
     }
 }
 

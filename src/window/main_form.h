@@ -108,6 +108,9 @@ private:
     void selectPage(int index);
     // A report's layout changed in the designer; returns when it closes.
     void design(ReportEngine *report);
+    // The receipts of several bills as one batch, with a window that shows
+    // how far the print has come and can stop it.
+    void printReceipts(const QList<qint64> &billKeys);
 
     TDM1 &dm_;
     AppState state_;

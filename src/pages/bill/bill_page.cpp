@@ -144,6 +144,7 @@ void BillPage::connectButtons()
         {Panel5->BitBtn12, &BillPage::BitBtn12Click}, {Panel5->BitBtn11, &BillPage::BitBtn11Click},
         {Panel5->BitBtn10, &BillPage::BitBtn10Click}, {Panel5->BitBtn15, &BillPage::BitBtn15Click},
         {Panel5->BitBtn22, &BillPage::BitBtn22Click}, {Panel5->BitBtn16, &BillPage::BitBtn16Click},
+        {Panel5->MonthRunButton, &BillPage::MonthRunClick},
     };
     for (const auto &c : clicks)
         connect(c.button, &QPushButton::clicked, this, c.handler);

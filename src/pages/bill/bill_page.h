@@ -1,4 +1,5 @@
 #pragma once
+#include "pages/bill/new_bill_prefill.h"
 #include "pages/common/main_page.h"
 
 class BillPanel;
@@ -42,6 +43,7 @@ public:
     void BitBtn15Click(); // cancel
     void BitBtn22Click(); // delete
     void BitBtn16Click(); // reports
+    void MonthRunClick(); // 本月开单
     void SetBtEna(int mode);
     void DBGridEh5DrawColumnCell(const GridCell &cell, CellColors &colours);
     void DBGridEh5TitleClick(int column);
@@ -49,6 +51,8 @@ public:
 signals:
     // The receipt of one bill should print, by its key.
     void receiptRequested(qint64 billKey);
+    // The receipts of several bills should print as one batch, by their keys.
+    void receiptsRequested(const QList<qint64> &billKeys);
     // The user asked for the report window.
     void reportsRequested();
 
@@ -63,7 +67,8 @@ private:
     // The panel shows the house and the bill chosen in the lists.
     void followHouseList();
     void connectButtons();
-    void carryOverPreviousBill(const QString &address);
+    // A new bill's fields shown in the panel.
+    void showNewBill(const BillFields &fields);
     // Whether a save would write anything: what was typed, and a total
     // corrected when editing began.
     bool hasUnsavedChanges() const;

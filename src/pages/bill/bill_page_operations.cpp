@@ -2,11 +2,13 @@
 // delete, and the modes they put the page in.
 #include "pages/bill/bill_page.h"
 
-#include "billing/rental_period.h"
 #include "binding/panel_binding.h"
 #include "core/data_module.h"
 #include "core/reopen_locate.h"
 #include "pages/bill/bill_panel.h"
+#include "pages/bill/month_run_model.h"
+#include "pages/bill/month_run_window.h"
+#include "pages/bill/new_bill_prefill.h"
 #include "platform/db/app_clock.h"
 #include "platform/db/date_text.h"
 #include "platform/db/db_error.h"
@@ -47,7 +49,7 @@ void BillPage::SetBtEna(int mode)
     Panel5->setEditing(mode == Modifying || mode == Adding);
 
     const bool viewing = mode == Viewing;
-    for (QWidget *w : std::initializer_list<QWidget *>{DBGridEh1, DBGridEh5, Panel5->BitBtn12, Panel5->BitBtn16})
+    for (QWidget *w : std::initializer_list<QWidget *>{DBGridEh1, DBGridEh5, Panel5->BitBtn12, Panel5->MonthRunButton, Panel5->BitBtn16})
         w->setEnabled(viewing);
     setControlTag(Panel5->Edit33, mode == Adding ? 3 : 2);
 
@@ -73,31 +75,30 @@ void BillPage::BitBtn12Click()
     }
     state.BillIDS = -1;
     try {
-        // The newest bill is loaded first; what the prefill does not set
-        // (rent, fees, remark, payee) carries over from it.
+        // The list leaves its newest bill for a pending row, which the
+        // prefill fills in whole.
         Dataset &bills = dm.billList();
         if (bills.isOpen()) {
             bills.first();
             bills.insert();
         }
-        carryOverPreviousBill(dm.houseList().field(QStringLiteral("地址")).asString());
+        const QString address = dm.houseList().field(QStringLiteral("地址")).asString();
+        const QString tenant = dm.houseList().field(QStringLiteral("目前租户")).asString();
+        const Rows newest = dm.newestBillOf(address);
+        // Without a bill, rent, fees, remark and payee stay as the panel
+        // showed them.
+        showNewBill(newBillPrefill({address, tenant, newest, 0, !newest.isEmpty()}, AppClock::now().date(),
+                                   state.LoginName));
         Panel5->Edit28->setText(dm.CreateDH());
+        for (QLineEdit *fee : {Panel5->Edit11, Panel5->Edit12, Panel5->Edit13, Panel5->Edit14, Panel5->Edit15,
+                               Panel5->Edit16})
+            if (fee->text().trimmed().isEmpty())
+                fee->setText(QStringLiteral("0"));
     } catch (const DbError &error) {
         SetBtEna(Viewing);
         MsgInfo(error.message());
         return;
     }
-    const QString address = dm.houseList().field(QStringLiteral("地址")).asString();
-
-    Panel5->Edit30->setText(address);
-    Panel5->Edit31->setText(dm.houseList().field(QStringLiteral("目前租户")).asString());
-    Panel5->Edit33->setText(dateText::date(AppClock::now().date()));
-    if (!state.LoginName.isEmpty())
-        Panel5->ComboBox1->setEditText(state.LoginName);
-    for (QLineEdit *fee : {Panel5->Edit11, Panel5->Edit12, Panel5->Edit13, Panel5->Edit14,
-                           Panel5->Edit15, Panel5->Edit16})
-        if (fee->text().trimmed().isEmpty())
-            fee->setText(QStringLiteral("0"));
 
     EnablePanel(*Panel5, true);
     SetBtEna(Adding);
@@ -107,52 +108,25 @@ void BillPage::BitBtn12Click()
     Panel5->Edit7->selectAll();
 }
 
-void BillPage::carryOverPreviousBill(const QString &address)
+void BillPage::showNewBill(const BillFields &fields)
 {
-    const Rows previous = dm.newestBillOf(address);
-    // No previous bill: every field reads as 0.
-    const auto number = [&](const char *field) {
-        return FieldValue::formatNumber(previous.field(QString::fromUtf8(field)).asFloat());
-    };
-    const auto whole = [&](const char *field) {
-        return QString::number(previous.field(QString::fromUtf8(field)).asInteger());
-    };
-
-    const RentalPeriod period = nextRentalPeriod(previous.field(QStringLiteral("至租金日期")).asDateTime(),
-                                                 AppClock::now().date());
-    Panel5->DateTimePicker1->setDateTime(period.start.startOfDay());
-    Panel5->DateTimePicker2->setDateTime(period.end.startOfDay());
-
-    // This month's readings become last month's, with nothing used yet.
-    const struct {
-        const char *field;
-        QLineEdit *last, *current;
-    } readings[] = {
-        {"水费本月读数", Panel5->Edit1, Panel5->Edit2},
-        {"电费本月读数", Panel5->Edit6, Panel5->Edit7},
-        {"燃气本月读数", Panel5->Edit38, Panel5->Edit39},
-    };
-    for (const auto &r : readings) {
-        r.last->setText(number(r.field));
-        r.current->setText(number(r.field));
+    for (const BoundPanel::Control &c : Panel5->controls()) {
+        const auto value = fields.constFind(c.field);
+        if (value == fields.constEnd())
+            continue;
+        if (auto *edit = qobject_cast<QLineEdit *>(c.widget)) {
+            edit->setText(*value);
+        } else if (auto *picker = qobject_cast<QDateTimeEdit *>(c.widget)) {
+            picker->setDateTime(dateText::parse(*value).date().startOfDay());
+        } else if (c.widget == Panel5->ComboBox5) {
+            // A rounding the list does not know leaves the one shown.
+            const int rounding = value->toInt();
+            if (rounding >= 0 && rounding < Panel5->ComboBox5->count())
+                Panel5->ComboBox5->setCurrentIndex(rounding);
+        } else if (auto *combo = qobject_cast<QComboBox *>(c.widget)) {
+            combo->setEditText(*value);
+        }
     }
-    const struct {
-        const char *field;
-        QLineEdit *edit;
-        bool whole;
-    } carried[] = {
-        {"水费单价", Panel5->Edit4, false},      {"电费单价", Panel5->Edit9, false},
-        {"燃气单价", Panel5->Edit41, false},     {"水费超出单价", Panel5->Edit34, false},
-        {"电费超出单价", Panel5->Edit35, false}, {"燃气超出单价", Panel5->Edit43, false},
-        {"水费限制", Panel5->Edit36, true},      {"电费限制", Panel5->Edit37, true},
-        {"燃气限制", Panel5->Edit44, true},
-    };
-    for (const auto &c : carried)
-        c.edit->setText(c.whole ? whole(c.field) : number(c.field));
-
-    const qint64 rounding = previous.field(QStringLiteral("SRNUM")).asInteger();
-    if (rounding >= 0 && rounding < Panel5->ComboBox5->count())
-        Panel5->ComboBox5->setCurrentIndex(int(rounding));
 }
 
 void BillPage::DBGridEh1DblClick()
@@ -293,6 +267,23 @@ void BillPage::BitBtn22Click()
         // The bill is still there: say why, and change nothing.
         MsgInfo(error.message());
     }
+}
+
+void BillPage::MonthRunClick()
+{
+    if (!(state.UserRights & rights::AddBill)) {
+        MsgInfo(QStringLiteral("您没有【添加租金单据】的权限！"));
+        return;
+    }
+    MonthRunWindow run(dm, state, window());
+    connect(&run, &MonthRunWindow::receiptsRequested, this, &BillPage::receiptsRequested);
+    if (!run.loadHouses())
+        return;
+    if (run.model().rowCount() == 0) {
+        MsgInfo(QStringLiteral("没有租金在") + QString::number(MonthRunWindow::defaultDays)
+                + QStringLiteral("天之内到期或已过期的出租房屋。\r可在窗口中改天数。"));
+    }
+    run.exec();
 }
 
 void BillPage::BitBtn16Click()

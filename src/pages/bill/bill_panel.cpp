@@ -74,31 +74,33 @@ BillPanel::BillPanel(QWidget *parent) : BoundPanel(QStringLiteral("单据明细"
     EnablePanel(*this, false);
 }
 
-void BillPanel::bindFields()
+std::span<const BillBinding> billBindings()
 {
     // Panel order; the unbound controls (tag 0) sit where they were created.
-    const struct {
-        QWidget *control;
-        const char *field;
-        int tag;
-    } bindings[] = {
-        {Edit1, "水费上月读数", 3},     {Edit2, "水费本月读数", 3}, {Edit3, "", 0},
-        {Edit4, "水费单价", 3},         {Edit5, "水费金额", 2},     {Edit6, "电费上月读数", 3},
-        {Edit7, "电费本月读数", 3},     {Edit8, "", 0},             {Edit9, "电费单价", 3},
-        {Edit10, "电费金额", 2},        {Edit11, "房租", 3},        {Edit12, "卫生费", 3},
-        {Edit13, "电视费", 3},          {Edit14, "管理费", 3},      {Edit15, "网费", 3},
-        {Edit16, "其他费用", 3},        {Edit17, "备注", 3},        {Edit18, "合计大写", 2},
-        {Edit19, "合计金额", 2},        {DateTimePicker1, "租金日期", 3},
-        {DateTimePicker2, "至租金日期", 3}, {ComboBox1, "开票人", 3}, {ComboBox2, "收款人", 3},
-        {Edit28, "单号", 2},            {Edit30, "住址", 3},        {Edit31, "租户姓名", 3},
-        {Edit32, "", 0},                {Edit33, "添加日期", 3},    {Edit34, "水费超出单价", 3},
-        {Edit35, "电费超出单价", 3},    {Edit36, "水费限制", 3},    {Edit37, "电费限制", 3},
-        {Edit38, "燃气上月读数", 3},    {Edit39, "燃气本月读数", 3}, {Edit40, "", 0},
-        {Edit41, "燃气单价", 3},        {Edit42, "燃气金额", 2},    {Edit43, "燃气超出单价", 3},
-        {Edit44, "燃气限制", 3},        {ComboBox5, "SRNUM", 3},
+    static const BillBinding bindings[] = {
+        {"Edit1", "水费上月读数", 3},     {"Edit2", "水费本月读数", 3}, {"Edit3", "", 0},
+        {"Edit4", "水费单价", 3},         {"Edit5", "水费金额", 2},     {"Edit6", "电费上月读数", 3},
+        {"Edit7", "电费本月读数", 3},     {"Edit8", "", 0},             {"Edit9", "电费单价", 3},
+        {"Edit10", "电费金额", 2},        {"Edit11", "房租", 3},        {"Edit12", "卫生费", 3},
+        {"Edit13", "电视费", 3},          {"Edit14", "管理费", 3},      {"Edit15", "网费", 3},
+        {"Edit16", "其他费用", 3},        {"Edit17", "备注", 3},        {"Edit18", "合计大写", 2},
+        {"Edit19", "合计金额", 2},        {"DateTimePicker1", "租金日期", 3},
+        {"DateTimePicker2", "至租金日期", 3}, {"ComboBox1", "开票人", 3}, {"ComboBox2", "收款人", 3},
+        {"Edit28", "单号", 2},            {"Edit30", "住址", 3},        {"Edit31", "租户姓名", 3},
+        {"Edit32", "", 0},                {"Edit33", "添加日期", 3},    {"Edit34", "水费超出单价", 3},
+        {"Edit35", "电费超出单价", 3},    {"Edit36", "水费限制", 3},    {"Edit37", "电费限制", 3},
+        {"Edit38", "燃气上月读数", 3},    {"Edit39", "燃气本月读数", 3}, {"Edit40", "", 0},
+        {"Edit41", "燃气单价", 3},        {"Edit42", "燃气金额", 2},    {"Edit43", "燃气超出单价", 3},
+        {"Edit44", "燃气限制", 3},        {"ComboBox5", "SRNUM", 3},
     };
-    for (const auto &b : bindings)
-        bind(b.control, QString::fromUtf8(b.field), b.tag);
+    return bindings;
+}
+
+void BillPanel::bindFields()
+{
+    for (const BillBinding &b : billBindings())
+        bind(findChild<QWidget *>(QString::fromLatin1(b.control)),
+             QString::fromUtf8(b.field), b.tag);
     markCopiedText(Edit30);
     markCopiedText(Edit31);
 }

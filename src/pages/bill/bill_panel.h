@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 
 class HeaderStrip;
 class LimitIndicator;
@@ -14,6 +15,17 @@ class QKeyEvent;
 class QLineEdit;
 class QPainter;
 class QPushButton;
+
+// A control of the bill panel (by object name) and the bill field it shows;
+// tag 3 for what the user types, 2 for what is computed, 0 for unbound.
+struct BillBinding {
+    const char *control;
+    const char *field;
+    int tag;
+};
+// Every control of the panel, in panel order: the order a new bill's
+// fields are written in.
+std::span<const BillBinding> billBindings();
 
 // The bill of one house for one rental period, laid out like the paper
 // receipt: three metered utilities priced in two tiers, rent and five fees,
@@ -47,6 +59,7 @@ public:
     QFrame *Panel11;
     LimitSlider *TrackBar1;
     QPushButton *BitBtn12, *BitBtn11, *BitBtn10, *BitBtn15, *BitBtn16, *BitBtn22;
+    QPushButton *MonthRunButton; // every house due this month at once
 
     enum class Utility { Electricity, Water, Gas };
 

@@ -194,12 +194,14 @@ void BillPanel::createControls()
     BitBtn15 = button("BitBtn15", QStringLiteral("取消"));
     BitBtn22 = button("BitBtn22", QStringLiteral("删除"));
     BitBtn16 = button("BitBtn16", QStringLiteral("报表"));
+    MonthRunButton = button("MonthRunButton", QStringLiteral("本月开单"));
     auto *buttons = new QVBoxLayout(buttonColumn_);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(5);
     for (QPushButton *b : {BitBtn12, BitBtn11, BitBtn10, BitBtn15, BitBtn22})
         buttons->addWidget(b);
     buttons->addStretch();
+    buttons->addWidget(MonthRunButton);
     buttons->addWidget(BitBtn16);
     // At rest only "添加" and "报表" are offered; deleting is reached from the bill list.
     for (QPushButton *b : {BitBtn11, BitBtn10, BitBtn15, BitBtn22})
@@ -355,7 +357,7 @@ void BillPanel::chainTabOrder()
                                     Edit34, Edit38, Edit39, Edit41, Edit43, Edit11, Edit12,
                                     Edit13, Edit14, Edit15, Edit16, Edit17, ComboBox5,
                                     DateTimePicker1, DateTimePicker2, ComboBox1, ComboBox2,
-                                    BitBtn12, BitBtn11, BitBtn10, BitBtn15, BitBtn22, BitBtn16};
+                                    BitBtn12, BitBtn11, BitBtn10, BitBtn15, BitBtn22, MonthRunButton, BitBtn16};
     for (int i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 

@@ -253,6 +253,16 @@ bool TBatPrnFrame1::PrintOneBill(qint64 billKey)
     return printed;
 }
 
+bool TBatPrnFrame1::PrintBills(const QList<qint64> &billKeys, const report::PageProgress &progress)
+{
+    UpdateDJ(printCount::billsCondition(billKeys) << u" ORDER BY 单号");
+    selected_ = billKeys;
+    Report.setPageProgress(progress);
+    const bool printed = Report.print();
+    Report.setPageProgress({});
+    return printed;
+}
+
 void TBatPrnFrame1::FListView1Change()
 {
     QList<qint64> ticked;

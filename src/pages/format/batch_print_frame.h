@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/sql_text.h"
+#include "platform/report/page_output.h"
 
 #include <QFrame>
 #include <QList>
@@ -85,6 +86,11 @@ public:
     // Save and print: prints the bill's receipt and prepares it again for
     // the preview. True when it went to paper or to a PDF.
     bool PrintOneBill(qint64 billKey);
+    // The receipts of several bills printed as one batch, in number order;
+    // a print counts exactly these bills. `progress` hears of each page and
+    // may stop the print, which then goes nowhere and counts nothing. True
+    // when it went to paper or to a PDF.
+    bool PrintBills(const QList<qint64> &billKeys, const report::PageProgress &progress = {});
 
     // The check-state handler: prepares the ticked bills, or the current
     // bill of the bill list when none is ticked; nothing when the ticked

@@ -4,6 +4,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QSaveFile>
 
 namespace report {
@@ -22,7 +23,8 @@ QPageLayout paperFor(const QSizeF &mm)
 
 } // namespace
 
-QString paintPages(QPagedPaintDevice &device, const PreparedReport &report)
+QString paintPages(QPagedPaintDevice &device, const PreparedReport &report, const PageProgress &progress,
+                   bool *stopped)
 {
     if (report.pages.empty())
         return QString();
@@ -39,13 +41,24 @@ QString paintPages(QPagedPaintDevice &device, const PreparedReport &report)
                 return QStringLiteral("无法开始第%1页").arg(i + 1);
         }
         paintPage(painter, report.pages[i], pixelsPerMm);
+        if (progress && !progress(int(i + 1), int(report.pages.size()))) {
+            if (stopped)
+                *stopped = true;
+            // Nothing of a stopped print goes to paper: the job is dropped
+            // before the painter's end would send it.
+            if (auto *printer = dynamic_cast<QPrinter *>(&device))
+                printer->abort();
+            painter.end();
+            return QString();
+        }
     }
     if (!painter.end())
         return QStringLiteral("输出没有完成");
     return QString();
 }
 
-QString writePdf(const PreparedReport &report, const QString &path, const QString &title)
+QString writePdf(const PreparedReport &report, const QString &path, const QString &title, const PageProgress &progress,
+                 bool *stopped)
 {
     const QString shownPath = QDir::toNativeSeparators(path);
     if (report.pages.empty())
@@ -54,11 +67,18 @@ QString writePdf(const PreparedReport &report, const QString &path, const QStrin
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("无法写入PDF文件“%1”：%2").arg(shownPath, file.errorString());
     QString problem;
+    bool stop = false;
     {
         QPdfWriter pdf(&file);
         pdf.setTitle(title);
         pdf.setCreator(QStringLiteral("Tenvora"));
-        problem = paintPages(pdf, report);
+        problem = paintPages(pdf, report, progress, &stop);
+    }
+    if (stop) {
+        file.cancelWriting();
+        if (stopped)
+            *stopped = true;
+        return QString();
     }
     if (problem.isEmpty() && !file.commit())
         problem = file.errorString();

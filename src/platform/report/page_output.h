@@ -3,17 +3,28 @@
 
 #include <QString>
 
+#include <functional>
+
 class QPagedPaintDevice;
 
 namespace report {
 
+// Told after each page painted, with the number of pages; false stops the
+// output there.
+using PageProgress = std::function<bool(int done, int total)>;
+
 // Paints every page on a PDF writer or a printer, each page on paper of its
 // own size, from the paper's corner: a page 210 mm wide comes out 210 mm
-// wide. A message when the device refuses to be painted on.
-QString paintPages(QPagedPaintDevice &device, const PreparedReport &report);
+// wide. A message when the device refuses to be painted on. Stopped by
+// `progress`, it sets `stopped` and gives no message: the caller throws
+// away what was painted.
+QString paintPages(QPagedPaintDevice &device, const PreparedReport &report, const PageProgress &progress = {},
+                   bool *stopped = nullptr);
 
 // Writes the pages to a PDF file, replacing it only once all is written;
-// a message naming the file when that fails.
-QString writePdf(const PreparedReport &report, const QString &path, const QString &title);
+// a message naming the file when that fails. Stopped by `progress`, it
+// leaves the file as it was and sets `stopped`.
+QString writePdf(const PreparedReport &report, const QString &path, const QString &title,
+                 const PageProgress &progress = {}, bool *stopped = nullptr);
 
 } // namespace report

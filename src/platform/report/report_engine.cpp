@@ -191,10 +191,11 @@ bool ReportEngine::print()
         return false;
     std::unique_ptr<QPrinter> printer = printerSource() ? printerSource()() : defaultPrinter();
     QString problem;
+    bool stopped = false;
     if (printer) {
         printer->setFullPage(true);
         printer->setDocName(QFileInfo(fileName_).completeBaseName());
-        problem = report::paintPages(*printer, prepared_);
+        problem = report::paintPages(*printer, prepared_, pageProgress_, &stopped);
         if (!problem.isEmpty())
             problem = QStringLiteral("无法在打印机“%1”上打印：%2").arg(printer->printerName(), problem);
     } else {
@@ -207,10 +208,12 @@ bool ReportEngine::print()
             path = report::askPdfInsteadOfPrinter(parent, suggestedPdfName());
         if (path.isEmpty())
             return false;
-        problem = exportPdf(path);
-        if (problem.isEmpty())
+        problem = report::writePdf(prepared_, path, QFileInfo(fileName_).completeBaseName(), pageProgress_, &stopped);
+        if (problem.isEmpty() && !stopped)
             tellPdfSaved(path);
     }
+    if (stopped)
+        return false;
     if (!problem.isEmpty()) {
         QMessageBox::warning(parent, QStringLiteral("打印"), problem);
         return false;

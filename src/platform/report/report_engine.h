@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/report/page_output.h"
 #include "platform/report/prepared_report.h"
 #include "platform/report/report_template.h"
 
@@ -96,6 +97,11 @@ public:
     void setPrintCheck(PrintCheck check);
     // Writes the prepared report to a PDF file; a message when that fails.
     QString exportPdf(const QString &path) const;
+    // Told of each page print() puts out; false stops the print there. A
+    // stopped print is thrown away whole (the printer's job is aborted, a
+    // PDF is not written) and print() gives false without afterPrint.
+    // None: print() runs to the end.
+    void setPageProgress(report::PageProgress progress) { pageProgress_ = std::move(progress); }
 
     // The name offered for a PDF of this report: the template's, or 报表.pdf.
     QString suggestedPdfName() const;
@@ -135,6 +141,7 @@ private:
     std::map<QString, Dataset *> links_;
     std::map<QString, Function> functions_;
     PrintCheck printCheck_;
+    report::PageProgress pageProgress_;
     report::PreparedReport prepared_;
     QPointer<ReportPreview> preview_;
 };

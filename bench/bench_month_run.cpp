@@ -1,0 +1,109 @@
+// Times the month run on a copy of a large Data.dx, in the real main window
+// (offscreen), beside the engine's C API running the same statements:
+//   bench_month_run [folder]
+// The copy lives in a temporary folder, so the saves leave the file alone.
+
+#include "bench_support.h"
+#include "core/data_module.h"
+#include "core/print_count.h"
+#include "core/rights.h"
+#include "pages/format/batch_print_frame.h"
+#include "pages/format/print_progress_window.h"
+#include "platform/report/report_engine.h"
+#include "pages/bill/month_run_model.h"
+#include "pages/bill/month_run_window.h"
+#include "platform/db/connection.h"
+#include "window_bench.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QSpinBox>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // The receipts' template goes into the copy's folder, where the login
+    // loads it from.
+    WindowBench bench(argc, argv, rights::Login | rights::AddBill, [](TDM1 &) {
+        QFile::copy(QStringLiteral(ASSETS_DIR "/收据.fr3"), QStringLiteral("收据.fr3"));
+    });
+    if (!bench.copied)
+        return 1;
+    TDM1 &dm = bench.dm;
+    CApiReader &capi = *bench.capi;
+    // Far enough ahead that every let house is due.
+    constexpr int days = 62;
+
+    const QString query = TDM1::monthRunQuery(days);
+    std::printf("query plan of the month run's houses:\n");
+    const Snapshot plan = benchConnection().query(QStringLiteral("EXPLAIN QUERY PLAN ") + query);
+    for (int r = 0; r < plan.rowCount(); ++r)
+        std::printf("  %s\n", qPrintable(plan.value(r, plan.columnCount() - 1).toString()));
+
+    MonthRunWindow window(dm, bench.form.state());
+    {
+        const QSignalBlocker quiet(window.DaysBox);
+        window.DaysBox->setValue(days);
+    }
+    printTimings("month run grid prefilled (houses read, rows computed)",
+                 compare(10, [&] { window.loadHouses(); }, [&] { capi.readAll(query.toUtf8()); }));
+    const MonthRunModel &model = window.model();
+    std::printf("  %d houses in the run\n", model.rowCount());
+
+    // 保存全部: the stored values built from every row, then one transaction.
+    const auto newBills = [&] {
+        QList<TDM1::NewBill> bills;
+        for (int row = 0; row < model.rowCount(); ++row)
+            bills.append({model.rows().at(row).address(), monthRunBillValues(model.rows().at(row), model.figures(row))});
+        return bills;
+    };
+    const QList<TDM1::NewBill> sample = newBills();
+    const QByteArray insert = rowStatement::insertBill([&] {
+        RowValues row = sample.front().row;
+        row.set(QStringLiteral("单号"), sqlLiteral(QStringLiteral("1")));
+        return row;
+    }()).str().toUtf8();
+    const QByteArray logRow = "INSERT INTO LOGS (Log_date,Log_username,Log_table,Log_msg,Log_type,Log_linkID) "
+                              "VALUES (NOW(),'张三','单据明细','bench','添加','-1')";
+    QList<qint64> saved;
+    printTimings("保存全部 of the run's bills (values, numbers, log rows, checks)",
+                 compare(3, [&] {
+                     saved.clear();
+                     for (const TDM1::StoredBill &s : dm.saveNewBills(newBills()))
+                         saved << s.key;
+                 }, [&] {
+                     capi.readAll("BEGIN");
+                     for (int i = 0; i < sample.size(); ++i) {
+                         capi.readAll(insert);
+                         capi.readAll(logRow);
+                     }
+                     capi.readAll("COMMIT");
+                 }));
+
+    // Their receipts as one batch to a PDF, as without a printer, with the
+    // progress window the program shows.
+    ReportEngine::setPrinterSource([] { return std::unique_ptr<QPrinter>(); });
+    const QString pdf = bench.work.filePath(QStringLiteral("receipts.pdf"));
+    ReportEngine::setNoPrinterFallback([pdf] { return pdf; });
+    bench.form.BatPrnFrame->Report.setPdfSavedNotice({}); // nobody to read where it went
+    int pagesTold = 0;
+    const Timings receipts = measure(1, [&] {
+        pagesTold = 0;
+        PrintProgressWindow progress(int(saved.size()), &bench.form);
+        progress.start();
+        bench.form.BatPrnFrame->PrintBills(saved, [&](int done, int total) {
+            ++pagesTold;
+            return progress.advance(done, total);
+        });
+    });
+    const Timings receiptRows = measure(1, [&] {
+        capi.readAll(TDM1::receiptQuery(printCount::billsCondition(saved) << u" ORDER BY 单号").toUtf8());
+    });
+    printTimings("receipts of the run to one PDF (rows, layout, pages)", receipts, &receiptRows);
+    std::printf("  %lld bills, %d pages, the window told of each, PDF of %.1f MB\n", qint64(saved.size()), pagesTold,
+                QFileInfo(pdf).size() / 1e6);
+    return 0;
+}

@@ -34,6 +34,9 @@ QString figureTooLarge(const QString &field, const QString &largest = QStringLit
 // magnitudes. Throws MoneyError for NaN, infinity and magnitudes whose
 // integer part does not fit a signed 64-bit integer.
 double RoundSR(int mode, double x);
+// The rounding modes RoundSR knows, 0 to 3 (保留小数, 四舍五入, 小数全舍,
+// 小数全入); any other keeps the decimals as 0 does.
+constexpr int roundingModeCount = 4;
 
 // The amount in capital numerals, e.g. " 壹 佰 元 伍 角 整". Throws
 // MoneyError("数值过大!") when the text would pass 67 characters, and the

@@ -312,6 +312,9 @@ public:
     struct NewBill {
         QString address;
         RowValues row;
+        // The newest bill of the house when the run read it; the run is
+        // refused when another has come meanwhile.
+        qint64 followsBill = 0;
     };
     struct StoredBill {
         qint64 key = 0;
@@ -322,6 +325,8 @@ public:
     // transaction: all land, or none when one is refused, and the refusal
     // (MonthRunRefused) names the house and the reason.
     QList<StoredBill> saveNewBills(const QList<NewBill> &bills);
+    // The key of a house's newest bill as the file has it now; 0 for none.
+    qint64 newestBillKey(const QString &address);
 
     // --- statement texts, for tests and benchmarks ----------------------------
     static QString houseListQuery(bool withDeposit);

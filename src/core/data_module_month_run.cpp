@@ -36,6 +36,14 @@ QString TDM1::monthRunQuery(int days)
     return sql;
 }
 
+qint64 TDM1::newestBillKey(const QString &address)
+{
+    return read(SqlText(u"SELECT IDS FROM 单据明细 WHERE 住址=") << sqlLiteral(address)
+                << u" ORDER BY 单号 DESC LIMIT 1")
+        .field(QStringLiteral("IDS"))
+        .asInteger();
+}
+
 Rows TDM1::monthRunHouses(int days)
 {
     return read(monthRunQuery(days));
@@ -49,6 +57,12 @@ QList<TDM1::StoredBill> TDM1::saveNewBills(const QList<NewBill> &bills)
     stored.reserve(bills.size());
     Transaction unit(ADOConnection1);
     for (const NewBill &bill : bills) {
+        // The readings, period and prices were carried over from the bill
+        // the run read; one added or deleted since by another copy of the
+        // program would be billed twice or skipped.
+        if (newestBillKey(bill.address) != bill.followsBill)
+            throw MonthRunRefused(bill.address, QStringLiteral("开单期间这所房屋的单据有了变动（另一处刚开过或删过单据）。"
+                                                               "请关闭本窗口，重新打开本月开单。"));
         try {
             StoredBill s;
             // Keyed -1, as the bill page keys a bill being added: the log

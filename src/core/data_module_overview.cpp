@@ -81,8 +81,8 @@ QString TDM1::dueSoonQuery()
 QString TDM1::vacantQuery()
 {
     return SqlText(u"WITH ") << houseFacts()
-           << u"\nSELECT IDS, 地址, 租金交至 AS 空置自, -" << daysFromToday(u"租金交至")
-           << u" AS 空置天数, 备注 FROM 房屋 WHERE NOT 有租户 ORDER BY 空置自 IS NULL, 空置自, 地址";
+           << u"\nSELECT IDS, 地址, 租金交至 AS 空置自, MAX(0, -" << daysFromToday(u"租金交至")
+           << u") AS 空置天数, 备注 FROM 房屋 WHERE NOT 有租户 ORDER BY 空置自 IS NULL, 空置自, 地址";
 }
 
 QString TDM1::houseCountQuery()

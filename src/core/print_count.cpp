@@ -60,6 +60,11 @@ SqlText billsCondition(const QList<qint64> &keys)
     return SqlText(u" WHERE (IDS in(") << keyList(keys) << u"))";
 }
 
+SqlText billsInNumberOrder(const QList<qint64> &keys)
+{
+    return billsCondition(keys) << u" ORDER BY 单号";
+}
+
 SqlText addedWithin(int days)
 {
     return SqlText(u" WHERE (julianday(添加日期)>=julianday(NOW())-") << days << u")";

@@ -40,6 +40,8 @@ SqlText notPrintedCondition();
 SqlText billCondition(qint64 key);
 // Several bills, by their keys (at least one).
 SqlText billsCondition(const QList<qint64> &keys);
+// The same, in the order of their numbers, as a run of new bills prints.
+SqlText billsInNumberOrder(const QList<qint64> &keys);
 // Added within the last days, measured from this moment: a bill of the
 // day that many days ago counts from the time of day it is now.
 SqlText addedWithin(int days);

@@ -61,6 +61,8 @@ void MonthRunModel::load(const Rows &houses, const QDate &today, const QString &
         for (const char *fee : {"房租", "卫生费", "电视费", "管理费", "网费", "其他费用"})
             row.fields.insert(QString::fromUtf8(fee), row.fields.value(QString::fromUtf8(fee), QStringLiteral("0")));
         row.paidUpTo = houses.field(i, QStringLiteral("租金交至")).asDateTime().date();
+        row.followsBill = houses.field(i, QStringLiteral("单据IDS")).asInteger();
+        row.ticked = hasPrevious;
         for (int u = 0; u < utilityCount; ++u)
             if (hasPrevious)
                 row.previousUse[u] = houses.field(i, QString::fromUtf8(used[u])).asFloat();
@@ -188,9 +190,12 @@ QVariant MonthRunModel::data(const QModelIndex &index, int role) const
             return QBrush(QColor(0xE8, 0xF4, 0xFF));
         return {};
     case Qt::ToolTipRole:
-        if (column == Address || column == Period)
-            return rows_[r].paidUpTo.isValid() ? QStringLiteral("租金交至 ") + dateText::date(rows_[r].paidUpTo)
-                                               : QStringLiteral("还没有交过租金");
+        if (column == Address || column == Period) {
+            const QString paid = rows_[r].paidUpTo.isValid() ? QStringLiteral("租金交至 ") + dateText::date(rows_[r].paidUpTo)
+                                                             : QStringLiteral("还没有交过租金");
+            // A long address is cut in its column: here it stands whole.
+            return rows_[r].address() + QStringLiteral("\n") + paid;
+        }
         return column == Note || column == Capitals || column == Tenant ? QVariant(text(r, column)) : QVariant();
     default:
         return {};

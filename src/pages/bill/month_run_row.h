@@ -15,6 +15,9 @@ struct MonthRunRow {
     BillFields fields;
     QDate paidUpTo; // invalid: never paid
     std::array<std::optional<double>, utilityCount> previousUse;
+    // The key of the newest bill when the houses were read, which the new
+    // one follows; 0 for a house never billed.
+    qint64 followsBill = 0;
     bool ticked = true;
 
     QString address() const { return fields.value(QStringLiteral("住址")); }

@@ -189,13 +189,13 @@ void MonthRunWindow::buildControls()
     column->addLayout(bottom);
     connect(TickAllButton, &QPushButton::clicked, this, [this] { model_->tickAll(true); });
     connect(TickNoneButton, &QPushButton::clicked, this, [this] { model_->tickAll(false); });
-    connect(SaveAllButton, &QPushButton::clicked, this, &MonthRunWindow::saveAll);
+    connect(SaveAllButton, &QPushButton::clicked, this, [this] { saveAll(); });
     connect(CloseButton, &QPushButton::clicked, this, &MonthRunWindow::reject);
 }
 
 bool MonthRunWindow::loadHouses()
 {
-    if (!typedReadingsSettled())
+    if (!typedReadingsSettled(AfterSaving::StayOpen))
         return false;
     try {
         model_->load(dm_.monthRunHouses(DaysBox->value()), AppClock::now().date(), state_.LoginName);
@@ -284,7 +284,7 @@ void MonthRunWindow::commitOpenReading()
         emit RunGrid->itemDelegate()->commitData(editor);
 }
 
-bool MonthRunWindow::saveAll()
+bool MonthRunWindow::saveAll(AfterSaving after)
 {
     commitOpenReading();
     const QList<int> ticked = model_->tickedRows();
@@ -305,7 +305,7 @@ bool MonthRunWindow::saveAll()
     bills.reserve(ticked.size());
     for (int row : ticked) {
         const MonthRunRow &r = model_->rows()[row];
-        bills.append({r.address(), monthRunBillValues(r, model_->figures(row))});
+        bills.append({r.address(), monthRunBillValues(r, model_->figures(row)), r.followsBill});
     }
     QList<TDM1::StoredBill> stored;
     try {
@@ -334,13 +334,14 @@ bool MonthRunWindow::saveAll()
     const bool print = MsgConfirm(QStringLiteral("已保存 ") + QString::number(saved_.size())
                                   + QStringLiteral(" 张单据。\r现在把它们的收据一起打印吗？"))
                        == MsgYes;
-    accept();
+    if (after == AfterSaving::Close)
+        accept();
     if (print)
         emit receiptsRequested(saved_);
     return true;
 }
 
-bool MonthRunWindow::typedReadingsSettled()
+bool MonthRunWindow::typedReadingsSettled(AfterSaving after)
 {
     commitOpenReading();
     if (!model_->hasTypedReadings())
@@ -348,7 +349,7 @@ bool MonthRunWindow::typedReadingsSettled()
     switch (MsgYesNoCancel(QStringLiteral("输入的读数还没有保存。\r先保存全部吗？"), QStringLiteral("保存全部"),
                            QStringLiteral("不保存"))) {
     case MsgYes:
-        return saveAll();
+        return saveAll(after);
     case MsgNo:
         return true;
     default:
@@ -358,7 +359,7 @@ bool MonthRunWindow::typedReadingsSettled()
 
 void MonthRunWindow::reject()
 {
-    if (!typedReadingsSettled())
+    if (!typedReadingsSettled(AfterSaving::Close))
         return;
     if (isVisible())
         QDialog::reject();

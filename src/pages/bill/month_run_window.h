@@ -30,8 +30,10 @@ public:
     // Reads the houses again for the days chosen; what was typed is kept
     // or given up only as the user says. False when he kept it.
     bool loadHouses();
-    // 保存全部: true when the bills were stored.
-    bool saveAll();
+    // 保存全部: true when the bills were stored. The window then closes,
+    // unless the houses are about to be read again for other days.
+    enum class AfterSaving { Close, StayOpen };
+    bool saveAll(AfterSaving after = AfterSaving::Close);
     // The keys of the bills the last 保存全部 stored, in number order.
     const QList<qint64> &savedBills() const { return saved_; }
 
@@ -50,7 +52,7 @@ private:
     void commitOpenReading();
     void showSummary();
     // Whether the typed readings may go: saved, given up, or none typed.
-    bool typedReadingsSettled();
+    bool typedReadingsSettled(AfterSaving after);
     // The first ticked row whose bill cannot be computed; -1 for none.
     int firstRowThatCannotBeSaved() const;
     bool doubtfulReadingsConfirmed();

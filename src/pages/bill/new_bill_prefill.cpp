@@ -1,5 +1,6 @@
 #include "pages/bill/new_bill_prefill.h"
 
+#include "billing/bill_money.h"
 #include "billing/rental_period.h"
 #include "platform/dataset/rows.h"
 #include "platform/db/date_text.h"
@@ -35,7 +36,10 @@ BillFields newBillPrefill(const NewBillSource &source, const QDate &today, const
         const QString field = QString::fromUtf8(limit);
         fields.insert(field, QString::number(value(field).asInteger()));
     }
-    fields.insert(QStringLiteral("SRNUM"), QString::number(value(QStringLiteral("SRNUM")).asInteger()));
+    // A mode no list offers (a file written elsewhere) is taken as the one
+    // it computes like, so that what is stored is what was computed.
+    const qint64 rounding = value(QStringLiteral("SRNUM")).asInteger();
+    fields.insert(QStringLiteral("SRNUM"), QString::number(rounding >= 0 && rounding < roundingModeCount ? rounding : 0));
 
     const RentalPeriod period = nextRentalPeriod(value(QStringLiteral("至租金日期")).asDateTime(), today);
     fields.insert(QStringLiteral("租金日期"), dateText::date(period.start));

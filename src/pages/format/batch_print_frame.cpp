@@ -255,7 +255,7 @@ bool TBatPrnFrame1::PrintOneBill(qint64 billKey)
 
 bool TBatPrnFrame1::PrintBills(const QList<qint64> &billKeys, const report::PageProgress &progress)
 {
-    UpdateDJ(printCount::billsCondition(billKeys) << u" ORDER BY 单号");
+    UpdateDJ(printCount::billsInNumberOrder(billKeys));
     selected_ = billKeys;
     Report.setPageProgress(progress);
     const bool printed = Report.print();

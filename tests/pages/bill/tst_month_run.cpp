@@ -135,6 +135,9 @@ private slots:
     void refusedRowStoresNothing();
     void periodOutOfOrderStoresNothing();
     void untickedHousesAreSkipped();
+    void aBillChangedMeanwhileRefusesTheRun_data();
+    void aBillChangedMeanwhileRefusesTheRun();
+    void aHouseNeverBilledIsNotIssuedHere();
     void doubtsAreAskedOnceForAll();
     void typingGoesDownTheColumn();
     void closingWithTypedReadingsAsks();
@@ -291,13 +294,13 @@ void TstMonthRun::periodOutOfOrderStoresNothing()
 {
     RunDesk desk;
     const int bills = desk.bills(), logs = desk.logs();
-    const auto bill = [](const QString &address, const QString &from, const QString &to) {
+    const auto bill = [&](const QString &address, const QString &from, const QString &to) {
         RowValues row;
         row.add(QStringLiteral("住址"), sqlLiteral(address));
         row.add(QStringLiteral("租金日期"), sqlLiteral(from));
         row.add(QStringLiteral("至租金日期"), sqlLiteral(to));
         row.add(QStringLiteral("单号"), sqlLiteral(QString()));
-        return TDM1::NewBill{address, row};
+        return TDM1::NewBill{address, row, desk.dm->newestBillKey(address)};
     };
     try {
         desk.dm->saveNewBills({bill(QStringLiteral("B202"), QStringLiteral("2011-04-01"), QStringLiteral("2011-04-30")),
@@ -340,6 +343,61 @@ void TstMonthRun::untickedHousesAreSkipped()
     // The page's lists show the new bills at once.
     QVERIFY(desk.dm->houseList().locate(QStringLiteral("地址"), QStringLiteral("D404")));
     QVERIFY(desk.dm->houseList().field(QStringLiteral("租金交至")).asString().startsWith(QStringLiteral("2011-05-14")));
+}
+
+// Another copy of the program adds or deletes a bill of a house while the
+// run is open: the run's readings and period were carried over from the
+// bill it read, so it is refused, naming the house, and stores nothing.
+void TstMonthRun::aBillChangedMeanwhileRefusesTheRun_data()
+{
+    QTest::addColumn<bool>("added");
+    QTest::newRow("a bill added") << true;
+    QTest::newRow("the newest bill deleted") << false;
+}
+
+void TstMonthRun::aBillChangedMeanwhileRefusesTheRun()
+{
+    QFETCH(bool, added);
+    RunDesk desk;
+    MonthRunWindow window(*desk.dm, desk.state());
+    QVERIFY(window.loadHouses());
+    const int row = rowOf(window.model(), QStringLiteral("D404"));
+    typeReadings(window.model(), row, {QStringLiteral("1600"), QStringLiteral("90"), QStringLiteral("32")});
+    if (added) {
+        provision::Bill meanwhile = SmallLandlord::bill(50, QStringLiteral("D404"), QDate(2011, 4, 15));
+        desk.database.add().add(meanwhile);
+    } else {
+        desk.database.db().execute(QStringLiteral("DELETE FROM 单据明细 WHERE 住址='D404'"));
+    }
+    const int bills = desk.bills(), logs = desk.logs();
+    MessageScript messages({MsgYes, MsgYes});
+    QVERIFY(!window.saveAll());
+    const QString refusal = messages.texts.value(messages.texts.size() - 1);
+    QVERIFY2(refusal.contains(QStringLiteral("D404")) && refusal.contains(QStringLiteral("有了变动")), qPrintable(refusal));
+    QCOMPARE(desk.bills(), bills);
+    QCOMPARE(desk.logs(), logs);
+    QCOMPARE(window.RunGrid->currentIndex().row(), row);
+}
+
+// A house never billed has no rent, fees or prices to carry over: its
+// first bill is made on the bill page, and the run does not issue it.
+void TstMonthRun::aHouseNeverBilledIsNotIssuedHere()
+{
+    RunDesk desk;
+    desk.database.add().add(provision::House{QStringLiteral("E505"), QStringLiteral("新租户"), QDate(2011, 4, 1),
+                                              QDate(2012, 4, 1), 500, {}});
+    MonthRunWindow window(*desk.dm, desk.state());
+    QVERIFY(window.loadHouses());
+    const int row = rowOf(window.model(), QStringLiteral("E505"));
+    QVERIFY(row >= 0);
+    QVERIFY(!window.model().rows()[row].ticked);
+    QVERIFY(window.model().figures(row).problem.contains(QStringLiteral("还没有开过单据")));
+    QVERIFY(window.model().setData(window.model().index(row, MonthRunModel::Tick), Qt::Checked, Qt::CheckStateRole));
+    const int bills = desk.bills();
+    MessageScript messages({MsgYes});
+    QVERIFY(!window.saveAll());
+    QVERIFY2(messages.texts.value(0).contains(QStringLiteral("E505")), qPrintable(messages.texts.value(0)));
+    QCOMPARE(desk.bills(), bills);
 }
 
 void TstMonthRun::doubtsAreAskedOnceForAll()

@@ -570,6 +570,11 @@ QString TDM1::newestSoundBackup() const
 
 QString TDM1::restoreFrom(const QString &copy, const QString &why)
 {
+    // What the lists hold is the replaced file's: they are read anew, from
+    // the restored one, when next opened.
+    for (QueryDataset *list : {&ADODS2, &ADOZH, &ADOF, &ADODS2_M, &ADOZH_M, &ADOF_M, &CDS1, &ADOSKR, &ADOZJ1,
+                               &CDSReport, &CDSLog, &CDSOverdue, &CDSDueSoon, &CDSVacant})
+        list->close();
     ADOConnection1.close();
     const QString aside = putCopyInPlace(copy, ADOConnection1.path(), AppClock::now(), why);
     AddLog(QStringLiteral("数据文件"), QString(),

@@ -48,6 +48,7 @@ struct RestoreDesk : MainDesk {
         AppClock::setFixed(SmallLandlord::now());
         QVERIFY(damageFile(copies[1], Damage::MiddlePage));
         database.db().execute(QStringLiteral("DELETE FROM 房屋资料 WHERE 地址='A101'"));
+        dm->reopenHouseLists();
     }
 };
 
@@ -91,11 +92,16 @@ void TstRestoreWindow::restoreAChosenCopy()
     QCOMPARE(desk.dm->backups().size(), 3);
     Connection replaced(desk.database.path() + QStringLiteral(".恢复前-20110415-100000"), desk.database.db().key());
     QCOMPARE(replaced.query(QStringLiteral("SELECT count(*) FROM 房屋资料")).value(0, 0).toInt(), desk.houses - 1);
-    // The session ends; the login comes again.
+    // The session ends; the login comes again, and the lists are those of
+    // the restored file.
     QVERIFY(!desk.form->Panel1->isVisible());
     QVERIFY(desk.form->Timer2->isActive());
     QCOMPARE(desk.state().LoginName, QString());
     desk.form->Timer2->stop();
+    desk.state().LoginName = QStringLiteral("张三");
+    desk.logIn(everyRight);
+    QCOMPARE(desk.dm->houseRegister().recordCount(), desk.houses);
+    QVERIFY(desk.dm->houseList().locate(QStringLiteral("地址"), QStringLiteral("A101")));
 }
 
 void TstRestoreWindow::aDamagedCopyIsNotRestored()

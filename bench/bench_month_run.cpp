@@ -34,8 +34,9 @@ int main(int argc, char **argv)
         return 1;
     TDM1 &dm = bench.dm;
     CApiReader &capi = *bench.capi;
-    // Far enough ahead that every let house is due.
-    constexpr int days = 62;
+    // Far enough ahead that every let house is due, also after the runs
+    // below have billed it several months on.
+    constexpr int days = 366;
 
     const QString query = TDM1::monthRunQuery(days);
     std::printf("query plan of the month run's houses:\n");
@@ -57,7 +58,8 @@ int main(int argc, char **argv)
     const auto newBills = [&] {
         QList<TDM1::NewBill> bills;
         for (int row = 0; row < model.rowCount(); ++row)
-            bills.append({model.rows().at(row).address(), monthRunBillValues(model.rows().at(row), model.figures(row))});
+            bills.append({model.rows().at(row).address(), monthRunBillValues(model.rows().at(row), model.figures(row)),
+                          model.rows().at(row).followsBill});
         return bills;
     };
     const QList<TDM1::NewBill> sample = newBills();
@@ -69,19 +71,26 @@ int main(int argc, char **argv)
     const QByteArray logRow = "INSERT INTO LOGS (Log_date,Log_username,Log_table,Log_msg,Log_type,Log_linkID) "
                               "VALUES (NOW(),'张三','单据明细','bench','添加','-1')";
     QList<qint64> saved;
-    printTimings("保存全部 of the run's bills (values, numbers, log rows, checks)",
-                 compare(3, [&] {
-                     saved.clear();
-                     for (const TDM1::StoredBill &s : dm.saveNewBills(newBills()))
-                         saved << s.key;
-                 }, [&] {
-                     capi.readAll("BEGIN");
-                     for (int i = 0; i < sample.size(); ++i) {
-                         capi.readAll(insert);
-                         capi.readAll(logRow);
-                     }
-                     capi.readAll("COMMIT");
-                 }));
+    // Each run saves the next month: the houses are read again first, as
+    // the run refuses bills that no longer follow the newest ones.
+    QList<TDM1::NewBill> bills;
+    const Timings ours = measure(3, [&] {
+        saved.clear();
+        for (const TDM1::StoredBill &s : dm.saveNewBills(bills))
+            saved << s.key;
+    }, [&] {
+        window.loadHouses();
+        bills = newBills();
+    });
+    const Timings engine = measure(3, [&] {
+        capi.readAll("BEGIN");
+        for (int i = 0; i < sample.size(); ++i) {
+            capi.readAll(insert);
+            capi.readAll(logRow);
+        }
+        capi.readAll("COMMIT");
+    });
+    printTimings("保存全部 of the run's bills (values, numbers, log rows, checks)", ours, &engine);
 
     // Their receipts as one batch to a PDF, as without a printer, with the
     // progress window the program shows.

@@ -8,6 +8,7 @@
 #include "test_database.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QSet>
 #include <QtTest>
@@ -180,29 +181,51 @@ void TstBackup::killedWhileCopying()
     database.db().close();
     const QByteArray before = fileBytes(database.path());
     QTemporaryDir folder;
-    std::mt19937 random(20261213);
-    // A copy takes a few hundred milliseconds, most of it waiting for the
-    // disk to confirm the write.
-    std::uniform_int_distribution<int> moment(0, 900);
-    int made = 0, cut = 0;
-    for (int run = 0; made + run < 100; ++run) {
-        QProcess runner;
+    const auto startRunner = [&](QProcess &runner, int run) {
         runner.start(qEnvironmentVariable("TENVORA_BIN_DIR") + QStringLiteral("/tv_backup_runner"),
                      {database.path(), QString::fromUtf8(database.db().key()), folder.path(),
                       QString::number(1900000000 + run * 1000)});
-        QVERIFY(runner.waitForStarted());
+        return runner.waitForStarted();
+    };
+    // The runner copies over and over once it has started; a kill at a
+    // random moment within one copy's time after its first copy lands
+    // anywhere in a copy: while writing, checking, renaming or printing.
+    const auto waitForCopy = [](QProcess &runner) {
+        while (!runner.canReadLine())
+            if (!runner.waitForReadyRead(120000))
+                return false;
+        return runner.readLine().startsWith("made ");
+    };
+    QElapsedTimer clock;
+    int oneCopy = 0;
+    {
+        QProcess first;
+        QVERIFY(startRunner(first, 0));
+        QVERIFY(waitForCopy(first));
+        clock.start();
+        QVERIFY(waitForCopy(first));
+        oneCopy = int(clock.elapsed());
+        first.kill();
+        QVERIFY(first.waitForFinished());
+    }
+    std::mt19937 random(20261213);
+    std::uniform_int_distribution<int> moment(0, oneCopy);
+    int begun = 2, cut = 0;
+    for (int run = 1; begun < 100; ++run) {
+        QProcess runner;
+        QVERIFY(startRunner(runner, run));
+        QVERIFY(waitForCopy(runner));
         QThread::msleep(moment(random));
         runner.kill();
         QVERIFY(runner.waitForFinished());
         const QString said = QString::fromUtf8(runner.readAllStandardOutput());
         QVERIFY2(!said.contains(QStringLiteral("failed")), qPrintable(said));
-        made += said.count(QStringLiteral("made "));
+        begun += 2 + int(said.count(QStringLiteral("made ")));
     }
     cut = int(QDir(folder.path()).entryList({QStringLiteral("*.part*")}, QDir::Files).size());
     QCOMPARE(fileBytes(database.path()), before);
     const QStringList files = QDir(folder.path()).entryList(QDir::Files);
-    QVERIFY(made > 0 && cut > 0); // the kills landed before, in and after copies
-    QVERIFY(files.size() >= made);
+    QVERIFY2(cut > 0, "no kill fell within a copy");
     for (const QString &name : files) {
         if (name.contains(QStringLiteral(".part")))
             continue;

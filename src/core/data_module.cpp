@@ -531,11 +531,7 @@ QString TDM1::backupFolder() const
 
 QList<QDateTime> TDM1::backups() const
 {
-    QList<QDateTime> made;
-    for (const QString &name : QDir(backupFolder()).entryList(QDir::Files))
-        if (const QDateTime at = backupMadeAt(name); at.isValid())
-            made << at;
-    return made;
+    return copiesIn(backupFolder()).keys();
 }
 
 QString TDM1::backUp()

@@ -58,14 +58,6 @@ void check(const QString &copyPath, const QByteArray &key, const RowCounts &expe
         throw DbError(QStringLiteral("备份") + quotedPath(copyPath) + QStringLiteral("的记录数与数据文件不符，已删除。"));
 }
 
-// What was written reaches the disk before the copy takes its name.
-void flushToDisk(const QString &path)
-{
-    QFile file(path);
-    if (file.open(QIODevice::ReadWrite))
-        ::fsync(file.handle());
-}
-
 // A copy under its temporary name, with the journal the engine keeps
 // beside it while writing.
 void removePart(const QString &partPath)

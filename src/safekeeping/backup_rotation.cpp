@@ -1,8 +1,12 @@
 #include "safekeeping/backup_rotation.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSet>
 
 #include <algorithm>
+
+#include <unistd.h>
 
 namespace {
 
@@ -44,4 +48,21 @@ QString backupFileName(const QDateTime &made)
 QDateTime backupMadeAt(const QString &fileName)
 {
     return QDateTime::fromString(fileName, namePattern);
+}
+
+QMap<QDateTime, QString> copiesIn(const QString &folder)
+{
+    QMap<QDateTime, QString> copies;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList(QDir::Files))
+        if (const QDateTime made = backupMadeAt(name); made.isValid())
+            copies.insert(made, dir.filePath(name));
+    return copies;
+}
+
+void flushToDisk(const QString &path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadWrite))
+        ::fsync(file.handle());
 }

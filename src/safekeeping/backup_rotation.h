@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <QMap>
 #include <QList>
 #include <QString>
 
@@ -20,3 +21,8 @@ struct BackupRotation {
 // moment for a name that is not a copy's.
 QString backupFileName(const QDateTime &made);
 QDateTime backupMadeAt(const QString &fileName);
+// The copies in a folder by the moment each was made, oldest first, with
+// their paths; files that are not copies are left out.
+QMap<QDateTime, QString> copiesIn(const QString &folder);
+// Makes what was written to the file reach the disk.
+void flushToDisk(const QString &path);

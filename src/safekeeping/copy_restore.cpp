@@ -21,13 +21,6 @@ constexpr int problemsShown = 3;
 
 const QString journalSuffix = QStringLiteral("-journal");
 
-void flushToDisk(const QString &path)
-{
-    QFile file(path);
-    if (file.open(QIODevice::ReadWrite))
-        ::fsync(file.handle());
-}
-
 // A rename reaches the disk with the folder that records it.
 void flushFolder(const QString &path)
 {
@@ -65,12 +58,7 @@ QString damageOf(Connection &db)
 
 QString newestSoundCopy(const QString &folder, const QByteArray &key)
 {
-    QMap<QDateTime, QString> copies;
-    const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::Files))
-        if (const QDateTime made = backupMadeAt(name); made.isValid())
-            copies.insert(made, dir.filePath(name));
-    const QStringList oldestFirst = copies.values();
+    const QStringList oldestFirst = copiesIn(folder).values();
     for (auto it = oldestFirst.crbegin(); it != oldestFirst.crend(); ++it) {
         Connection copy(*it, key);
         try {

@@ -77,11 +77,7 @@ RestoreWindow::RestoreWindow(TDM1 &dataModule, QWidget *owner)
 void RestoreWindow::listCopies(const QString &folder)
 {
     folderLabel->setText(QStringLiteral("备份所在文件夹：") + QDir::toNativeSeparators(folder));
-    QMap<QDateTime, QString> copies;
-    const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::Files))
-        if (const QDateTime made = backupMadeAt(name); made.isValid())
-            copies.insert(made, dir.filePath(name));
+    const QMap<QDateTime, QString> copies = copiesIn(folder);
 
     WaitCursor waiting;
     copyList->setRowCount(0);

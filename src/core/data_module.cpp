@@ -534,54 +534,76 @@ QList<QDateTime> TDM1::backups() const
     return copiesIn(backupFolder()).keys();
 }
 
-QString TDM1::backUp()
+QString TDM1::backUp(const QString &spared)
 {
     const QDateTime now = AppClock::now();
-    const QString copy = writeCheckedCopy(ADOConnection1, backupFolder(), now);
-    const QList<QDateTime> made = backups();
-    const QList<QDateTime> kept = BackupRotation().keep(made, now);
-    const QDir folder(backupFolder());
-    for (const QDateTime &at : made)
-        if (!kept.contains(at))
-            QFile::remove(folder.filePath(backupFileName(at)));
+    const QString copy = writeCheckedCopy(ADOConnection1, backupFolder(), now, schema::fileShape());
+    thinOutCopies(backupFolder(), now, {copy, spared});
     return copy;
 }
 
 QString TDM1::backUpTo(const QString &folder)
 {
-    const QString copy = writeCheckedCopy(ADOConnection1, folder, AppClock::now());
+    const QString copy = writeCheckedCopy(ADOConnection1, folder, AppClock::now(), schema::fileShape());
     AddLog(QStringLiteral("数据文件"), QString(), QStringLiteral("备份到") + quotedPath(copy), QStringLiteral("备份"));
     return copy;
 }
 
 QString TDM1::damage()
 {
-    return damageOf(ADOConnection1);
+    return damageOf(ADOConnection1, schema::fileShape());
 }
 
 QString TDM1::newestSoundBackup() const
 {
-    return newestSoundCopy(backupFolder(), ADOConnection1.key());
+    return newestSoundCopy(backupFolder(), ADOConnection1.key(), schema::fileShape());
 }
 
-QString TDM1::restoreFrom(const QString &copy, const QString &why)
+QString TDM1::restoreFrom(const QString &copy, const QString &why, KeepCurrent keep)
 {
+    // Read before anything else touches the folder of copies: the copy of
+    // the file as it is now thins that folder out.
+    Replacement replacement(copy, ADOConnection1.path(), ADOConnection1.key(), schema::fileShape());
+    replacement.reached = restoreSteps_;
+    if (keep == KeepCurrent::CopyFirst)
+        backUp(copy);
     // What the lists hold is the replaced file's: they are read anew, from
     // the restored one, when next opened.
     for (QueryDataset *list : {&ADODS2, &ADOZH, &ADOF, &ADODS2_M, &ADOZH_M, &ADOF_M, &CDS1, &ADOSKR, &ADOZJ1,
                                &CDSReport, &CDSLog, &CDSOverdue, &CDSDueSoon, &CDSVacant})
         list->close();
     ADOConnection1.close();
-    const QString aside = putCopyInPlace(copy, ADOConnection1.path(), AppClock::now(), why);
-    AddLog(QStringLiteral("数据文件"), QString(),
-           QStringLiteral("用备份") + quotedPath(copy) + QStringLiteral("恢复；原文件改名保留为") + quotedPath(aside),
-           QStringLiteral("恢复"));
-    return aside;
+    const auto record = [&](Connection &file, const QString &aside) {
+        file.execute(logStatement({QStringLiteral("数据文件"), QString(),
+                                   QStringLiteral("用备份") + quotedPath(copy) + QStringLiteral("恢复；原文件改名保留为")
+                                       + quotedPath(aside),
+                                   QStringLiteral("恢复")},
+                                  userName()));
+    };
+    return replacement.putInPlace(AppClock::now(), why, record);
+}
+
+Leftover TDM1::restoreLeftover() const
+{
+    return replacementLeftover(ADOConnection1.path(), ADOConnection1.key(), schema::fileShape());
+}
+
+void TDM1::takeBack(const Leftover &leftover)
+{
+    ADOConnection1.close();
+    takeBackLeftover(leftover, ADOConnection1.path());
+}
+
+void TDM1::clearCutShortRestores() const
+{
+    clearAbandonedParts(ADOConnection1.path());
 }
 
 TDM1::CopySummary TDM1::summaryOfCopy(const QString &path)
 {
     Connection copy(path, QByteArray(databaseKey));
+    if (const QString problem = schema::fileShape().problemOf(copy); !problem.isEmpty())
+        throw FileDamaged(problem);
     const Snapshot counts = copy.query(QStringLiteral(
         "SELECT (SELECT count(*) FROM 房屋资料), (SELECT count(*) FROM 租户资料), (SELECT count(*) FROM 单据明细), "
         "(SELECT MAX(添加日期) FROM 单据明细)"));
@@ -592,7 +614,7 @@ TDM1::CopySummary TDM1::summaryOfCopy(const QString &path)
 QString TDM1::damageOfCopy(const QString &path)
 {
     Connection copy(path, QByteArray(databaseKey));
-    return damageOf(copy);
+    return damageOf(copy, schema::fileShape());
 }
 
 qint64 TDM1::lastLogRow()

@@ -11,6 +11,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_text.h"
+#include "safekeeping/copy_restore.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -212,23 +213,37 @@ public:
     // When each copy there was made, read from the names.
     QList<QDateTime> backups() const;
     // Writes a checked copy of the file now into the folder, then deletes
-    // the copies the rotation no longer keeps; gives the copy's path.
-    // Throws DbError with the reason; the file itself is never touched.
-    QString backUp();
+    // the copies the rotation no longer keeps, never `spared`; gives the
+    // copy's path. Throws DbError with the reason; the file itself is never
+    // touched.
+    QString backUp(const QString &spared = {});
     // A checked copy of the file now into a folder the user chose (a USB
     // stick), logged; gives its path. Throws DbError with the reason.
     QString backUpTo(const QString &folder);
-    // What the engine's quick check finds wrong with the file, in words;
-    // empty when it finds nothing.
+    // What the engine's quick check finds wrong with the file, or what
+    // keeps it from being a data file of the program, in words; empty when
+    // it finds nothing.
     QString damage();
-    // The newest copy in the folder of copies that is whole; empty when
+    // The newest copy in the folder of copies that is sound; empty when
     // there is none.
     QString newestSoundBackup() const;
     // Puts the copy in place of the file and goes on with it; the file it
     // replaces is kept, renamed aside as "Data.dx.<why>-…", under the name
-    // given back. The log of the restored file records it. Throws DbError,
-    // with the file as it was, when it cannot be done.
-    QString restoreFrom(const QString &copy, const QString &why);
+    // given back. With CopyFirst the file as it is now is first copied into
+    // the folder of copies. Every other program is held out of the file
+    // until the copy in its place is checked; the log of the restored file
+    // records it. Throws DbError, with the file as it was, when it cannot
+    // be done.
+    enum class KeepCurrent { CopyFirst, AsideOnly };
+    QString restoreFrom(const QString &copy, const QString &why, KeepCurrent keep);
+    // Told of each step of a restore as it is reached.
+    void setRestoreSteps(std::function<void(Replacement::Step)> steps) { restoreSteps_ = std::move(steps); }
+    // With the file missing: what a restore cut short left beside it.
+    Leftover restoreLeftover() const;
+    // Gives that leftover the file's name. Throws DbError with the reason.
+    void takeBack(const Leftover &leftover);
+    // Removes what restores cut short left beside the file.
+    void clearCutShortRestores() const;
     // What a copy holds, read from the copy itself.
     struct CopySummary {
         qint64 houses = 0, tenants = 0, bills = 0;
@@ -378,6 +393,7 @@ private:
 
     AppState *state_ = nullptr;
     QList<printCount::PrintRun> uncounted_;
+    std::function<void(Replacement::Step)> restoreSteps_;
 
     Connection ADOConnection1;
     Command ADOCmd1;

@@ -206,6 +206,14 @@ void create(Connection &connection)
     transaction.commit();
 }
 
+FileShape fileShape()
+{
+    return {{QStringLiteral("房屋资料"), QStringLiteral("租户资料"), QStringLiteral("单据明细"), QStringLiteral("收款人"),
+             QStringLiteral("LOGS")},
+            1,
+            userVersion};
+}
+
 bool upgrade(Connection &connection)
 {
     const int version = connection.query(QStringLiteral("PRAGMA user_version")).value(0, 0).toInt();

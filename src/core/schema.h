@@ -1,4 +1,6 @@
 #pragma once
+#include "safekeeping/file_shape.h"
+
 #include <QString>
 
 class Connection;
@@ -14,6 +16,10 @@ QString ddl();
 
 // Runs the script in one transaction on an empty database.
 void create(Connection &connection);
+
+// What a file must hold for the program to use it: the tables of the
+// first version, under a version this program knows.
+FileShape fileShape();
 
 // Brings a file made by an earlier version to this one, in one
 // transaction; true when it changed anything. Rows are never touched.

@@ -5,6 +5,8 @@
 #include "platform/db/db_error.h"
 #include "platform/db/sql_text.h"
 #include "safekeeping/backup_rotation.h"
+#include "safekeeping/file_shape.h"
+#include "safekeeping/part_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +14,6 @@
 #include <QHash>
 #include <QStorageInfo>
 #include <QStringList>
-
-#include <unistd.h>
 
 namespace {
 
@@ -34,14 +34,17 @@ RowCounts rowCounts(Connection &db)
 // transaction, which writers of other connections cannot change.
 RowCounts copyWithCounts(Connection &source, const QString &target)
 {
-    source.execute(QStringLiteral("BEGIN"));
+    const bool ownTransaction = !source.inTransaction();
+    if (ownTransaction)
+        source.execute(QStringLiteral("BEGIN"));
     try {
         const RowCounts counts = rowCounts(source);
         source.copyTo(target);
-        source.execute(QStringLiteral("COMMIT"));
+        if (ownTransaction)
+            source.execute(QStringLiteral("COMMIT"));
         return counts;
     } catch (...) {
-        if (source.inTransaction())
+        if (ownTransaction && source.inTransaction())
             source.execute(QStringLiteral("ROLLBACK"));
         throw;
     }
@@ -58,22 +61,16 @@ void check(const QString &copyPath, const QByteArray &key, const RowCounts &expe
         throw DbError(QStringLiteral("备份") + quotedPath(copyPath) + QStringLiteral("的记录数与数据文件不符，已删除。"));
 }
 
-// A copy under its temporary name, with the journal the engine keeps
-// beside it while writing.
-void removePart(const QString &partPath)
-{
-    QFile::remove(partPath);
-    QFile::remove(partPath + QStringLiteral("-journal"));
-}
-
 // A copy cut short (the program killed, the machine off) leaves its
-// temporary files. One older than any copy takes to write is no longer
-// being written by anyone.
-void removeAbandonedCopies(const QString &folder, const QDateTime &now)
+// temporary files; one still being written by another program is left
+// alone.
+void removeAbandonedCopies(const QString &folder)
 {
     const QDir dir(folder);
+    // File times are the system clock's, whatever the program's says.
+    const QDateTime now = QDateTime::currentDateTime();
     for (const QFileInfo &part : dir.entryInfoList({QStringLiteral("*.dx.part*")}, QDir::Files))
-        if (part.lastModified().secsTo(now) > 3600 || part.fileName().startsWith(backupFileName(now) + QStringLiteral(".part")))
+        if (partAbandoned(part, now))
             QFile::remove(part.absoluteFilePath());
 }
 
@@ -92,14 +89,17 @@ QString roomProblem(const QString &folder, qint64 needed)
 
 } // namespace
 
-QString writeCheckedCopy(Connection &source, const QString &folder, const QDateTime &made)
+QString writeCheckedCopy(Connection &source, const QString &folder, const QDateTime &made, const FileShape &shape)
 {
+    // A file that is no data file (empty, tables missing) would pass every
+    // check of the copy, then rank as the newest good copy.
+    if (const QString problem = shape.problemOf(source); !problem.isEmpty())
+        throw DbError(problem + QStringLiteral("没有为它做备份。"));
     if (!QDir().mkpath(folder))
         throw DbError(QStringLiteral("不能建立备份文件夹") + quotedPath(folder)
                       + QStringLiteral("。请检查磁盘是否可写，或换一个文件夹。"));
-    const QString finalPath = QDir(folder).filePath(backupFileName(made));
-    const QString partPath = finalPath + QStringLiteral(".part");
-    removeAbandonedCopies(folder, made);
+    const QString partPath = partName(QDir(folder).filePath(backupFileName(made)));
+    removeAbandonedCopies(folder);
     const qint64 needed = QFileInfo(source.path()).size();
     if (const QString problem = roomProblem(folder, needed); !problem.isEmpty())
         throw DbError(problem);
@@ -115,11 +115,19 @@ QString writeCheckedCopy(Connection &source, const QString &folder, const QDateT
         }
         check(partPath, source.key(), counts);
         flushToDisk(partPath);
-        if (QFile::exists(finalPath) || !QFile::rename(partPath, finalPath))
-            throw DbError(QStringLiteral("不能把备份保存为") + quotedPath(finalPath) + QStringLiteral("。"));
+        // Another program may have made a copy in the same second.
+        for (int later = 0; later < 60; ++later) {
+            const QString finalPath = QDir(folder).filePath(backupFileName(made.addSecs(later)));
+            if (renameIfFree(partPath, finalPath)) {
+                flushFolder(folder);
+                return finalPath;
+            }
+            if (!QFile::exists(finalPath))
+                throw DbError(QStringLiteral("不能把备份保存为") + quotedPath(finalPath) + QStringLiteral("。"));
+        }
+        throw DbError(QStringLiteral("备份文件夹") + quotedPath(folder) + QStringLiteral("里这一分钟的备份名都已被占用。"));
     } catch (...) {
         removePart(partPath);
         throw;
     }
-    return finalPath;
 }

@@ -2,11 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
-
-#include <unistd.h>
 
 namespace {
 
@@ -60,9 +59,14 @@ QMap<QDateTime, QString> copiesIn(const QString &folder)
     return copies;
 }
 
-void flushToDisk(const QString &path)
+void thinOutCopies(const QString &folder, const QDateTime &now, const QStringList &spared)
 {
-    QFile file(path);
-    if (file.open(QIODevice::ReadWrite))
-        ::fsync(file.handle());
+    const QMap<QDateTime, QString> copies = copiesIn(folder);
+    const QList<QDateTime> kept = BackupRotation().keep(copies.keys(), now);
+    QSet<QString> sparedFiles;
+    for (const QString &path : spared)
+        sparedFiles.insert(QFileInfo(path).absoluteFilePath());
+    for (auto it = copies.cbegin(); it != copies.cend(); ++it)
+        if (!kept.contains(it.key()) && !sparedFiles.contains(QFileInfo(it.value()).absoluteFilePath()))
+            QFile::remove(it.value());
 }

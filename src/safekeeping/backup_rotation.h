@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Which copies of the data file stay as they age: the newest few sessions,
 // then one a day, then one a month. The newest copy of a day or month is
@@ -24,5 +25,7 @@ QDateTime backupMadeAt(const QString &fileName);
 // The copies in a folder by the moment each was made, oldest first, with
 // their paths; files that are not copies are left out.
 QMap<QDateTime, QString> copiesIn(const QString &folder);
-// Makes what was written to the file reach the disk.
-void flushToDisk(const QString &path);
+// Deletes the copies in the folder that the rotation no longer keeps at
+// `now`, never one of `spared` (the copy just written, which is the newest
+// sound one, and a copy about to be restored).
+void thinOutCopies(const QString &folder, const QDateTime &now, const QStringList &spared);

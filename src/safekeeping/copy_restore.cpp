@@ -3,15 +3,20 @@
 #include "platform/db/access_problem.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/replacement_mark.h"
 #include "safekeeping/backup_rotation.h"
+#include "safekeeping/part_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
+#include <QRegularExpression>
 #include <QStringList>
 
-#include <fcntl.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 #include <unistd.h>
 
 namespace {
@@ -21,48 +26,119 @@ constexpr int problemsShown = 3;
 
 const QString journalSuffix = QStringLiteral("-journal");
 
-// A rename reaches the disk with the folder that records it.
-void flushFolder(const QString &path)
+QByteArray native(const QString &path)
 {
-    const int folder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
+    return QFile::encodeName(path);
 }
 
-QString cannot(const QString &what, const QString &path, const QFile &file)
+[[noreturn]] void cannot(const QString &what, const QString &path, int cause)
 {
-    return what + quotedPath(path) + QStringLiteral("（") + file.errorString() + QStringLiteral("）。");
+    throw DbError(what + quotedPath(path) + QStringLiteral("（") + QString::fromLocal8Bit(std::strerror(cause))
+                  + QStringLiteral("）。"));
+}
+
+QString problemsOf(Connection &db, const QString &pragma)
+{
+    const Snapshot found = db.query(pragma);
+    QStringList problems;
+    for (int row = 0; row < found.rowCount(); ++row)
+        problems << found.value(row, 0).toString();
+    if (problems == QStringList{QStringLiteral("ok")})
+        return {};
+    return QStringLiteral("数据文件") + quotedPath(db.path()) + QStringLiteral("已损坏（") + problems.join(QStringLiteral("；"))
+           + QStringLiteral("）。");
+}
+
+// The old file under its kept name, with its journal. Both names hold it
+// until the copy takes the data file's name; only a file system that
+// cannot give a file two names leaves the data file's name empty between
+// the two renames (and the next start finds what was left).
+class KeptAside {
+public:
+    KeptAside(const QString &dataPath, const QString &aside) : dataPath_(dataPath), aside_(aside)
+    {
+        if (!QFile::exists(dataPath_))
+            return;
+        moved_ = keep(dataPath_, aside_);
+        if (!QFile::exists(dataPath_ + journalSuffix))
+            return;
+        // The journal belongs to the old file: beside the copy it would be
+        // played back into it.
+        try {
+            if (!keep(dataPath_ + journalSuffix, aside_ + journalSuffix))
+                ::unlink(native(dataPath_ + journalSuffix).constData());
+        } catch (...) {
+            undo();
+            throw;
+        }
+        journalKept_ = true;
+    }
+
+    void undo()
+    {
+        if (journalKept_)
+            ::rename(native(aside_ + journalSuffix).constData(), native(dataPath_ + journalSuffix).constData());
+        if (moved_)
+            ::rename(native(aside_).constData(), native(dataPath_).constData());
+        else if (QFile::exists(dataPath_))
+            ::unlink(native(aside_).constData());
+    }
+
+private:
+    // True when the file had to be moved rather than given a second name.
+    static bool keep(const QString &from, const QString &to)
+    {
+        if (::link(native(from).constData(), native(to).constData()) == 0)
+            return false;
+        if (errno == EEXIST)
+            cannot(QStringLiteral("不能把数据文件改名保留：已有文件"), to, EEXIST);
+        if (!renameIfFree(from, to))
+            cannot(QStringLiteral("不能把数据文件改名保留为"), to, errno);
+        return true;
+    }
+
+    QString dataPath_, aside_;
+    bool moved_ = false;
+    bool journalKept_ = false;
+};
+
+// Every other program is held out of the file until the connection ends:
+// the engine's exclusive lock, which also plays back (and so removes) the
+// journal of a save cut short. A file the engine cannot read at all no
+// program can write either; it is not held. Another program that keeps
+// the file past the engine's wait is thrown as DbError.
+void holdOut(Connection &current)
+{
+    if (!QFile::exists(current.path()))
+        return;
+    try {
+        current.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    } catch (const FileDamaged &) {
+        current.close();
+    }
 }
 
 } // namespace
 
-QString damageOf(Connection &db)
+QString damageOf(Connection &db, const FileShape &shape)
 {
     try {
-        const Snapshot found = db.query(QStringLiteral("PRAGMA quick_check(") + QString::number(problemsShown)
-                                        + QStringLiteral(")"));
-        QStringList problems;
-        for (int row = 0; row < found.rowCount(); ++row)
-            problems << found.value(row, 0).toString();
-        if (problems == QStringList{QStringLiteral("ok")})
-            return {};
-        return QStringLiteral("数据文件") + quotedPath(db.path()) + QStringLiteral("已损坏（")
-               + problems.join(QStringLiteral("；")) + QStringLiteral("）。");
+        const QString damage = problemsOf(db, QStringLiteral("PRAGMA quick_check(") + QString::number(problemsShown)
+                                                  + QStringLiteral(")"));
+        return damage.isEmpty() ? shape.problemOf(db) : damage;
     } catch (const FileDamaged &damage) {
         db.close();
         return damage.message();
     }
 }
 
-QString newestSoundCopy(const QString &folder, const QByteArray &key)
+QString newestSoundCopy(const QString &folder, const QByteArray &key, const FileShape &shape)
 {
     const QStringList oldestFirst = copiesIn(folder).values();
     for (auto it = oldestFirst.crbegin(); it != oldestFirst.crend(); ++it) {
         Connection copy(*it, key);
         try {
-            if (damageOf(copy).isEmpty())
+            if (damageOf(copy, shape).isEmpty())
                 return *it;
         } catch (const DbError &) {
             // A copy that cannot be opened is no better than a damaged one.
@@ -71,42 +147,138 @@ QString newestSoundCopy(const QString &folder, const QByteArray &key)
     return {};
 }
 
-QString putCopyInPlace(const QString &copy, const QString &dataPath, const QDateTime &now, const QString &why)
+void clearAbandonedParts(const QString &dataPath)
 {
-    const QString aside = dataPath + QLatin1Char('.') + why + QLatin1Char('-') + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString part = dataPath + QStringLiteral(".part");
-    // The journal belongs to the damaged file: replayed over the copy it
-    // would damage that too.
-    const bool hasJournal = QFile::exists(dataPath + journalSuffix);
+    const QDir beside = QFileInfo(dataPath).absoluteDir();
+    for (const QFileInfo &part : beside.entryInfoList({QFileInfo(dataPath).fileName() + QStringLiteral(".part*")}, QDir::Files))
+        if (partAbandoned(part, QDateTime::currentDateTime()))
+            QFile::remove(part.absoluteFilePath());
+}
 
-    QFile::remove(part);
+Replacement::Replacement(const QString &copy, const QString &dataPath, const QByteArray &key, const FileShape &shape)
+    : dataPath_(dataPath), part_(partName(dataPath)), key_(key), shape_(shape)
+{
+    clearAbandonedParts(dataPath_);
+    removePart(part_);
     QFile source(copy);
-    if (!source.copy(part)) {
-        QFile::remove(part);
-        throw DbError(cannot(QStringLiteral("不能复制备份"), copy, source));
+    if (!source.copy(part_)) {
+        removePart(part_);
+        throw DbError(QStringLiteral("不能复制备份") + quotedPath(copy) + QStringLiteral("（") + source.errorString()
+                      + QStringLiteral("）。"));
     }
-    flushToDisk(part);
+    flushToDisk(part_);
+    try {
+        Connection read(part_, key_);
+        if (const QString damage = damageOf(read, shape_); !damage.isEmpty())
+            throw DbError(damage);
+    } catch (...) {
+        removePart(part_);
+        throw;
+    }
+}
 
-    QFile data(dataPath);
-    if (QFile::exists(dataPath) && !data.rename(aside)) {
-        QFile::remove(part);
-        throw DbError(cannot(QStringLiteral("不能把数据文件改名保留"), dataPath, data));
+Replacement::~Replacement()
+{
+    if (placed_)
+        QFile::remove(part_ + journalSuffix);
+    else
+        removePart(part_);
+}
+
+QString Replacement::putInPlace(const QDateTime &now, const QString &why, const std::function<void(Connection &, const QString &aside)> &record)
+{
+    const auto step = [this](Step reachedStep) {
+        if (reached)
+            reached(reachedStep);
+    };
+    const QString aside = dataPath_ + QLatin1Char('.') + why + QLatin1Char('-') + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const ReplacementMark mark(dataPath_);
+    Connection current(dataPath_, key_);
+    holdOut(current);
+    step(Step::Held);
+
+    // The copy is held from its first write until this connection ends:
+    // under the data file's name it is nobody else's before it is checked.
+    Connection restored(part_, key_);
+    restored.execute(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE"));
+    restored.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    try {
+        record(restored, aside);
+        restored.execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        if (restored.inTransaction())
+            restored.execute(QStringLiteral("ROLLBACK"));
+        throw;
     }
-    QFile journal(dataPath + journalSuffix);
-    if (hasJournal && !journal.rename(aside + journalSuffix)) {
-        QFile::rename(aside, dataPath);
-        QFile::remove(part);
-        throw DbError(cannot(QStringLiteral("不能把数据文件的临时文件改名保留"), dataPath + journalSuffix, journal));
+    step(Step::Recorded);
+    QString damage = problemsOf(restored, QStringLiteral("PRAGMA integrity_check(") + QString::number(problemsShown)
+                                              + QStringLiteral(")"));
+    if (damage.isEmpty())
+        damage = shape_.problemOf(restored);
+    if (!damage.isEmpty())
+        throw DbError(QStringLiteral("恢复后的文件没有通过检查：") + damage);
+    step(Step::Checked);
+
+    KeptAside kept(dataPath_, aside);
+    if (::rename(native(part_).constData(), native(dataPath_).constData()) != 0) {
+        const int cause = errno;
+        kept.undo();
+        cannot(QStringLiteral("不能把备份放到数据文件的位置"), dataPath_, cause);
     }
-    QFile placed(part);
-    if (!placed.rename(dataPath)) {
-        const QString reason = cannot(QStringLiteral("不能把备份放到数据文件的位置"), dataPath, placed);
-        if (hasJournal)
-            QFile::rename(aside + journalSuffix, dataPath + journalSuffix);
-        QFile::rename(aside, dataPath);
-        QFile::remove(part);
-        throw DbError(reason);
-    }
-    flushFolder(QFileInfo(dataPath).absolutePath());
+    placed_ = true;
+    flushFolder(QFileInfo(dataPath_).absolutePath());
+    step(Step::InPlace);
     return aside;
+}
+
+Leftover replacementLeftover(const QString &dataPath, const QByteArray &key, const FileShape &shape)
+{
+    if (QFile::exists(dataPath))
+        return {};
+    const QFileInfo data(dataPath);
+    const QDir beside = data.absoluteDir();
+    const auto soundOf = [&](const QFileInfoList &files) {
+        for (const QFileInfo &file : files) {
+            if (file.fileName().endsWith(journalSuffix))
+                continue;
+            try {
+                Connection candidate(file.absoluteFilePath(), key);
+                if (damageOf(candidate, shape).isEmpty())
+                    return file.absoluteFilePath();
+            } catch (const DbError &) {
+                // Not readable: not on offer.
+            }
+        }
+        return QString();
+    };
+    if (const QString read = soundOf(beside.entryInfoList({data.fileName() + QStringLiteral(".part*")}, QDir::Files, QDir::Time));
+        !read.isEmpty())
+        return {Leftover::Kind::ReadCopy, read};
+    // Kept names end in the moment they were kept: newest first by name.
+    const QRegularExpression keptName(QRegularExpression::anchoredPattern(QRegularExpression::escape(data.fileName())
+                                                                          + QStringLiteral("\\.[^.]+-\\d{8}-\\d{6}")));
+    QFileInfoList kept;
+    for (const QFileInfo &file : beside.entryInfoList(QDir::Files))
+        if (keptName.match(file.fileName()).hasMatch())
+            kept << file;
+    std::sort(kept.begin(), kept.end(), [](const QFileInfo &a, const QFileInfo &b) {
+        return a.fileName().right(15) > b.fileName().right(15);
+    });
+    if (const QString aside = soundOf(kept); !aside.isEmpty())
+        return {Leftover::Kind::SetAside, aside};
+    return {};
+}
+
+void takeBackLeftover(const Leftover &leftover, const QString &dataPath)
+{
+    // A kept file's journal first: a journal without its file is never
+    // played back, a file without its journal may be half a save.
+    if (leftover.kind == Leftover::Kind::SetAside && QFile::exists(leftover.path + journalSuffix)
+        && !renameIfFree(leftover.path + journalSuffix, dataPath + journalSuffix))
+        cannot(QStringLiteral("不能把文件改回数据文件的临时文件"), dataPath + journalSuffix, errno);
+    if (!renameIfFree(leftover.path, dataPath))
+        cannot(QStringLiteral("不能把文件改回数据文件"), dataPath, errno);
+    if (leftover.kind == Leftover::Kind::ReadCopy)
+        QFile::remove(leftover.path + journalSuffix);
+    flushFolder(QFileInfo(dataPath).absolutePath());
 }

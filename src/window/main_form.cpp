@@ -330,8 +330,7 @@ void TMFormX12::restoreFromCopy()
     try {
         // The file as it is now stays within reach: a restore of the
         // wrong copy can itself be undone.
-        dm_.backUp();
-        aside = dm_.restoreFrom(chooser.chosenCopy(), QStringLiteral("恢复前"));
+        aside = dm_.restoreFrom(chooser.chosenCopy(), QStringLiteral("恢复前"), TDM1::KeepCurrent::CopyFirst);
     } catch (const DbError &error) {
         MsgInfo(QStringLiteral("没有恢复数据：\r") + error.message() + QStringLiteral("\r数据文件没有改变。"));
         return;

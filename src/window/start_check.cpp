@@ -33,7 +33,7 @@ bool offerCopy(TDM1 &dm, const QString &damage, const QString &copy)
         != MsgYes)
         return false;
     try {
-        const QString aside = waiting([&] { return dm.restoreFrom(copy, QStringLiteral("损坏")); });
+        const QString aside = waiting([&] { return dm.restoreFrom(copy, QStringLiteral("损坏"), TDM1::KeepCurrent::AsideOnly); });
         MsgInfo(QStringLiteral("已用备份恢复数据。损坏的文件改名保留为") + quotedPath(aside) + QStringLiteral("。"));
         return true;
     } catch (const DbError &error) {
@@ -42,10 +42,41 @@ bool offerCopy(TDM1 &dm, const QString &damage, const QString &copy)
     }
 }
 
+// The file missing where a restore was cut short: what it left is found
+// and offered. True when the file is there (again) or nothing was left.
+bool fileThereAtStart(TDM1 &dm)
+{
+    const Leftover leftover = dm.restoreLeftover();
+    if (leftover.kind == Leftover::Kind::None)
+        return true;
+    const QString found = leftover.kind == Leftover::Kind::ReadCopy
+                              ? QStringLiteral("找到了那次恢复已读入、完好的备份") + quotedPath(leftover.path)
+                              : QStringLiteral("找到了那次恢复改名保留的原数据文件") + quotedPath(leftover.path)
+                                    + QStringLiteral("，它是完好的");
+    if (MsgQuestionDefaultNo(QStringLiteral("数据文件") + quotedPath(dm.filePath())
+                             + QStringLiteral("不在了：上次用备份恢复数据时程序被中断了。\r") + found
+                             + QStringLiteral("。\r是否把它改回数据文件的名字，用它继续？"))
+        != MsgYes) {
+        MsgInfo(QStringLiteral("数据文件没有改变。要用这个文件，可以在程序关闭时把它改名为") + quotedPath(dm.filePath())
+                + QStringLiteral("。"));
+        return false;
+    }
+    try {
+        dm.takeBack(leftover);
+    } catch (const DbError &error) {
+        MsgInfo(error.message());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool fileSoundAtStart(TDM1 &dm)
 {
+    if (!fileThereAtStart(dm))
+        return false;
+    dm.clearCutShortRestores();
     QString damage;
     try {
         damage = waiting([&] { return dm.damage(); });

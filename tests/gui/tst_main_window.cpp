@@ -141,7 +141,7 @@ void TstMainWindow::startUp_data()
     QTest::newRow("login") << "123" << false << true << QStringList();
     QTest::newRow("login left") << QString() << false << false << QStringList();
     QTest::newRow("lists unreadable after login")
-        << "123" << true << false << QStringList{QStringLiteral("no such table: 房屋资料")};
+        << "123" << true << false << QStringList{QStringLiteral("no such column: 备注")};
 }
 
 // The start-up timer's work through the real login dialog: a session
@@ -156,7 +156,8 @@ void TstMainWindow::startUp()
 
     MainWindow w;
     if (houseTableGone)
-        w.database.db().execute(QStringLiteral("DROP TABLE 房屋资料"));
+        // Still a data file for the check at start, but not for the lists.
+        w.database.db().execute(QStringLiteral("DROP TABLE 房屋资料; CREATE TABLE 房屋资料 (IDS INTEGER PRIMARY KEY)"));
     w.form->show();
     MessageScript shown;
     onNextModal([&](QDialog &dialog) {

@@ -21,6 +21,7 @@ private slots:
     void cleanup() { QVERIFY(!dropPendingModals()); }
     void restoreAChosenCopy();
     void aDamagedCopyIsNotRestored();
+    void theChosenCopyIsNeverThinnedAway();
 };
 
 namespace {
@@ -121,6 +122,38 @@ void TstRestoreWindow::aDamagedCopyIsNotRestored()
     QCOMPARE(desk.count(QStringLiteral("房屋资料")), desk.houses - 1);
     QCOMPARE(desk.dm->backups().size(), 2);
     QVERIFY(desk.form->Panel1->isVisibleTo(desk.form.get()));
+}
+
+// Ten copies of today: the copy of the file made before the restore would
+// be the eleventh, and thinning out drops the oldest, the one chosen. It is
+// read before, and never deleted.
+void TstRestoreWindow::theChosenCopyIsNeverThinnedAway()
+{
+    MainDesk desk;
+    QStringList copies;
+    for (int minute = 0; minute < 10; ++minute) {
+        AppClock::setFixed(SmallLandlord::now().addSecs(-3600 + 60 * minute));
+        copies << desk.dm->backUp();
+        if (minute == 0)
+            desk.database.db().execute(QStringLiteral("DELETE FROM 房屋资料 WHERE 地址='A101'"));
+    }
+    AppClock::setFixed(SmallLandlord::now());
+    const int housesThen = [&] {
+        Connection oldest(copies[0], desk.database.db().key());
+        return oldest.query(QStringLiteral("SELECT count(*) FROM 房屋资料")).value(0, 0).toInt();
+    }();
+    onNextModal([&](QDialog &dialog) {
+        auto &window = static_cast<RestoreWindow &>(dialog);
+        QCOMPARE(window.copyList->rowCount(), 10);
+        window.copyList->selectRow(9);
+        window.restoreButton->click();
+    });
+    MessageScript messages({MsgYes, MsgYes});
+    emit desk.form->safekeeping->restoreRequested();
+    QVERIFY2(messages.texts.last().contains(QStringLiteral("请重新登录")), qPrintable(messages.texts.join(u'|')));
+    desk.database.db().close();
+    QCOMPARE(desk.count(QStringLiteral("房屋资料")), housesThen);
+    QVERIFY(QFile::exists(copies[0]));
 }
 
 QTEST_MAIN(TstRestoreWindow)

@@ -16,6 +16,9 @@ class TstStartCheck : public QObject {
 private slots:
     void damagedFileAtStart_data();
     void damagedFileAtStart();
+    void anEmptyFileIsReplacedByAWholeCopy();
+    void aRestoreCutShortIsFoundAtStart_data();
+    void aRestoreCutShortIsFoundAtStart();
 };
 
 void TstStartCheck::damagedFileAtStart_data()
@@ -79,6 +82,75 @@ void TstStartCheck::damagedFileAtStart()
         QCOMPARE(fileBytes(database.path() + QStringLiteral(".损坏-20110415-100000")), before);
         QCOMPARE(dm.damage(), QString());
     }
+}
+
+// A file of 0 bytes reads without a fault, yet holds nothing: it is
+// replaced by the newest whole copy, never by a newer copy of nothing.
+void TstStartCheck::anEmptyFileIsReplacedByAWholeCopy()
+{
+    FixedClock clock(SmallLandlord::now().addSecs(-3600));
+    TestDatabase database;
+    SmallLandlord::fill(database);
+    const int houses = database.count(QStringLiteral("房屋资料"));
+    QString folder;
+    {
+        TDM1 earlier(database.path());
+        earlier.backUp();
+        folder = earlier.backupFolder();
+    }
+    QFile emptyCopy(QDir(folder).filePath(QStringLiteral("Data_2011-04-15_093000.dx")));
+    QVERIFY(emptyCopy.open(QIODevice::WriteOnly));
+    emptyCopy.close();
+    database.db().close();
+    QVERIFY(QFile::resize(database.path(), 0));
+
+    AppClock::setFixed(SmallLandlord::now());
+    TDM1 dm(database.path());
+    MessageScript messages({MsgYes});
+    QVERIFY(fileSoundAtStart(dm));
+    QCOMPARE(messages.texts.size(), 2);
+    QVERIFY2(messages.texts[0].contains(QStringLiteral("是空的（0字节）"))
+                 && messages.texts[0].contains(QStringLiteral("最新的完好备份是2011-04-15 09:00做的")),
+             qPrintable(messages.texts[0]));
+    QCOMPARE(database.count(QStringLiteral("房屋资料")), houses);
+    QCOMPARE(QFileInfo(database.path() + QStringLiteral(".损坏-20110415-100000")).size(), 0);
+}
+
+void TstStartCheck::aRestoreCutShortIsFoundAtStart_data()
+{
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<bool>("goesOn");
+    QTest::newRow("taken") << QList<int>{MsgYes} << true;
+    QTest::newRow("declined") << QList<int>{MsgNo} << false;
+}
+
+// The data file is missing: a restore was cut short between its renames.
+// The copy it had read is found, named, and given the file's name again.
+void TstStartCheck::aRestoreCutShortIsFoundAtStart()
+{
+    QFETCH(QList<int>, answers);
+    QFETCH(bool, goesOn);
+    FixedClock clock(SmallLandlord::now());
+    TestDatabase database;
+    SmallLandlord::fill(database);
+    const int houses = database.count(QStringLiteral("房屋资料"));
+    database.db().close();
+    const QString part = database.path() + QStringLiteral(".part-pc-1");
+    QVERIFY(QFile::copy(database.path(), part));
+    QVERIFY(QFile::rename(database.path(), database.path() + QStringLiteral(".恢复前-20110415-095900")));
+
+    TDM1 dm(database.path());
+    MessageScript messages(answers);
+    QCOMPARE(fileSoundAtStart(dm), goesOn);
+    QVERIFY2(messages.texts.value(0).contains(QStringLiteral("不在了：上次用备份恢复数据时程序被中断了"))
+                 && messages.texts.value(0).contains(QStringLiteral("Data.dx.part-pc-1")),
+             qPrintable(messages.texts.value(0)));
+    QCOMPARE(QFile::exists(database.path()), goesOn);
+    QCOMPARE(QFile::exists(part), !goesOn);
+    if (goesOn)
+        QCOMPARE(database.count(QStringLiteral("房屋资料")), houses);
+    else
+        QVERIFY2(messages.texts.value(1).contains(QStringLiteral("数据文件没有改变")), qPrintable(messages.texts.value(1)));
 }
 
 QTEST_MAIN(TstStartCheck)

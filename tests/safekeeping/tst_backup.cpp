@@ -1,9 +1,11 @@
 // Copies of the data file: whole and checked whatever happens around them,
 // and thinned out by age the way a landlord can count on.
+#include "core/schema.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "safekeeping/backup_copy.h"
 #include "safekeeping/backup_rotation.h"
+#include "safekeeping/part_file.h"
 #include "damage_file.h"
 #include "test_database.h"
 
@@ -20,6 +22,15 @@
 #include <map>
 #include <thread>
 
+namespace {
+
+QString workerPath()
+{
+    return qEnvironmentVariable("TENVORA_BIN_DIR") + QStringLiteral("/tv_file_worker");
+}
+
+} // namespace
+
 class TstBackup : public QObject {
     Q_OBJECT
 
@@ -29,7 +40,8 @@ private slots:
     void rotationOverManyDays();
     void copyIsOneMomentWhileAnotherConnectionWrites();
     void failedCopyLeavesNoFile();
-    void killedWhileCopying();
+    void killedWhileCopyingBesideAWriter();
+    void twoProgramsCopyInTheSameSecond();
     void aFullDiskIsToldAndLeavesNoFile();
 };
 
@@ -38,7 +50,7 @@ void TstBackup::fileNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QDateTime>("made");
     QTest::newRow("a copy") << "Data_2026-12-13_104500.dx" << QDateTime(QDate(2026, 12, 13), QTime(10, 45));
-    QTest::newRow("not yet checked") << "Data_2026-12-13_104500.dx.part" << QDateTime();
+    QTest::newRow("not yet checked") << "Data_2026-12-13_104500.dx.part-pc-4711" << QDateTime();
     QTest::newRow("another file") << "Data.dx" << QDateTime();
     QTest::newRow("no such day") << "Data_2026-02-30_104500.dx" << QDateTime();
 }
@@ -112,16 +124,19 @@ void TstBackup::copyIsOneMomentWhileAnotherConnectionWrites()
     std::atomic<int> written = 0;
     std::thread writer([&] {
         Connection other(database.path(), database.db().key());
+        // Saves as fast as a busy office could, not back to back: a writer
+        // that never pauses starves every reader of the file.
         while (!stop) {
             other.execute(QStringLiteral("INSERT INTO 单据明细 (单号, 住址) VALUES (900, 'W')"));
             ++written;
+            QThread::msleep(1);
         }
     });
     QTemporaryDir folder;
     QStringList copies;
     for (int i = 0; i < 5; ++i) {
         try {
-            copies << writeCheckedCopy(database.db(), folder.path(), QDateTime(QDate(2026, 1, 1), QTime(9, 0, i)));
+            copies << writeCheckedCopy(database.db(), folder.path(), QDateTime(QDate(2026, 1, 1), QTime(9, 0, i)), schema::fileShape());
         } catch (const DbError &error) {
             stop = true;
             writer.join();
@@ -156,7 +171,7 @@ void TstBackup::failedCopyLeavesNoFile()
     file.close();
     QString message;
     try {
-        writeCheckedCopy(database.db(), blocked, QDateTime(QDate(2026, 1, 1), QTime(9, 0)));
+        writeCheckedCopy(database.db(), blocked, QDateTime(QDate(2026, 1, 1), QTime(9, 0)), schema::fileShape());
     } catch (const DbError &error) {
         message = error.message();
     }
@@ -165,10 +180,11 @@ void TstBackup::failedCopyLeavesNoFile()
 }
 
 // Copies written one after another by another process, killed at random
-// moments until 100 copies were begun: the data file never changes, and every file under a
-// copy's name is a whole copy; what a kill cuts short lies only under the
-// temporary name, and the next copy clears it away.
-void TstBackup::killedWhileCopying()
+// moments until 100 copies were begun, while a third program saves without
+// end: the data file stays sound, every file under a copy's name is a
+// whole copy of one moment; what a kill cuts short lies only under a
+// temporary name, and a later copy clears it away once its writer is gone.
+void TstBackup::killedWhileCopyingBesideAWriter()
 {
     TestDatabase database;
     SmallLandlord::fill(database);
@@ -179,12 +195,14 @@ void TstBackup::killedWhileCopying()
         "SELECT '2011-04-01 08:00:00','张三','单据明细',printf('%0200d', i),'修改' FROM n"));
     const int rows = database.count(QStringLiteral("LOGS"));
     database.db().close();
-    const QByteArray before = fileBytes(database.path());
+    const QString key = QString::fromUtf8(database.db().key());
     QTemporaryDir folder;
+    QProcess writer;
+    writer.start(workerPath(), {QStringLiteral("writes"), database.path(), key});
+    QVERIFY(writer.waitForStarted());
     const auto startRunner = [&](QProcess &runner, int run) {
-        runner.start(qEnvironmentVariable("TENVORA_BIN_DIR") + QStringLiteral("/tv_backup_runner"),
-                     {database.path(), QString::fromUtf8(database.db().key()), folder.path(),
-                      QString::number(1900000000 + run * 1000)});
+        runner.start(workerPath(), {QStringLiteral("copies"), database.path(), key, folder.path(),
+                                    QString::number(1900000000 + run * 1000)});
         return runner.waitForStarted();
     };
     // The runner copies over and over once it has started; a kill at a
@@ -210,7 +228,7 @@ void TstBackup::killedWhileCopying()
     }
     std::mt19937 random(20261213);
     std::uniform_int_distribution<int> moment(0, oneCopy);
-    int begun = 2, cut = 0;
+    int begun = 2;
     for (int run = 1; begun < 100; ++run) {
         QProcess runner;
         QVERIFY(startRunner(runner, run));
@@ -222,28 +240,89 @@ void TstBackup::killedWhileCopying()
         QVERIFY2(!said.contains(QStringLiteral("failed")), qPrintable(said));
         begun += 2 + int(said.count(QStringLiteral("made ")));
     }
-    cut = int(QDir(folder.path()).entryList({QStringLiteral("*.part*")}, QDir::Files).size());
-    QCOMPARE(fileBytes(database.path()), before);
-    const QStringList files = QDir(folder.path()).entryList(QDir::Files);
+    writer.kill();
+    QVERIFY(writer.waitForFinished());
+    const QString written = QString::fromUtf8(writer.readAllStandardOutput());
+    QVERIFY(written.contains(QStringLiteral("saved")));
+    QVERIFY2(!written.contains(QStringLiteral("已损坏")), qPrintable(written.left(2000)));
+    const int cut = int(QDir(folder.path()).entryList({QStringLiteral("*.part*")}, QDir::Files).size());
     QVERIFY2(cut > 0, "no kill fell within a copy");
-    for (const QString &name : files) {
+    {
+        Connection data(database.path(), database.db().key());
+        QCOMPARE(data.query(QStringLiteral("PRAGMA integrity_check")).value(0, 0).toString(), QStringLiteral("ok"));
+    }
+    for (const QString &name : QDir(folder.path()).entryList(QDir::Files)) {
         if (name.contains(QStringLiteral(".part")))
             continue;
         QVERIFY2(backupMadeAt(name).isValid(), qPrintable(name));
         Connection copy(QDir(folder.path()).filePath(name), database.db().key());
         QCOMPARE(copy.query(QStringLiteral("PRAGMA integrity_check")).value(0, 0).toString(), QStringLiteral("ok"));
-        QCOMPARE(copy.query(QStringLiteral("SELECT count(*) FROM LOGS")).value(0, 0).toInt(), rows);
+        QVERIFY(copy.query(QStringLiteral("SELECT count(*) FROM LOGS")).value(0, 0).toInt() >= rows);
     }
-    // A copy cut short an hour ago is cleared by the next one.
-    const QStringList parts = QDir(folder.path()).entryList({QStringLiteral("*.part*")}, QDir::Files);
-    for (const QString &part : parts) {
-        QFile file(QDir(folder.path()).filePath(part));
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
-    }
+    // Their writers are gone: the next copy clears what they left.
     Connection source(database.path(), database.db().key());
-    writeCheckedCopy(source, folder.path(), QDateTime::currentDateTime());
+    writeCheckedCopy(source, folder.path(), QDateTime::currentDateTime(), schema::fileShape());
     QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.part*")}, QDir::Files), QStringList());
+}
+
+// Two programs copying in the same second: neither deletes the other's
+// copy while it is written, and both copies keep a name of their own.
+// A part whose writer is gone, or that is older than any copy takes, goes.
+void TstBackup::twoProgramsCopyInTheSameSecond()
+{
+    TestDatabase database;
+    SmallLandlord::fill(database);
+    QTemporaryDir folder;
+    const QDateTime made(QDate(2026, 1, 1), QTime(9, 0));
+    const QString name = QDir(folder.path()).filePath(backupFileName(made));
+    // Another program on this computer is writing the same second's copy.
+    QProcess alive;
+    alive.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    QVERIFY(alive.waitForStarted());
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    QVERIFY(ended.waitForFinished());
+    const QString own = partName(name);
+    const auto partOf = [&](qint64 process) { return own.left(own.lastIndexOf(u'-') + 1) + QString::number(process); };
+    const QString beingWritten = partOf(alive.processId());
+    const QString writerGone = partOf(ended.processId());
+    const QString otherComputersOld = name + QStringLiteral(".part-otherpc-7");
+    for (const QString &part : {beingWritten, writerGone, otherComputersOld}) {
+        QFile file(part);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("half a copy");
+    }
+    {
+        QFile old(otherComputersOld);
+        QVERIFY(old.open(QIODevice::ReadWrite));
+        QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
+    }
+    const QString first = writeCheckedCopy(database.db(), folder.path(), made, schema::fileShape());
+    const QString second = writeCheckedCopy(database.db(), folder.path(), made, schema::fileShape());
+    alive.kill();
+    alive.waitForFinished();
+    QCOMPARE(first, name);
+    QCOMPARE(second, QDir(folder.path()).filePath(backupFileName(made.addSecs(1))));
+    QVERIFY(QFile::exists(beingWritten));
+    QVERIFY(!QFile::exists(writerGone));
+    QVERIFY(!QFile::exists(otherComputersOld));
+
+    // The same, by real programs started together, again and again.
+    QTemporaryDir together;
+    for (int round = 0; round < 8; ++round) {
+        QProcess a, b;
+        for (QProcess *runner : {&a, &b})
+            runner->start(workerPath(), {QStringLiteral("copies"), database.path(), QString::fromUtf8(database.db().key()),
+                                         together.path(), QString::number(1900000000 + round * 1000)});
+        for (QProcess *runner : {&a, &b}) {
+            while (!runner->canReadLine())
+                QVERIFY(runner->waitForReadyRead(120000));
+            const QString said = QString::fromUtf8(runner->readLine());
+            runner->kill();
+            runner->waitForFinished();
+            QVERIFY2(said.startsWith(QStringLiteral("made ")), qPrintable(said));
+        }
+    }
 }
 
 // A copy the disk cannot hold is refused in words that name the folder and
@@ -261,7 +340,7 @@ void TstBackup::aFullDiskIsToldAndLeavesNoFile()
         QSKIP("needs a small file system of its own: mounting one is not allowed here");
     QString message;
     try {
-        writeCheckedCopy(database.db(), small, QDateTime(QDate(2026, 1, 1), QTime(9, 0)));
+        writeCheckedCopy(database.db(), small, QDateTime(QDate(2026, 1, 1), QTime(9, 0)), schema::fileShape());
     } catch (const DbError &error) {
         message = error.message();
     }

@@ -1,6 +1,7 @@
 #include "platform/db/access_problem.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/replacement_mark.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,6 +23,10 @@ QString accessProblem(const QString &databasePath, int engineCode, bool opened)
                                 "这次修改没有保存。请把它放回原处后再试一次。");
     switch (engineCode & 0xff) {
     case SQLITE_BUSY:
+        if (ReplacementMark::underWay(databasePath))
+            return QStringLiteral("数据文件") + fileName
+                   + QStringLiteral("正在用备份恢复（在另一台电脑或另一个窗口里），这次的操作没有做，"
+                                    "也没有写入任何内容。请等恢复做完，关闭程序再重新打开后再做一次。");
         return QStringLiteral("数据文件") + fileName + QStringLiteral("正被另一个程序使用，等了")
                + QString::number(Connection::busyTimeoutMs / 1000)
                + QStringLiteral("秒仍未让出。请等它用完或关闭它之后再试。");

@@ -3,6 +3,7 @@
 #include "platform/db/access_problem.h"
 #include "platform/db/db_error.h"
 #include "platform/db/page_cache.h"
+#include "platform/db/replacement_mark.h"
 #include "platform/db/snapshot_reader.h"
 #include "platform/db/sql_quote.h"
 
@@ -11,7 +12,10 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <numeric>
 
 namespace {
 
@@ -33,6 +37,24 @@ QString duplicateWords(const QString &engineText)
     for (const QString &column : engineText.mid(colon + 1).split(u','))
         fields << QStringLiteral("“") + column.section(u'.', -1).trimmed() + QStringLiteral("”");
     return fields.join(u'、') + QStringLiteral("已有相同的记录，不能重复。");
+}
+
+// The engine's own busy timeout, except that a file being replaced is not
+// waited for: the program replacing it holds it until the copy in its place
+// is checked, and the words say so at once.
+int waitWhileBusy(void *connection, int calls)
+{
+    static constexpr int pauses[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    constexpr int count = int(std::size(pauses));
+    const int waited = calls < count ? std::accumulate(pauses, pauses + calls, 0)
+                                     : std::accumulate(pauses, pauses + count, 0) + (calls - count) * pauses[count - 1];
+    const int pause = pauses[std::min(calls, count - 1)];
+    if (waited + pause > Connection::busyTimeoutMs)
+        return 0;
+    if (ReplacementMark::underWay(static_cast<const Connection *>(connection)->path()))
+        return 0;
+    sqlite3_sleep(pause);
+    return 1;
 }
 
 } // namespace
@@ -94,7 +116,7 @@ void Connection::open()
         sqlite3_extended_result_codes(db_, 0);
         // Before the first read: a file another program is writing is
         // waited for here as on every later statement.
-        sqlite3_busy_timeout(db_, busyTimeoutMs);
+        sqlite3_busy_handler(db_, &waitWhileBusy, this);
         execute(QStringLiteral("PRAGMA key = ") + sqlQuote(QString::fromUtf8(key_)));
         // The key is only checked when the first page is read.
         query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -240,7 +262,7 @@ void Connection::copyTo(const QString &target)
     int rc = SQLITE_OK;
     for (int waited = 0;; waited += 50) {
         rc = sqlite3_backup_step(backup, -1);
-        if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || waited >= busyTimeoutMs)
+        if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || waited >= busyTimeoutMs || ReplacementMark::underWay(path_))
             break;
         sqlite3_sleep(50);
     }

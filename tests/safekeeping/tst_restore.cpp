@@ -404,6 +404,8 @@ void TstRestore::killedWhileRestoringBesideAWriter()
     for (const QString &bad : {QStringLiteral("已损坏"), QStringLiteral("malformed"), QStringLiteral("I/O")})
         QVERIFY2(!written.contains(bad), qPrintable(bad));
     QCOMPARE(integrityOf(database.path(), key), QStringLiteral("ok"));
+    // What a killed restore left beside the file refuses nobody.
+    QCOMPARE(OtherCopy(database.path(), key).ask("save"), QStringLiteral("saved"));
     const QStringList kept = QDir(database.folder()).entryList({QStringLiteral("Data.dx.恢复前-*")}, QDir::Files);
     QVERIFY(kept.size() >= 30);
     for (const QString &name : kept)

@@ -3,6 +3,7 @@
 #include "core/data_module.h"
 #include "dialogs/message_box.h"
 #include "platform/db/app_clock.h"
+#include "platform/files/file_problem.h"
 #include "platform/grid/grid_printer.h"
 #include "platform/ui/skin.h"
 
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QResizeEvent>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -101,9 +103,19 @@ void savePicture(QChartView &chart, const QString &title, TDM1 &dm, QWidget *par
     const QString path = chooser() ? chooser()(parent, suggested) : askWithDialog(parent, suggested);
     if (path.isEmpty())
         return;
-    QImageWriter writer(path, "png");
-    if (!writer.write(chart.grab().toImage()))
-        MsgInfo(QStringLiteral("图片没有保存：\r") + path + QStringLiteral("\r") + writer.errorString());
+    // Whole or not at all, as every file the program writes.
+    QSaveFile file(path);
+    QString cause = fileProblem::notARegularFile(path);
+    if (cause.isEmpty())
+        cause = fileProblem::open(file, QIODevice::WriteOnly);
+    if (cause.isEmpty()) {
+        // A write the file refused is told by the commit, with its cause.
+        QImageWriter writer(&file, "png");
+        const bool written = writer.write(chart.grab().toImage());
+        cause = written || file.error() != QFileDevice::NoError ? fileProblem::commit(file) : writer.errorString();
+    }
+    if (!cause.isEmpty())
+        MsgInfo(QStringLiteral("图片没有保存：\r") + path + QStringLiteral("\r") + cause);
     dm.AddLog(title, QString(), path, QStringLiteral("导出图片"));
 }
 

@@ -7,6 +7,7 @@
 #include "platform/grid/grid_printer.h"
 #include "platform/ui/skin.h"
 
+#include <QBuffer>
 #include <QChartView>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -103,17 +104,20 @@ void savePicture(QChartView &chart, const QString &title, TDM1 &dm, QWidget *par
     const QString path = chooser() ? chooser()(parent, suggested) : askWithDialog(parent, suggested);
     if (path.isEmpty())
         return;
-    // Whole or not at all, as every file the program writes.
+    // The picture is made in memory, where writing cannot fail half-way
+    // (the PNG library would jump past the cleanup of a refused write),
+    // then saved whole or not at all, as every file the program writes.
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QImageWriter writer(&png, "png");
+    QString cause = writer.write(chart.grab().toImage()) ? fileProblem::notARegularFile(path) : writer.errorString();
     QSaveFile file(path);
-    QString cause = fileProblem::notARegularFile(path);
     if (cause.isEmpty())
         cause = fileProblem::open(file, QIODevice::WriteOnly);
-    if (cause.isEmpty()) {
-        // A write the file refused is told by the commit, with its cause.
-        QImageWriter writer(&file, "png");
-        const bool written = writer.write(chart.grab().toImage());
-        cause = written || file.error() != QFileDevice::NoError ? fileProblem::commit(file) : writer.errorString();
-    }
+    if (cause.isEmpty())
+        cause = fileProblem::writeAll(file, png.data());
+    if (cause.isEmpty())
+        cause = fileProblem::commit(file);
     if (!cause.isEmpty())
         MsgInfo(QStringLiteral("图片没有保存：\r") + path + QStringLiteral("\r") + cause);
     dm.AddLog(title, QString(), path, QStringLiteral("导出图片"));

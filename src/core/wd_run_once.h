@@ -25,7 +25,8 @@ public:
     // True when another copy of this user runs and has been asked to come
     // forward; false when this copy may start (it then answers later copies
     // of this user until the guard is destroyed). When the guard cannot be
-    // set up at all (no private folder), the copy starts without one. The check and the claim run under a lock file, so two
+    // set up at all (no private folder), the copy starts without one. The
+    // check and the claim run under a lock file beside the socket, so two
     // copies started at the same instant cannot both start.
     bool AlreadyRunning();
 

@@ -1,5 +1,6 @@
 #include "core/report_query.h"
 
+#include "core/filter_text.h"
 #include "platform/db/date_text.h"
 
 namespace reportQuery {
@@ -45,6 +46,12 @@ SqlText dateRange(const QString &field, const QDate &start, const QDate &end)
 
 SqlText statement(const ReportConditions &c)
 {
+    for (const auto &[caption, text] : {std::pair{QStringLiteral("单号"), &c.number},
+                                        std::pair{QStringLiteral("开票人"), &c.issuer},
+                                        std::pair{QStringLiteral("收款人"), &c.payee},
+                                        std::pair{QStringLiteral("地址"), &c.address},
+                                        std::pair{QStringLiteral("备注"), &c.remark}})
+        filterText::checkLength(caption, *text);
     SqlText sql(selectList);
     sql << u" where " << dateRange(c.byIssueDate ? QStringLiteral("添加日期") : QStringLiteral("租金日期"), c.start, c.end)
         << u" ";

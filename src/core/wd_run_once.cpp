@@ -1,7 +1,8 @@
 #include "core/wd_run_once.h"
 
+#include "core/private_folder.h"
+
 #include <QApplication>
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -11,6 +12,7 @@
 
 #include <memory>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 // The first copy listens on a local socket; a later copy connects, sends
@@ -37,6 +39,19 @@ static QString displayKey(QString display)
     return display.replace(notForAName, QStringLiteral("_"));
 }
 
+// Whether the process at the other end of a local connection runs as this
+// user. A name in the private folder can only be another user's if that
+// folder was not always private; such a copy is not ours to raise, nor
+// to obey.
+static bool peerIsThisUser(const QLocalSocket &socket)
+{
+    ucred peer {};
+    socklen_t size = sizeof peer;
+    const qintptr descriptor = socket.socketDescriptor();
+    return descriptor >= 0 && ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+           && peer.uid == ::geteuid();
+}
+
 QString RunOnceGuard::currentDesktop()
 {
     // An X display, a Wayland display or both (X programs on Wayland).
@@ -56,6 +71,10 @@ RunOnceGuard::RunOnceGuard(const QString &name, QObject *parent)
 {
     if (const QString desktop = currentDesktop(); !desktop.isEmpty())
         name_ += QLatin1Char('-') + desktop;
+    // Only the user can put a name in his private folder; without one the
+    // copy starts unguarded rather than trust a name anyone could make.
+    if (const QString folder = privateFolder::forThisUser(); !folder.isEmpty())
+        path_ = folder + QLatin1Char('/') + name_;
 }
 
 RunOnceGuard::~RunOnceGuard()
@@ -69,21 +88,21 @@ RunOnceGuard::~RunOnceGuard()
 
 bool RunOnceGuard::AlreadyRunning()
 {
-    if (server_)
-        return false; // this copy already holds the name
+    if (server_ || path_.isEmpty())
+        return false; // this copy already holds the name, or has no place for one
 
     // The check and the claim of the name run under a lock file, so of two
     // copies started at the same instant exactly one listens and the other
     // finds it. The lock is held only for these few milliseconds. If it
-    // cannot be had (an unwritable temp folder, a hung holder), the check
-    // runs unlocked rather than keep the program from starting.
-    QLockFile lock(QDir::tempPath() + QLatin1Char('/') + name_ + QStringLiteral(".lock"));
+    // cannot be had (a hung holder), the check runs unlocked rather than
+    // keep the program from starting.
+    QLockFile lock(path_ + QStringLiteral(".lock"));
     lock.tryLock(lockTimeoutMs);
 
     {
         QLocalSocket socket;
-        socket.connectToServer(name_);
-        if (socket.waitForConnected(connectTimeoutMs)) {
+        socket.connectToServer(path_);
+        if (socket.waitForConnected(connectTimeoutMs) && peerIsThisUser(socket)) {
             // Another copy runs: ask it to come forward and end. Whether the
             // request arrives or not, that copy runs, so this one must not.
             socket.write(raiseRequest);
@@ -97,20 +116,26 @@ bool RunOnceGuard::AlreadyRunning()
         }
     }
 
-    // Nobody answers. The name may still be held by the socket file of a
-    // copy that crashed. Qt 6.4's listen() happens to replace such a dead
-    // file itself, but the documentation promises an AddressInUseError, so
-    // remove it here. Removing is safe only because of the lock: no other
-    // copy can be between its own listen() and our removal.
-    QLocalServer::removeServer(name_);
+    // Nobody of ours answers. The name may still be held by the socket file
+    // of a copy that crashed, or by another user's socket. Qt 6.4's
+    // listen() happens to replace a dead file itself, but the documentation
+    // promises an AddressInUseError, so remove it here. Removing is safe
+    // only because of the lock: no other copy can be between its own
+    // listen() and our removal.
+    QLocalServer::removeServer(path_);
     auto server = std::make_unique<QLocalServer>(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(name_))
+    if (!server->listen(path_))
         return false; // no guard for this copy; no message, as before
     server_ = server.release();
 
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *client = server_->nextPendingConnection()) {
+            if (!peerIsThisUser(*client)) {
+                client->abort();
+                client->deleteLater();
+                continue;
+            }
             // One request per connection. A connection that sends nothing
             // (or something else) raises nothing.
             struct Pending {

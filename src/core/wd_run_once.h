@@ -6,11 +6,13 @@ class QLocalServer;
 
 // Keeps the program to one copy per desktop: per user and display. The
 // first copy listens on a local socket named after the guard name, the user
-// id and the display ("{CAF49BBB-...}-1000-_0", in QDir::tempPath()), so
-// another user's copy, or the same user's on another display, does not
-// collide; a second copy asks it to come forward and ends without
-// a window. A name left behind by a copy that crashed does not block the
-// next start. Tests pass their own name.
+// id and the display ("{CAF49BBB-...}-1000-_0"), in the user's private
+// folder (privateFolder::forThisUser(): his runtime folder, whatever TMPDIR
+// says), so another user's copy, or the same user's on another display,
+// does not collide; a second copy asks it to come forward and ends without
+// a window. A copy answering at the name as another user is not trusted:
+// this copy then starts and takes the name. A name left behind by a copy
+// that crashed does not block the next start. Tests pass their own name.
 class RunOnceGuard : public QObject {
     Q_OBJECT
 public:
@@ -20,10 +22,11 @@ public:
                           QObject *parent = nullptr);
     ~RunOnceGuard() override;
 
-    // True when another copy runs and has been asked to come forward; false
-    // when this copy may start (it then answers later copies until the guard
-    // is destroyed). When the guard cannot be set up at all, the copy starts
-    // without one. The check and the claim run under a lock file, so two
+    // True when another copy of this user runs and has been asked to come
+    // forward; false when this copy may start (it then answers later copies
+    // of this user until the guard is destroyed). When the guard cannot be
+    // set up at all (no private folder), the copy starts without one. The
+    // check and the claim run under a lock file beside the socket, so two
     // copies started at the same instant cannot both start.
     bool AlreadyRunning();
 
@@ -38,6 +41,7 @@ signals:
 
 private:
     QString name_;
+    QString path_; // the socket's full path; empty without a private folder
     QLocalServer *server_ = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/db/app_clock.h"
 #include "platform/db/date_text.h"
+#include "platform/files/file_problem.h"
 #include "platform/grid/data_grid.h"
 #include "platform/sheet/biff_writer.h"
 #include "platform/sheet/xlsx_writer.h"
@@ -110,19 +111,18 @@ ExportResult TDBGridEhToExcel::write()
         progress_ = std::make_unique<ExportProgressWindow>(storedRecords(*table_), grid_->window());
         progress_->start();
     }
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (const QString cause = fileProblem::open(file, QIODevice::WriteOnly); !cause.isEmpty()) {
         progress_.reset();
-        withArrow(MsgInfo, sheetFileNotCreated(FileName, file.errorString()));
+        withArrow(MsgInfo, sheetFileNotCreated(FileName, cause));
         return ExportResult::Failed;
     }
     const bool walked = walkSheet(Pass::Write);
-    const bool finished = walked && writer->finish() && file.commit();
+    const QString reason = !walked            ? QStringLiteral("导出时列表已改变")
+                           : !writer->finish() ? writer->errorString()
+                                               : fileProblem::commit(file);
     progress_.reset();
-    if (!finished) {
+    if (!reason.isEmpty()) {
         file.cancelWriting();
-        const QString reason = !walked ? QStringLiteral("导出时列表已改变")
-                               : writer->failed() ? writer->errorString()
-                                                  : file.errorString();
         withArrow(MsgInfo, sheetFileNotWritten(FileName, reason));
         return ExportResult::Failed;
     }

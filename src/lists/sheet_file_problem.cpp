@@ -1,5 +1,7 @@
 #include "lists/sheet_file_problem.h"
 
+#include "platform/files/file_problem.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -7,11 +9,9 @@ QString sheetFileProblem(const QString &path)
 {
     const QFileInfo target(path);
     const QString named = QStringLiteral("文件（") + path + QStringLiteral("）");
-    if (target.isDir())
-        return QStringLiteral("无法导出到") + named + QStringLiteral("：这是一个文件夹。");
+    if (const QString kind = fileProblem::notARegularFile(path); !kind.isEmpty())
+        return QStringLiteral("无法导出到") + named + QStringLiteral("：") + kind + QStringLiteral("。");
     if (target.exists()) {
-        if (!target.isFile())
-            return QStringLiteral("无法导出到") + named + QStringLiteral("：这不是普通文件。");
         // The file's own write bits too: the superuser may write any file,
         // but a file marked read-only is not for replacing.
         const QFileDevice::Permissions writeBits

@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_text.h"
+#include "platform/files/file_problem.h"
 #include "safekeeping/backup_rotation.h"
 #include "safekeeping/file_shape.h"
 #include "safekeeping/part_file.h"
@@ -98,6 +99,10 @@ QString writeCheckedCopy(Connection &source, const QString &folder, const QDateT
     if (!QDir().mkpath(folder))
         throw DbError(QStringLiteral("不能建立备份文件夹") + quotedPath(folder)
                       + QStringLiteral("。请检查磁盘是否可写，或换一个文件夹。"));
+    // The engine would only say it cannot open a file.
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        throw DbError(QStringLiteral("不能在备份文件夹") + quotedPath(folder) + QStringLiteral("中写入备份（")
+                      + fileProblem::causeOf(errno) + QStringLiteral("）。请检查磁盘是否可写，或换一个文件夹。"));
     const QString partPath = partName(QDir(folder).filePath(backupFileName(made)));
     removeAbandonedCopies(folder);
     const qint64 needed = QFileInfo(source.path()).size();

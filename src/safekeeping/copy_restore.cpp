@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/replacement_mark.h"
+#include "platform/files/file_problem.h"
 #include "safekeeping/backup_rotation.h"
 #include "safekeeping/part_file.h"
 
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include <unistd.h>
 
@@ -33,8 +33,7 @@ QByteArray native(const QString &path)
 
 [[noreturn]] void cannot(const QString &what, const QString &path, int cause)
 {
-    throw DbError(what + quotedPath(path) + QStringLiteral("（") + QString::fromLocal8Bit(std::strerror(cause))
-                  + QStringLiteral("）。"));
+    throw DbError(what + quotedPath(path) + QStringLiteral("（") + fileProblem::causeOf(cause) + QStringLiteral("）。"));
 }
 
 QString problemsOf(Connection &db, const QString &pragma)
@@ -160,13 +159,10 @@ Replacement::Replacement(const QString &copy, const QString &dataPath, const QBy
 {
     clearAbandonedParts(dataPath_);
     removePart(part_);
-    QFile source(copy);
-    if (!source.copy(part_)) {
+    if (const QString problem = copyWhole(copy, part_); !problem.isEmpty()) {
         removePart(part_);
-        throw DbError(QStringLiteral("不能复制备份") + quotedPath(copy) + QStringLiteral("（") + source.errorString()
-                      + QStringLiteral("）。"));
+        throw DbError(QStringLiteral("不能复制备份：") + problem + QStringLiteral("。"));
     }
-    flushToDisk(part_);
     try {
         Connection read(part_, key_);
         if (const QString damage = damageOf(read, shape_); !damage.isEmpty())

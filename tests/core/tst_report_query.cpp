@@ -1,4 +1,5 @@
 #include "core/data_module.h"
+#include "core/filter_text.h"
 #include "platform/db/db_error.h"
 #include "test_database.h"
 
@@ -26,6 +27,8 @@ void fill(TestDatabase &d)
     Bill zero = SmallLandlord::bill(0, QStringLiteral("E505"), QDate(2011, 3, 20));
     zero.remark = QStringLiteral("A_B");
     d.add().add(zero);
+    // The last days a date can name.
+    d.add().add(SmallLandlord::bill(10, QStringLiteral("F606"), QDate(9999, 12, 1)));
 }
 
 } // namespace
@@ -53,6 +56,12 @@ private slots:
         QTest::newRow("issue dates") << feb1 << mar1 << true << none << QList<qint64>{2, 6, 8};
         QTest::newRow("one day") << mar1 << mar1 << false << none << QList<qint64>{3, 7};
         QTest::newRow("end before start") << mar1 << feb1 << false << none << QList<qint64>{};
+        // The widest range the date pickers offer.
+        const QDate firstPickable(100, 1, 1), last(9999, 12, 31);
+        QTest::newRow("from the first day a picker offers") << firstPickable << QDate(2011, 1, 31) << false << none
+                                                            << QList<qint64>{1, 5};
+        QTest::newRow("rental dates to the last day") << QDate(9999, 1, 1) << last << false << none << QList<qint64>{10};
+        QTest::newRow("issue dates to the last day") << QDate(9999, 1, 1) << last << true << none << QList<qint64>{10};
         QTest::newRow("number") << jan1 << apr30 << false << typed(0, "3") << QList<qint64>{3};
         QTest::newRow("number with zeros") << jan1 << apr30 << false << typed(0, "000006") << QList<qint64>{6};
         QTest::newRow("x1 is number 0") << jan1 << apr30 << false << typed(0, "x1") << QList<qint64>{0};
@@ -85,6 +94,40 @@ private slots:
         for (int row = 0; row < bills.recordCount(); ++row)
             found << bills.fieldAt(row, bills.fieldIndex(QStringLiteral("单号"))).asInteger();
         QCOMPARE(found, numbers);
+    }
+
+    // A condition longer than a filter box takes is refused in words that
+    // name it, before the engine would refuse its pattern in English.
+    void tooLongConditionIsNamed_data()
+    {
+        QTest::addColumn<int>("at"); // number, issuer, payee, address, remark
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("number") << 0 << "单号";
+        QTest::newRow("issuer") << 1 << "开票人";
+        QTest::newRow("payee") << 2 << "收款人";
+        QTest::newRow("address") << 3 << "地址";
+        QTest::newRow("remark") << 4 << "备注";
+    }
+    void tooLongConditionIsNamed()
+    {
+        QFETCH(int, at);
+        QFETCH(QString, caption);
+        TestDatabase database;
+        fill(database);
+        TDM1 dm(database.path());
+        QStringList typed{"", "", "", "", ""};
+        typed[at] = QString(filterText::longest, QLatin1Char('x'));
+        ReportConditions c{QDate(2011, 1, 1), QDate(2011, 12, 31), false, typed[0], typed[1], typed[2], typed[3], typed[4]};
+        dm.openReport(c); // the longest a box takes is queried
+        typed[at] = QString(100000, QLatin1Char('x'));
+        c = {QDate(2011, 1, 1), QDate(2011, 12, 31), false, typed[0], typed[1], typed[2], typed[3], typed[4]};
+        try {
+            dm.openReport(c);
+            QFAIL("a condition of 100,000 characters was queried");
+        } catch (const DbError &error) {
+            QCOMPARE(error.message(), QStringLiteral("“%1”的条件太长（100000个字，最多1000个字），请缩短后再查询。").arg(caption));
+        }
+        QVERIFY(!dm.reportList().isOpen());
     }
 
     // The consumptions are worked out by the query; every column the

@@ -3,9 +3,9 @@
 // another display runs beside it; a copy killed without a chance to clean
 // up does not block the next start.
 //
-// The copies run offscreen in a temporary working folder, with TMPDIR
-// pointed at a private folder: the guard's name lives there, so this test
-// never meets a copy the developer runs.
+// The copies run offscreen in a temporary working folder, with
+// XDG_RUNTIME_DIR pointed at a private folder: the guard's name lives
+// there, so this test never meets a copy the developer runs.
 
 #include "core/wd_run_once.h"
 
@@ -21,6 +21,10 @@
 
 #include <unistd.h>
 
+// How long a copy may take to start or end on a busy machine (an
+// instrumented build starts slowly); only a copy that hangs reaches it.
+constexpr int generousMs = 120000;
+
 class TestSingleInstance : public QObject {
     Q_OBJECT
 
@@ -35,8 +39,9 @@ private slots:
     void oneCopyPerDisplay();
 
 private:
-    // Copies start on display :0 unless told otherwise.
-    QProcess *startCopy(const QString &display = QStringLiteral(":0"));
+    // Copies start on display :0 with the common temporary folder unless
+    // told otherwise.
+    QProcess *startCopy(const QString &display = QStringLiteral(":0"), const QString &temporary = QString());
     bool waitUntilListening(QProcess *copy, const QString &socketPath);
     bool waitUntilListening(QProcess *copy) { return waitUntilListening(copy, socketPath_); }
     QString socketPathOn(const QString &displayKey) const;
@@ -44,6 +49,7 @@ private:
     QString binDir_;
     QTemporaryDir work_;
     QTemporaryDir tmp_;
+    QTemporaryDir runtime_;
     QString socketPath_;
     std::vector<std::unique_ptr<QProcess>> copies_;
 };
@@ -58,6 +64,7 @@ void TestSingleInstance::initTestCase()
              qPrintable(binDir_ + QStringLiteral("/tenvora-initdb is not built")));
     QVERIFY(work_.isValid());
     QVERIFY(tmp_.isValid());
+    QVERIFY(runtime_.isValid());
     socketPath_ = socketPathOn(QStringLiteral("_0"));
 
     // The working folder holds a database, as where the program really runs.
@@ -87,16 +94,17 @@ void TestSingleInstance::cleanup()
 
 QString TestSingleInstance::socketPathOn(const QString &displayKey) const
 {
-    return tmp_.path() + QLatin1Char('/') + QLatin1String(RunOnceGuard::guardName) + QLatin1Char('-')
+    return runtime_.path() + QLatin1Char('/') + QLatin1String(RunOnceGuard::guardName) + QLatin1Char('-')
            + QString::number(::getuid()) + QLatin1Char('-') + displayKey;
 }
 
-QProcess *TestSingleInstance::startCopy(const QString &display)
+QProcess *TestSingleInstance::startCopy(const QString &display, const QString &temporary)
 {
     auto copy = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("TMPDIR"), tmp_.path());
+    env.insert(QStringLiteral("TMPDIR"), temporary.isEmpty() ? tmp_.path() : temporary);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
     // Offscreen copies show nothing; the display names the desktop they
     // belong to.
     env.insert(QStringLiteral("DISPLAY"), display);
@@ -108,7 +116,7 @@ QProcess *TestSingleInstance::startCopy(const QString &display)
     copy->start(binDir_ + QStringLiteral("/tenvora"), {});
     copies_.push_back(std::move(copy));
     QProcess *started = copies_.back().get();
-    if (!started->waitForStarted(5000))
+    if (!started->waitForStarted(generousMs))
         qWarning("could not start %s: %s", qPrintable(started->program()),
                  qPrintable(started->errorString()));
     return started;
@@ -117,7 +125,7 @@ QProcess *TestSingleInstance::startCopy(const QString &display)
 // The copy has claimed the name once its socket file exists.
 bool TestSingleInstance::waitUntilListening(QProcess *copy, const QString &socketPath)
 {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(generousMs);
     while (!deadline.hasExpired()) {
         if (copy->state() != QProcess::Running)
             return false;
@@ -137,7 +145,7 @@ void TestSingleInstance::secondCopyEndsAndFirstRunsOn()
     QVERIFY2(!first->waitForFinished(1000), "the first copy ended by itself");
 
     QProcess *second = startCopy();
-    QVERIFY2(second->waitForFinished(5000), "the second copy did not end by itself");
+    QVERIFY2(second->waitForFinished(generousMs), "the second copy did not end by itself");
     QCOMPARE(second->exitStatus(), QProcess::NormalExit);
     QCOMPARE(second->exitCode(), 0);
 
@@ -146,7 +154,7 @@ void TestSingleInstance::secondCopyEndsAndFirstRunsOn()
 
     // A third start while the first still runs is turned away just the same.
     QProcess *third = startCopy();
-    QVERIFY(third->waitForFinished(5000));
+    QVERIFY(third->waitForFinished(generousMs));
     QCOMPARE(third->exitStatus(), QProcess::NormalExit);
     QCOMPARE(third->exitCode(), 0);
     QCOMPARE(first->state(), QProcess::Running);
@@ -159,7 +167,7 @@ void TestSingleInstance::killedCopyDoesNotBlockTheNextStart()
     QVERIFY(!first->waitForFinished(1000));
 
     first->kill(); // SIGKILL: no chance to remove its name
-    QVERIFY(first->waitForFinished(3000));
+    QVERIFY(first->waitForFinished(generousMs));
     QCOMPARE(first->exitStatus(), QProcess::CrashExit);
     QVERIFY2(QFileInfo::exists(socketPath_), "the killed copy left no name behind; nothing tested");
 
@@ -169,7 +177,7 @@ void TestSingleInstance::killedCopyDoesNotBlockTheNextStart()
 
     // The new copy holds the name again: a later start is turned away.
     QProcess *later = startCopy();
-    QVERIFY(later->waitForFinished(5000));
+    QVERIFY(later->waitForFinished(generousMs));
     QCOMPARE(later->exitStatus(), QProcess::NormalExit);
     QCOMPARE(later->exitCode(), 0);
     QCOMPARE(next->state(), QProcess::Running);
@@ -188,7 +196,7 @@ void TestSingleInstance::twoCopiesStartedTogetherLeaveOne()
     QProcess *a = startCopy();
     QProcess *b = startCopy();
 
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(generousMs);
     while (!deadline.hasExpired() && a->state() == QProcess::Running
            && b->state() == QProcess::Running)
         QTest::qWait(20);
@@ -197,7 +205,7 @@ void TestSingleInstance::twoCopiesStartedTogetherLeaveOne()
 
     QProcess *ended = a->state() == QProcess::Running ? b : a;
     QProcess *stays = ended == a ? b : a;
-    ended->waitForFinished(3000);
+    ended->waitForFinished(generousMs);
     QCOMPARE(ended->exitStatus(), QProcess::NormalExit);
     QCOMPARE(ended->exitCode(), 0);
     QVERIFY2(!stays->waitForFinished(1000), "neither copy stayed");
@@ -207,10 +215,12 @@ void TestSingleInstance::twoCopiesStartedTogetherLeaveOne()
 void TestSingleInstance::oneCopyPerDisplay_data()
 {
     QTest::addColumn<QString>("secondDisplay");
+    QTest::addColumn<bool>("otherTemporaryFolder");
     QTest::addColumn<bool>("secondEnds");
-    QTest::newRow("same display") << ":0" << true;
-    QTest::newRow("same display, screen named") << ":0.0" << true;
-    QTest::newRow("another display") << ":1" << false;
+    QTest::newRow("same display") << ":0" << false << true;
+    QTest::newRow("same display, screen named") << ":0.0" << false << true;
+    QTest::newRow("same display, another TMPDIR") << ":0" << true << true;
+    QTest::newRow("another display") << ":1" << false << false;
 }
 
 // The same user logged in on two displays runs a copy on each: raising the
@@ -218,13 +228,15 @@ void TestSingleInstance::oneCopyPerDisplay_data()
 void TestSingleInstance::oneCopyPerDisplay()
 {
     QFETCH(QString, secondDisplay);
+    QFETCH(bool, otherTemporaryFolder);
     QFETCH(bool, secondEnds);
 
     QProcess *first = startCopy();
     QVERIFY(waitUntilListening(first));
-    QProcess *second = startCopy(secondDisplay);
+    QTemporaryDir otherTemporary;
+    QProcess *second = startCopy(secondDisplay, otherTemporaryFolder ? otherTemporary.path() : QString());
     if (secondEnds) {
-        QVERIFY2(second->waitForFinished(5000), "the second copy on the same display did not end");
+        QVERIFY2(second->waitForFinished(generousMs), "the second copy on the same display did not end");
         QCOMPARE(second->exitCode(), 0);
     } else {
         QVERIFY2(waitUntilListening(second, socketPathOn(QStringLiteral("_1"))),

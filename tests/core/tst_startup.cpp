@@ -6,6 +6,7 @@
 #include "core/wd_run_once.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -17,11 +18,11 @@ class TestStartup : public QObject {
 private slots:
     void aLaterCopyBringsTheRunningOneForward()
     {
-        // The guard lives in the temp folder: a private one keeps this test
-        // away from a copy of the program the developer runs.
-        QTemporaryDir tmp;
-        QVERIFY(tmp.isValid());
-        qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+        // The guard lives in the runtime folder: a private one keeps this
+        // test away from a copy of the program the developer runs.
+        QTemporaryDir runtime;
+        QVERIFY(runtime.isValid());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         QTemporaryDir folder; // the program's working folder; nothing is opened in it
         QDir::setCurrent(folder.path());
 
@@ -38,12 +39,13 @@ private slots:
                 RunOnceGuard later;
                 laterCopyTurnedAway = later.AlreadyRunning();
                 auto *watch = new QTimer(window);
-                QElapsedTimer waited;
-                waited.start();
-                QObject::connect(watch, &QTimer::timeout, window, [&, window, waited] {
+                // A deadline for a busy machine, not a measure: the window
+                // normally comes forward at once.
+                const QDeadlineTimer deadline(60000);
+                QObject::connect(watch, &QTimer::timeout, window, [&, window, deadline] {
                     restored = !window->isMinimized();
                     activated = QApplication::activeWindow() == window;
-                    if ((restored && activated) || waited.elapsed() > 3000)
+                    if ((restored && activated) || deadline.hasExpired())
                         QApplication::quit();
                 });
                 watch->start(20);

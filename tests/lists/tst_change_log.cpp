@@ -1,6 +1,8 @@
 // The change log window: which logged writes each filter lists, newest
 // first; a copy into a folder the user chooses, itself logged.
+#include "core/filter_text.h"
 #include "lists/change_log/change_log_window.h"
+#include "platform/db/db_error.h"
 #include "platform/dataset/dataset.h"
 #include "platform/grid/data_grid.h"
 #include "window/folder_chooser.h"
@@ -24,6 +26,8 @@ private slots:
     void filters_data();
     void filters();
     void manyRowsAreCut();
+    void longTextInAFilter_data();
+    void longTextInAFilter();
     void impossibleDateIsNotQueried();
     void copyIntoAChosenFolder_data();
     void copyIntoAChosenFolder();
@@ -43,6 +47,7 @@ const Entry entries[] = {
     {"2011-04-12 14:00:00", "admin", "租户资料", "删除", "5", "DELETE from 租户资料 where ids=5"},
     {"2011-04-15 23:59:59", "李四", "单据明细", "删除", "9", "折扣 5% 已退"},
     {"2011-04-16 00:00:00", "张三", "单据明细", "添加", "-1", "'000009','B202'"},
+    {"9999-12-31 23:59:59", "张三", "单据明细", "修改", "9", "the last moment a date can name"},
 };
 
 QStringList momentsListed(TDM1 &dm)
@@ -84,6 +89,9 @@ void TstChangeLog::filters_data()
         << QStringList{"2011-04-15 23:59:59", "2011-04-12 14:00:00", "2011-04-10 09:30:00", "2011-04-01 00:00:00"};
     QTest::newRow("one day") << QDate(2011, 4, 16) << QDate(2011, 4, 16) << all << all << all
                              << QStringList{"2011-04-16 00:00:00"};
+    QTest::newRow("to the last day a date can name")
+        << QDate(2011, 4, 16) << QDate(9999, 12, 31) << all << all << all
+        << QStringList{"9999-12-31 23:59:59", "2011-04-16 00:00:00"};
     QTest::newRow("user, whatever the case") << first << last << "ADMIN" << all << all
                                              << QStringList{"2011-04-12 14:00:00"};
     QTest::newRow("table") << first << last << all << "单据明细" << all
@@ -143,6 +151,52 @@ void TstChangeLog::manyRowsAreCut()
     QCOMPARE(momentsListed(*desk.dm).first(), QStringLiteral("2011-04-15 23:59:59"));
     QCOMPARE(desk.dm->changeLog().fieldAt(1, desk.dm->changeLog().fieldIndex(QStringLiteral("内容"))).asString(),
              QStringLiteral("第1200"));
+}
+
+// A text pasted into a filter box is cut to what the box takes, and the
+// query runs without the engine's English; a longer condition reaching the
+// statement is refused in words that name it.
+void TstChangeLog::longTextInAFilter_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("content") << "textFilter" << "内容包含";
+    QTest::newRow("user") << "userChoice" << "操作员";
+    QTest::newRow("table") << "tableChoice" << "数据表";
+}
+
+void TstChangeLog::longTextInAFilter()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, caption);
+    LogDesk desk;
+    ChangeLogWindow window(*desk.dm, desk.form.get());
+    window.show();
+    window.fromDate->setDate(QDate(2011, 1, 1));
+    auto *edit = window.findChild<QLineEdit *>(box);
+    if (auto *list = window.findChild<QComboBox *>(box))
+        edit = list->lineEdit();
+    QVERIFY(edit);
+    const QString pasted(100000, QLatin1Char('x'));
+    edit->insert(pasted);
+    QCOMPARE(edit->text().size(), filterText::longest);
+    MessageScript messages;
+    window.queryButton->click();
+    QCOMPARE(messages.texts, QStringList());
+    QCOMPARE(momentsListed(*desk.dm), QStringList());
+
+    ChangeLogFilter filter{QDate(2011, 1, 1), QDate(2011, 12, 31), {}, {}, {}};
+    (box == QLatin1String("textFilter") ? filter.text : box == QLatin1String("userChoice") ? filter.user : filter.table)
+        = pasted;
+    try {
+        desk.dm->openChangeLog(filter, ChangeLogWindow::shownRows);
+        QFAIL("a condition of 100,000 characters was queried");
+    } catch (const DbError &error) {
+        QVERIFY2(error.message().contains(QStringLiteral("“") + caption + QStringLiteral("”的条件太长"))
+                     && error.message().contains(QStringLiteral("最多1000个字")),
+                 qPrintable(error.message()));
+    }
+    QVERIFY(!desk.dm->changeLog().isOpen());
 }
 
 void TstChangeLog::impossibleDateIsNotQueried()

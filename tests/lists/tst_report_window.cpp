@@ -1,3 +1,4 @@
+#include "core/filter_text.h"
 #include "lists/report/report_form.h"
 #include "lists/report/base_frame.h"
 #include "pages/bill/bill_page.h"
@@ -169,6 +170,31 @@ private slots:
         QCOMPARE(messages.texts, QStringList{message});
         QVERIFY(desk.numbersListed().isEmpty());
         QCOMPARE(picker->text(), typed);
+    }
+
+    // A text pasted into a condition is cut to what the box takes, and the
+    // query runs without the engine's English.
+    void longTextInACondition_data()
+    {
+        QTest::addColumn<QString>("box");
+        for (const char *box : {"Edit1", "ComboBox2", "ComboBox3", "ComboBox1", "Edit2"})
+            QTest::newRow(box) << QString::fromLatin1(box);
+    }
+    void longTextInACondition()
+    {
+        QFETCH(QString, box);
+        ReportDesk desk;
+        desk.form1.show();
+        auto *edit = desk.frame.findChild<QLineEdit *>(box);
+        if (auto *list = desk.frame.findChild<QComboBox *>(box))
+            edit = list->lineEdit();
+        QVERIFY(edit);
+        edit->insert(QString(100000, QLatin1Char('7')));
+        QCOMPARE(edit->text().size(), filterText::longest);
+        MessageScript messages;
+        desk.queryAllOf2011();
+        QCOMPARE(messages.texts, QStringList());
+        QVERIFY(desk.dm->reportList().isOpen());
     }
 
     // Every opening starts afresh: a sort chosen in the last window is

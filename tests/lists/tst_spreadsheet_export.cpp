@@ -8,6 +8,7 @@
 #include "platform/dataset/dataset.h"
 #include "platform/grid/data_grid.h"
 #include "sheet_records.h"
+#include "small_disk.h"
 #include "test_database.h"
 
 #include <QFile>
@@ -477,6 +478,61 @@ private slots:
         // No temporary file is left beside it either.
         const QDir beside = QFileInfo(file).absoluteDir();
         QCOMPARE(beside.entryList({QStringLiteral("*.xls.*")}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A disk that fills up, where the file goes or where a workbook is
+    // built first, is named with the file and the cause in words: never
+    // a file written short and told as written (a temporary folder that
+    // fills while the rows go in would lose rows and still give a
+    // workbook), nothing left under the name, nothing opened.
+    void fullDisk_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("rows"); // 0: the report's five bills
+        QTest::addColumn<QString>("fills"); // "target", "temporary" or "temporary on the way"
+        QTest::newRow("xls, its last bytes at the end") << "满.xls" << 0 << "target";
+        QTest::newRow("xls, a block on the way") << "满.xls" << 5000 << "target";
+        QTest::newRow("xlsx") << "满.xlsx" << 0 << "target";
+        QTest::newRow("xlsx, a block on the way") << "满.xlsx" << 5000 << "target";
+        QTest::newRow("xlsx, the temporary folder full") << "满.xlsx" << 0 << "temporary";
+        QTest::newRow("xlsx, the temporary folder full, many rows") << "满.xlsx" << 5000 << "temporary";
+        QTest::newRow("xlsx, the temporary folder fills with the rows") << "满.xlsx" << 20000 << "temporary on the way";
+    }
+    void fullDisk()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, rows);
+        QFETCH(QString, fills);
+        const bool temporaryFolder = fills.startsWith(QLatin1String("temporary"));
+        const bool fullAtOnce = fills != QLatin1String("temporary on the way");
+        SmallDisk disk(fullAtOnce ? SmallDisk::Kind::Full : SmallDisk::Kind::Empty);
+        if (!disk.isMounted())
+            QSKIP(SmallDisk::notAllowed);
+        const QString file = temporaryFolder ? target(name) : disk.filePath(name);
+        const QString manyRows = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ")
+                                 + QString::number(rows)
+                                 + QStringLiteral(") SELECT i AS 单号, 'A' || printf('%040d', i) || '室' AS 住址 FROM n");
+        ShownList list(database.db(), rows > 0 ? manyRows : reportQuery(),
+                       {column(QStringLiteral("单号")), column(QStringLiteral("住址"))});
+        const QByteArray temporary = qgetenv("TMPDIR");
+        if (temporaryFolder)
+            qputenv("TMPDIR", QFile::encodeName(disk.path()));
+        MessageScript messages;
+        const ExportResult result = exporter(list.grid, file)->ExportToFile();
+        if (temporary.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", temporary);
+        QCOMPARE(result, ExportResult::Failed);
+        QCOMPARE(messages.texts.size(), 1);
+        const QString told = messages.texts.first();
+        QVERIFY2(told.contains(file) && told.contains(QStringLiteral("磁盘已满")), qPrintable(told));
+        if (temporaryFolder)
+            QVERIFY2(told.contains(QStringLiteral("临时文件夹“") + disk.path()), qPrintable(told));
+        QCOMPARE(opened, QStringList());
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(QDir(disk.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 fullAtOnce ? QStringList{QStringLiteral("filler")} : QStringList());
     }
 
     // A sheet the ".xls" form cannot hold is refused before anything is

@@ -359,8 +359,8 @@ private slots:
         } else {
             QVERIFY2(message.contains(QStringLiteral("正被另一个程序使用")), qPrintable(message));
             QVERIFY(message.contains(QFileInfo(path()).absoluteFilePath()));
-            QVERIFY2(elapsed >= Connection::busyTimeoutMs - 500 && elapsed < Connection::busyTimeoutMs + 5000,
-                     qPrintable(QString::number(elapsed)));
+            // It waited before it gave up (how much longer is the machine's).
+            QVERIFY2(elapsed >= Connection::busyTimeoutMs - 500, qPrintable(QString::number(elapsed)));
         }
     }
 

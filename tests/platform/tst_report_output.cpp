@@ -2,6 +2,7 @@
 #include "modal_driver.h"
 #include "pdf_words.h"
 #include "report_builders.h"
+#include "small_disk.h"
 
 #include <QMessageBox>
 #include <QPrinter>
@@ -10,6 +11,8 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <memory>
 
 using report::Band;
 using report::ReportObject;
@@ -392,13 +395,31 @@ private slots:
         QCOMPARE(printed.count(), refusal.isEmpty() ? 1 : 0);
     }
 
+    // A PDF that cannot be written names the file and the cause; on a full
+    // disk no file cut short is left under the name.
+    void failedExportNamesTheFile_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("folder missing") << false << "文件或文件夹不存在";
+        QTest::newRow("full disk") << true << "磁盘已满";
+    }
     void failedExportNamesTheFile()
     {
+        QFETCH(bool, fullDisk);
+        QFETCH(QString, cause);
+        QString path = dir.filePath(QStringLiteral("无此文件夹/收据.pdf"));
+        std::unique_ptr<SmallDisk> disk;
+        if (fullDisk) {
+            disk = std::make_unique<SmallDisk>(SmallDisk::Kind::Full);
+            if (!disk->isMounted())
+                QSKIP(SmallDisk::notAllowed);
+            path = disk->filePath(QStringLiteral("收据.pdf"));
+        }
         auto e = engine(receipt());
-        const QString path = dir.filePath(QStringLiteral("无此文件夹/收据.pdf"));
         const QString message = e->exportPdf(path);
-        QVERIFY2(message.startsWith(QStringLiteral("无法写入PDF文件“%1”").arg(QDir::toNativeSeparators(path))),
-                 qPrintable(message));
+        QCOMPARE(message, QStringLiteral("无法写入PDF文件“%1”：%2").arg(QDir::toNativeSeparators(path), cause));
+        QVERIFY(!QFileInfo::exists(path));
     }
 };
 

@@ -1,11 +1,16 @@
 #include "platform/report/report_engine.h"
 #include "platform/report/template_xml.h"
 #include "report_builders.h"
+#include "small_disk.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
+
+#include <sys/stat.h>
 
 using report::Band;
 using report::ReportObject;
@@ -418,25 +423,69 @@ private slots:
         QCOMPARE(ready.engine.checkTemplate(ready.engine.layout()), QString());
     }
 
-    void folderInsteadOfFile()
+    // Something other than a file under the template's name is named for
+    // what it is; a pipe is never opened (that would wait for a writer).
+    void notARegularFile_data()
     {
-        const QString path = dir.filePath(QStringLiteral("押金.fr3"));
-        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("押金.fr3")));
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a folder") << "folder" << "这是一个文件夹";
+        QTest::newRow("a pipe") << "fifo" << "这是一个管道（FIFO），不是普通文件";
+        QTest::newRow("a device") << "device" << "这是一个设备，不是普通文件";
+    }
+    void notARegularFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, told);
+        const QString path = dir.filePath(kind + QStringLiteral("-押金.fr3"));
+        const QByteArray native = QFile::encodeName(path);
+        if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path));
+        else if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
         ReportEngine engine;
         const QString message = engine.loadFromFile(path);
-        QVERIFY2(message.contains(QStringLiteral("“%1”").arg(QDir::toNativeSeparators(path))), qPrintable(message));
-        QVERIFY2(message.endsWith(QStringLiteral("将使用内置格式。")), qPrintable(message));
+        QCOMPARE(message, QStringLiteral("报表格式文件“%1”无法打开（%2）。将使用内置格式。").arg(QDir::toNativeSeparators(path), told));
         QCOMPARE(described(engine.layout()), described(report::ReportTemplate::builtIn()));
     }
 
+    // A save that fails names the file and the cause; a full disk leaves
+    // the template there as it was, never cut short.
+    void failedSaveNamesTheFile_data()
+    {
+        QTest::addColumn<bool>("fullDisk");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("folder missing") << false << "文件或文件夹不存在";
+        QTest::newRow("full disk") << true << "磁盘已满";
+    }
     void failedSaveNamesTheFile()
     {
+        QFETCH(bool, fullDisk);
+        QFETCH(QString, cause);
+        std::unique_ptr<SmallDisk> disk;
+        QString path = dir.filePath(QStringLiteral("无此文件夹/收据.fr3"));
+        const QByteArray before = "<the user's own layout/>";
+        if (fullDisk) {
+            disk = std::make_unique<SmallDisk>(SmallDisk::Kind::Empty);
+            if (!disk->isMounted())
+                QSKIP(SmallDisk::notAllowed);
+            path = disk->filePath(QStringLiteral("收据.fr3"));
+            write(path, before);
+            disk->fill();
+        }
         ReportEngine engine;
-        const QString path = dir.filePath(QStringLiteral("无此文件夹/收据.fr3"));
+        engine.layout() = everything();
         const QString message = engine.saveToFile(path);
-        QVERIFY2(message.startsWith(QStringLiteral("报表格式文件“%1”无法保存").arg(QDir::toNativeSeparators(path))),
-                 qPrintable(message));
-        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(message, QStringLiteral("报表格式文件“%1”无法保存：%2").arg(QDir::toNativeSeparators(path), cause));
+        if (fullDisk) {
+            QFile kept(path);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), before);
+        } else {
+            QVERIFY(!QFileInfo::exists(path));
+        }
     }
 };
 

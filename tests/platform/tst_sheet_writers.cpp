@@ -2,6 +2,8 @@
 #include "platform/sheet/xlsx_writer.h"
 
 #include <QBuffer>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -77,6 +79,50 @@ private slots:
         writer->writeNumber(writer->maxRows() - 1, 0, 1.0);
         QVERIFY2(writer->finish(), qPrintable(writer->errorString()));
         QVERIFY(device.size() > 0);
+    }
+
+    // A text reads back from the ".xlsx" file exactly as it was written,
+    // also where it holds what the format reads as an escaped character
+    // ("_xHHHH_"). Read the way readers read it: every "_xHHHH_" of the
+    // cell's text is the character HHHH.
+    void xlsxTextsReadBackAsWritten_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("an escaped underscore, typed") << "_x005F_";
+        QTest::newRow("an escaped letter, typed") << "a_x0041_b";
+        QTest::newRow("upper case hex and X") << "_x00E9_ _X0041_";
+        QTest::newRow("two in a row") << "_x0041__x0042_";
+        QTest::newRow("too short to be one") << "_x12_ _x123 x0041_";
+        QTest::newRow("before a control character") << QStringLiteral("_x1234") + QChar(0x02);
+        QTest::newRow("control characters") << QStringLiteral("A") + QChar(0x01) + QStringLiteral("B\tC\nD\rE");
+        QTest::newRow("plain text") << "租金 50% O'Brien <&>";
+    }
+    void xlsxTextsReadBackAsWritten()
+    {
+        QFETCH(QString, text);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("texts.xlsx"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            XlsxWriter writer(file);
+            QVERIFY(writer.textFits(text));
+            writer.writeLabel(0, 0, text);
+            QVERIFY2(writer.finish(), qPrintable(writer.errorString()));
+        }
+        const QString script = QStringLiteral(
+            "import re, sys, zipfile\n"
+            "import xml.etree.ElementTree as tree\n"
+            "sheet = tree.fromstring(zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml'))\n"
+            "ns = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'\n"
+            "cell = ''.join(t.text or '' for t in sheet.iter(ns + 't'))\n"
+            "read = re.sub('_x([0-9A-Fa-f]{4})_', lambda m: chr(int(m.group(1), 16)), cell)\n"
+            "sys.stdout.buffer.write(read.encode('utf-8'))\n");
+        QProcess python;
+        python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, path});
+        QVERIFY(python.waitForFinished(60000));
+        QCOMPARE(python.readAllStandardError(), QByteArray());
+        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()), text);
     }
 };
 

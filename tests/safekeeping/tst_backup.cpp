@@ -7,6 +7,7 @@
 #include "safekeeping/backup_rotation.h"
 #include "safekeeping/part_file.h"
 #include "damage_file.h"
+#include "small_disk.h"
 #include "test_database.h"
 
 #include <QDir>
@@ -20,7 +21,10 @@
 #include <atomic>
 #include <random>
 #include <map>
+#include <memory>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +47,8 @@ private slots:
     void killedWhileCopyingBesideAWriter();
     void twoProgramsCopyInTheSameSecond();
     void aFullDiskIsToldAndLeavesNoFile();
+    void unwritableFolderIsNamed_data();
+    void unwritableFolderIsNamed();
 };
 
 void TstBackup::fileNames_data()
@@ -349,6 +355,48 @@ void TstBackup::aFullDiskIsToldAndLeavesNoFile()
     QVERIFY2(message.contains(QStringLiteral("所在的磁盘空间不够")) && message.contains(QStringLiteral("U盘")),
              qPrintable(message));
     QCOMPARE(left, QStringList());
+}
+
+// A folder the copy cannot be written into is named with the cause in
+// words, not the engine's "unable to open database file"; nothing is left.
+void TstBackup::unwritableFolderIsNamed_data()
+{
+    QTest::addColumn<bool>("readOnlyDisk");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("read-only file system") << true << "文件系统是只读的";
+    QTest::newRow("folder without write permission") << false << "没有权限";
+}
+
+void TstBackup::unwritableFolderIsNamed()
+{
+    QFETCH(bool, readOnlyDisk);
+    QFETCH(QString, cause);
+    TestDatabase database;
+    SmallLandlord::fill(database);
+    QTemporaryDir place;
+    QString folder = place.filePath(QStringLiteral("备份"));
+    std::unique_ptr<SmallDisk> disk;
+    if (readOnlyDisk) {
+        disk = std::make_unique<SmallDisk>(SmallDisk::Kind::ReadOnly);
+        if (!disk->isMounted())
+            QSKIP(SmallDisk::notAllowed);
+        folder = disk->path();
+    } else {
+        if (::geteuid() == 0)
+            QSKIP("the superuser writes into any folder");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    QString message;
+    try {
+        writeCheckedCopy(database.db(), folder, QDateTime(QDate(2026, 1, 1), QTime(9, 0)), schema::fileShape());
+    } catch (const DbError &error) {
+        message = error.message();
+    }
+    QVERIFY2(message.startsWith(QStringLiteral("不能在备份文件夹“") + QDir::toNativeSeparators(folder) + QStringLiteral("”中写入备份（"))
+                 && message.contains(cause),
+             qPrintable(message));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TstBackup)

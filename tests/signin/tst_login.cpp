@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -323,7 +322,8 @@ private slots:
     }
 
     // Only the first payee with automatic login counts down; the login
-    // happens at the third tick of 300 ms.
+    // happens at the third tick of 300 ms. The ticks are counted, not
+    // timed: a busy machine only makes them late.
     void automaticLogin()
     {
         LoginRun run;
@@ -331,10 +331,11 @@ private slots:
         run.payee(QStringLiteral("管理员"), QStringLiteral("0"), Login | ManageMasterData);
         run.payee(QStringLiteral("王会计"), QStringLiteral("1111"), automatic | AddBill);
         run.payee(QStringLiteral("李出纳"), QStringLiteral("2222"), automatic | ManageMasterData);
-        qint64 elapsed = 0;
+        // What the button says at each tick, and whether the dialog was
+        // still open after it.
+        QStringList said;
+        QList<bool> open;
         const int result = run.run([&](TMsgForm1 &form, LoginPanel &panel) {
-            QElapsedTimer clock;
-            clock.start();
             QCOMPARE(panel.ComboBox1->currentText(), QStringLiteral("王会计"));
             QCOMPARE(panel.Edit2->text(), QStringLiteral("1111"));
             QVERIFY(panel.CheckBox1->isChecked() && panel.CheckBox2->isChecked());
@@ -342,14 +343,16 @@ private slots:
             QCOMPARE(panel.BitBtn6->text(), QStringLiteral("自动登录(3)...点击取消"));
             QCOMPARE(panel.Timer1->interval(), 300);
             QVERIFY(panel.Timer1->isActive());
-            QTRY_COMPARE_WITH_TIMEOUT(panel.BitBtn6->text(), QStringLiteral("自动登录(2)...点击取消"), 1000);
-            QTRY_COMPARE_WITH_TIMEOUT(panel.BitBtn6->text(), QStringLiteral("自动登录(1)...点击取消"), 1000);
-            QVERIFY(form.isVisible());
-            QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 1000);
-            elapsed = clock.elapsed();
+            QObject::connect(panel.Timer1, &QTimer::timeout, &panel, [&said, &open, &form, &panel] {
+                said << panel.BitBtn6->text();
+                open << form.isVisible();
+            });
+            QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 60000);
         });
         QCOMPARE(result, 6);
-        QVERIFY2(elapsed >= 800, qPrintable(QString::number(elapsed)));
+        QCOMPARE(said, (QStringList{QStringLiteral("自动登录(2)...点击取消"), QStringLiteral("自动登录(1)...点击取消"),
+                                    QStringLiteral("自动登录(1)...点击取消")}));
+        QCOMPARE(open.mid(0, 2), (QList<bool>{true, true}));
         QCOMPARE(run.state.LoginName, QStringLiteral("王会计"));
         QCOMPARE(run.state.UserRights, Login | AddBill);
         QCOMPARE(run.stored(QStringLiteral("王会计")), automatic | AddBill);

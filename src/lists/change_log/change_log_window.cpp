@@ -1,6 +1,7 @@
 #include "lists/change_log/change_log_window.h"
 
 #include "core/data_module.h"
+#include "core/filter_text.h"
 #include "dialogs/message_box.h"
 #include "lists/grid_export.h"
 #include "lists/grid_print.h"
@@ -119,6 +120,8 @@ void ChangeLogWindow::buildFilters()
     tableChoice->addItems(loggedTables);
     textFilter = makeEdit("textFilter", filters_);
     textFilter->setPlaceholderText(QStringLiteral("单号、地址、姓名……"));
+    for (QLineEdit *box : {userChoice->lineEdit(), tableChoice->lineEdit(), textFilter})
+        box->setMaxLength(filterText::longest);
 
     const struct {
         const char *caption;

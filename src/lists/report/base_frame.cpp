@@ -1,6 +1,7 @@
 #include "lists/report/base_frame.h"
 
 #include "core/data_module.h"
+#include "core/filter_text.h"
 #include "dialogs/message_box.h"
 #include "lists/grid_export.h"
 #include "lists/grid_print.h"
@@ -132,6 +133,8 @@ void TBaseFrame::buildQueryGroups(QWidget *body)
     ComboBox3 = makeTextList("ComboBox3", GroupBox1);
     ComboBox1 = makeTextList("ComboBox1", GroupBox1);
     Edit2 = makeEdit("Edit2", GroupBox1);
+    for (QLineEdit *box : {Edit1, Edit2, ComboBox1->lineEdit(), ComboBox2->lineEdit(), ComboBox3->lineEdit()})
+        box->setMaxLength(filterText::longest);
     // Each condition: its caption, right-aligned, ending where the field begins.
     const struct {
         const char *caption;

@@ -3,9 +3,11 @@
 #include "core/data_module.h"
 #include "dialogs/message_box.h"
 #include "platform/db/app_clock.h"
+#include "platform/files/file_problem.h"
 #include "platform/grid/grid_printer.h"
 #include "platform/ui/skin.h"
 
+#include <QBuffer>
 #include <QChartView>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -13,6 +15,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QResizeEvent>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -101,9 +104,22 @@ void savePicture(QChartView &chart, const QString &title, TDM1 &dm, QWidget *par
     const QString path = chooser() ? chooser()(parent, suggested) : askWithDialog(parent, suggested);
     if (path.isEmpty())
         return;
-    QImageWriter writer(path, "png");
-    if (!writer.write(chart.grab().toImage()))
-        MsgInfo(QStringLiteral("图片没有保存：\r") + path + QStringLiteral("\r") + writer.errorString());
+    // The picture is made in memory, where writing cannot fail half-way
+    // (the PNG library would jump past the cleanup of a refused write),
+    // then saved whole or not at all, as every file the program writes.
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QImageWriter writer(&png, "png");
+    QString cause = writer.write(chart.grab().toImage()) ? fileProblem::notARegularFile(path) : writer.errorString();
+    QSaveFile file(path);
+    if (cause.isEmpty())
+        cause = fileProblem::open(file, QIODevice::WriteOnly);
+    if (cause.isEmpty())
+        cause = fileProblem::writeAll(file, png.data());
+    if (cause.isEmpty())
+        cause = fileProblem::commit(file);
+    if (!cause.isEmpty())
+        MsgInfo(QStringLiteral("图片没有保存：\r") + path + QStringLiteral("\r") + cause);
     dm.AddLog(title, QString(), path, QStringLiteral("导出图片"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/db/access_problem.h"
 #include "platform/db/db_error.h"
+#include "platform/files/file_problem.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +10,6 @@
 #include <QSet>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -51,7 +51,7 @@ ReplacementMark::ReplacementMark(const QString &databasePath) : path_(markPath(d
         throw DbError(QStringLiteral("数据文件") + quotedPath(databasePath)
                       + QStringLiteral("正在由另一个程序用备份恢复，这次没有恢复。请等它做完后再看是否还需要恢复。"));
     throw DbError(QStringLiteral("不能在数据文件旁建立文件") + quotedPath(path_) + QStringLiteral("（")
-                  + QString::fromLocal8Bit(std::strerror(cause)) + QStringLiteral("），数据没有改变。"));
+                  + fileProblem::causeOf(cause) + QStringLiteral("），数据没有改变。"));
 }
 
 ReplacementMark::~ReplacementMark()

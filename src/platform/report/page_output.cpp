@@ -1,5 +1,7 @@
 #include "platform/report/page_output.h"
 
+#include "platform/files/file_problem.h"
+
 #include <QDir>
 #include <QPageLayout>
 #include <QPainter>
@@ -64,8 +66,8 @@ QString writePdf(const PreparedReport &report, const QString &path, const QStrin
     if (report.pages.empty())
         return QStringLiteral("无法写入PDF文件“%1”：报表没有页面").arg(shownPath);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("无法写入PDF文件“%1”：%2").arg(shownPath, file.errorString());
+    if (const QString cause = fileProblem::open(file, QIODevice::WriteOnly); !cause.isEmpty())
+        return QStringLiteral("无法写入PDF文件“%1”：%2").arg(shownPath, cause);
     QString problem;
     bool stop = false;
     {
@@ -80,8 +82,8 @@ QString writePdf(const PreparedReport &report, const QString &path, const QStrin
             *stopped = true;
         return QString();
     }
-    if (problem.isEmpty() && !file.commit())
-        problem = file.errorString();
+    if (problem.isEmpty())
+        problem = fileProblem::commit(file);
     if (!problem.isEmpty())
         return QStringLiteral("无法写入PDF文件“%1”：%2").arg(shownPath, problem);
     return QString();

@@ -1,6 +1,7 @@
 #include "platform/report/report_engine.h"
 
 #include "platform/dataset/dataset.h"
+#include "platform/files/file_problem.h"
 #include "platform/report/data_sources.h"
 #include "platform/report/page_layout.h"
 #include "platform/report/page_output.h"
@@ -65,9 +66,12 @@ QString ReportEngine::loadFromFile(const QString &path)
     QFile file(path);
     if (!info.exists())
         return QString();
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return QStringLiteral("报表格式文件“%1”无法打开（%2）。将使用内置格式。")
-            .arg(shown(path), info.isDir() ? QStringLiteral("这是一个文件夹") : file.errorString());
+    // A pipe or a device is never opened: reading one may wait for ever.
+    QString cause = fileProblem::notARegularFile(path);
+    if (cause.isEmpty())
+        cause = fileProblem::open(file, QIODevice::ReadOnly);
+    if (!cause.isEmpty())
+        return QStringLiteral("报表格式文件“%1”无法打开（%2）。将使用内置格式。").arg(shown(path), cause);
     const auto damaged = [&path](const QString &reason) {
         return QStringLiteral("报表格式文件“%1”已损坏，无法读取（%2）。将使用内置格式。").arg(shown(path), reason);
     };
@@ -97,8 +101,13 @@ QString ReportEngine::checkTemplate(const report::ReportTemplate &layout) const
 QString ReportEngine::saveToFile(const QString &path) const
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(report::writeTemplate(template_)) < 0 || !file.commit())
-        return QStringLiteral("报表格式文件“%1”无法保存：%2").arg(shown(path), file.errorString());
+    QString cause = fileProblem::open(file, QIODevice::WriteOnly);
+    if (cause.isEmpty())
+        cause = fileProblem::writeAll(file, report::writeTemplate(template_));
+    if (cause.isEmpty())
+        cause = fileProblem::commit(file);
+    if (!cause.isEmpty())
+        return QStringLiteral("报表格式文件“%1”无法保存：%2").arg(shown(path), cause);
     return QString();
 }
 

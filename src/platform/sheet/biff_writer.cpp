@@ -1,5 +1,6 @@
 #include "platform/sheet/biff_writer.h"
 
+#include "platform/files/file_problem.h"
 #include "platform/text/gbk.h"
 
 #include <QIODevice>
@@ -133,7 +134,7 @@ void BiffWriter::flush()
 {
     if (failed() || buffer_.isEmpty())
         return;
-    if (device_.write(buffer_) != buffer_.size())
-        fail(device_.errorString());
+    if (const QString problem = fileProblem::writeAll(device_, buffer_); !problem.isEmpty())
+        fail(problem);
     buffer_.resize(0); // keeps the block's room
 }

@@ -9,7 +9,8 @@ struct lxw_workbook;
 struct lxw_worksheet;
 
 // An Office Open XML workbook (".xlsx") of one sheet, through libxlsxwriter:
-// texts as UTF-8 strings, numbers as numbers. The library writes its file
+// texts as UTF-8 strings (a "_xHHHH_" in them escaped, so it reads back as
+// typed), numbers as numbers. The library writes its file
 // on finish(), so the workbook is built in a temporary folder of its own
 // and then copied to the device whole. Rows are handed over in order, so
 // the library keeps one row in memory at a time.
@@ -27,7 +28,8 @@ public:
 
     int maxRows() const override { return rowLimit; }
     bool textFits(const QString &text) const override;
-    int textAlwaysFitsLength() const override { return textCharacterLimit; }
+    // A "_" may be written as the seven characters "_x005F_".
+    int textAlwaysFitsLength() const override { return textCharacterLimit / 7; }
     QString textLimitText() const override;
 
     void writeLabel(int row, int column, const QString &text) override;
@@ -36,7 +38,10 @@ public:
 
 private:
     bool placeFits(int row, int column);
+    // Checks the library's answer to the call just made (with errno 0
+    // before it).
     void check(int result);
+    QString temporaryProblem(int cause) const;
 
     QIODevice &device_;
     QTemporaryDir folder_;

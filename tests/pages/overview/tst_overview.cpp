@@ -9,6 +9,7 @@
 #include "lists/file_opener.h"
 #include "main_desk.h"
 #include "message_script.h"
+#include "small_disk.h"
 
 #include <QtTest>
 
@@ -321,12 +322,32 @@ void TstOverview::chartsPrintAndSaveAsPictures()
         o.page->PictureButton->click();
         QCOMPARE(messages.texts.size(), 1);
         QVERIFY(messages.texts.constFirst().contains(nowhere));
+        QVERIFY2(messages.texts.constFirst().contains(QStringLiteral("文件或文件夹不存在")),
+                 qPrintable(messages.texts.constFirst()));
     }
     const int before = o.logs();
     chartOutput::setPictureFileChooser([](QWidget *, const QString &) { return QString(); });
     o.page->PictureButton->click();
-    chartOutput::setPictureFileChooser({});
     QCOMPARE(o.logs(), before);
+
+    // A full disk is told as such, and leaves no picture cut short.
+    SmallDisk disk(SmallDisk::Kind::Full);
+    if (!disk.isMounted()) {
+        chartOutput::setPictureFileChooser({});
+        QSKIP(SmallDisk::notAllowed);
+    }
+    const QString onFullDisk = disk.filePath(QStringLiteral("chart.png"));
+    chartOutput::setPictureFileChooser([&](QWidget *, const QString &) { return onFullDisk; });
+    {
+        MessageScript messages;
+        o.page->PictureButton->click();
+        QCOMPARE(messages.texts.size(), 1);
+        QVERIFY2(messages.texts.constFirst().contains(onFullDisk)
+                     && messages.texts.constFirst().contains(QStringLiteral("磁盘已满")),
+                 qPrintable(messages.texts.constFirst()));
+    }
+    chartOutput::setPictureFileChooser({});
+    QVERIFY(!QFileInfo::exists(onFullDisk));
 }
 
 void TstOverview::withoutTheRightToReports()

@@ -144,10 +144,12 @@ void ReportEngine::registerFunction(const QString &name, Function function)
     functions_[name] = std::move(function);
 }
 
-void ReportEngine::prepare()
+bool ReportEngine::prepare(const report::PageProgress &rowProgress)
 {
-    prepared_ = report::layOut(template_, report::DataSources(links_, functions_));
+    bool stopped = false;
+    prepared_ = report::layOut(template_, report::DataSources(links_, functions_), rowProgress, &stopped);
     emit reportPrepared();
+    return !stopped;
 }
 
 void ReportEngine::setPreview(ReportPreview *preview)

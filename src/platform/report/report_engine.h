@@ -71,8 +71,10 @@ public:
     void registerFunction(const QString &name, Function function);
 
     // Runs the data through the layout into pages, replacing any earlier
-    // result, and shows them in the assigned preview.
-    void prepare();
+    // result, and shows them in the assigned preview. `rowProgress` hears
+    // of each row laid out and may stop there: nothing is then prepared
+    // (an empty report) and the result is false.
+    bool prepare(const report::PageProgress &rowProgress = {});
     const report::PreparedReport &prepared() const { return prepared_; }
     int pageCount() const { return int(prepared_.pages.size()); }
 

@@ -23,8 +23,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <memory>
 #include <cmath>
+#include <memory>
 
 namespace {
 

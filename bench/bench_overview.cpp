@@ -67,9 +67,10 @@ int main(int argc, char **argv)
     printPlan("a house's consumption", TDM1::consumptionQuery(address));
 
     const TDM1::OverviewFigures f = dm.openOverview();
+    const qint64 owed = f.owedCents.value_or(0); // every total of the file is kept to the cent
     std::printf("%lld houses, %lld let, %lld vacant, %lld overdue owing %lld.%02lld, this month %lld.%02lld, "
                 "last month %lld.%02lld; %d due soon\n",
-                f.houses, f.let, f.vacant, f.overdue, f.owedCents / 100, f.owedCents % 100, f.thisMonthCents / 100,
+                f.houses, f.let, f.vacant, f.overdue, owed / 100, owed % 100, f.thisMonthCents / 100,
                 f.thisMonthCents % 100, f.lastMonthCents / 100, f.lastMonthCents % 100, dm.dueSoonList().recordCount());
 
     const auto sameStatements = [&](std::initializer_list<int> which) {

@@ -40,6 +40,13 @@ bool isKeptToTheCent(double x)
     return std::fabs(x) < largestKeptFigure; // NaN too is refused
 }
 
+double typedFigure(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0;
+}
+
 QString figureTooLarge(const QString &field, const QString &largest)
 {
     return QStringLiteral("【") + field + QStringLiteral("】数值过大!\r最大只能填 ") + largest + QStringLiteral("。");

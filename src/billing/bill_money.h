@@ -24,6 +24,13 @@ private:
 constexpr double largestKeptFigure = 1e12;
 bool isKeptToTheCent(double x);
 
+// A figure as a box reads it: empty or unreadable text, infinity and NaN
+// count as 0 (the file refuses such a text when it is saved). Only "."
+// separates decimals.
+double typedFigure(const QString &text);
+// The longest figure a bill keeps to the cent, as typed: "-999999999999.99".
+constexpr int longestTypedFigure = 16;
+
 // "【field】数值过大!" and the largest value the field takes, as the user
 // is told when a figure is refused.
 QString figureTooLarge(const QString &field, const QString &largest = QStringLiteral("999999999999.99"));

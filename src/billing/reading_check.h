@@ -14,5 +14,6 @@ enum class ReadingDoubt {
 
 // previousUse: what the house's previous bill used of this utility; none
 // when there is no previous bill. A previous month that used nothing (an
-// empty flat, a first bill) sets no scale.
+// empty flat, a first bill) sets no scale. Never throws: readings too large
+// to compute a consumption from are still compared, unrounded.
 ReadingDoubt readingDoubt(double lastReading, double thisReading, std::optional<double> previousUse);

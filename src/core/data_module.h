@@ -278,7 +278,9 @@ public:
     // Money in whole cents, summed as such, so that no figure is a cent off.
     struct OverviewFigures {
         qint64 houses = 0, let = 0, vacant = 0, overdue = 0;
-        qint64 owedCents = 0;        // the overdue list's estimates
+        // The overdue list's estimates; none when their sum is beyond what
+        // cents can count (totals no bill keeps to the cent).
+        std::optional<qint64> owedCents = 0;
         qint64 thisMonthCents = 0;   // bills whose period starts this month
         qint64 lastMonthCents = 0;
     };

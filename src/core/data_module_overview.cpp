@@ -42,9 +42,16 @@ void openOn(QueryDataset &list, Connection &connection, const QString &sql)
     list.open();
 }
 
-qint64 toCents(double amount)
+// The sum and one more amount, in cents; none once either is beyond what
+// cents can count.
+std::optional<qint64> plusCents(std::optional<qint64> sum, double amount)
 {
-    return std::llround(amount * 100);
+    const double cents = std::round(amount * 100);
+    qint64 result = 0;
+    constexpr double countable = 9e18; // below 2^63
+    if (!sum || !(std::fabs(cents) < countable) || __builtin_add_overflow(*sum, qint64(cents), &result))
+        return std::nullopt;
+    return result;
 }
 
 } // namespace
@@ -136,7 +143,7 @@ TDM1::OverviewFigures TDM1::openOverview()
     figures.overdue = overdue.rowCount();
     const int owed = overdue.columnIndex(QStringLiteral("估计欠款"));
     for (int row = 0; row < overdue.rowCount(); ++row)
-        figures.owedCents += toCents(overdue.value(row, owed).toDouble());
+        figures.owedCents = plusCents(figures.owedCents, overdue.value(row, owed).toDouble());
 
     const QDate today = AppClock::now().date();
     const QList<MonthTotal> months = monthlyTotals(QDate(today.year(), today.month(), 1), 2);

@@ -174,7 +174,9 @@ void TMFormX12::printReceipts(const QList<qint64> &billKeys)
     PrintProgressWindow progress(int(billKeys.size()), this);
     progress.start();
     try {
-        BatPrnFrame->PrintBills(billKeys, [&progress](int done, int total) { return progress.advance(done, total); });
+        BatPrnFrame->PrintBills(
+            billKeys, [&progress](int done, int total) { return progress.advance(done, total); },
+            [&progress](int done, int total) { return progress.laidOut(done, total); });
     } catch (const DbError &error) {
         progress.hide();
         MsgInfo(error.message());

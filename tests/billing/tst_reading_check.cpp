@@ -36,6 +36,18 @@ void TstReadingCheck::readingDoubt_data()
     QTest::newRow("previous month used nothing") << 1200.0 << 1320.0 << std::optional(0.0) << ReadingDoubt::None;
     QTest::newRow("previous month went backwards") << 1200.0 << 1320.0 << std::optional(-344.0)
                                                    << ReadingDoubt::None;
+
+    // Beyond what a bill can hold (refused when saved), still told, never thrown.
+    QTest::newRow("20 digits") << 1200.0 << 12345678901234567890.0 << std::optional(100.0)
+                               << ReadingDoubt::FarAbovePrevious;
+    QTest::newRow("1e308") << 0.0 << 1e308 << std::optional(100.0) << ReadingDoubt::FarAbovePrevious;
+    QTest::newRow("above a huge negative") << -1e300 << 5.0 << std::optional(1e300) << ReadingDoubt::None;
+    QTest::newRow("far above a huge negative") << -1e300 << 5.0 << std::optional(1.0)
+                                               << ReadingDoubt::FarAbovePrevious;
+    QTest::newRow("-0 after 0") << 0.0 << -0.0 << std::optional(100.0) << ReadingDoubt::None;
+    QTest::newRow("infinity") << 1200.0 << qInf() << std::optional(100.0) << ReadingDoubt::FarAbovePrevious;
+    QTest::newRow("not a number") << 1200.0 << qQNaN() << std::optional(100.0) << ReadingDoubt::None;
+    QTest::newRow("huge and equal") << 1e20 << 1e20 << std::optional(100.0) << ReadingDoubt::None;
 }
 
 void TstReadingCheck::readingDoubt()

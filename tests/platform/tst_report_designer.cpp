@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QMessageBox>
@@ -486,6 +487,72 @@ private slots:
             QCOMPARE(saved->text, QStringLiteral("Tel 13800138000"));
         else
             QCOMPARE(saved->geometry.width(), 55.0);
+    }
+
+    void aRefusedTemplateIsKeptBeforeASave_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("kept aside") << QStringLiteral("收据.fr3") << true;
+        // The dated name passes the 255 bytes a name may have.
+        QTest::newRow("cannot be kept aside") << QString(240, u'x') + QStringLiteral(".fr3") << false;
+    }
+
+    // The user's layout, refused at start for one misspelt attribute, is not
+    // what the designer shows: it says so, and a save (Ctrl+S with nothing
+    // edited) first copies the file aside under a dated name, or writes
+    // nothing when it cannot.
+    void aRefusedTemplateIsKeptBeforeASave()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, kept);
+        FixedClock clock(QDateTime(QDate(2011, 4, 15), QTime(14, 30, 5)));
+        QTemporaryDir own;
+        path = own.filePath(file);
+        const QByteArray users = report::writeTemplate(smallReceipt()).replace("height=\"40\"", "heigth=\"40\"");
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+        written.write(users);
+        written.close();
+        engine = std::make_unique<ReportEngine>();
+        engine->setDataLink(QStringLiteral("DB1"), rows.get());
+        QVERIFY(!engine->loadFromFile(path).isEmpty());
+
+        QString told;
+        onNextModal([&](QDialog &box) {
+            told = static_cast<QMessageBox &>(box).text();
+            saveScreenshot(box, QStringLiteral("designer-refused.png"));
+        });
+        designer = std::make_unique<ReportDesigner>(*engine);
+        designer->show();
+        QTRY_VERIFY(!told.isEmpty());
+        designer->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(designer.get()));
+        QVERIFY2(told.contains(QDir::toNativeSeparators(path)) && told.contains(QStringLiteral("缺少属性“height”"))
+                     && told.contains(QStringLiteral("内置格式")),
+                 qPrintable(told));
+
+        const QString aside = path + QStringLiteral(".已损坏-20110415-143005");
+        QString saved;
+        onNextModal([&](QDialog &box) {
+            saved = static_cast<QMessageBox &>(box).text();
+            saveScreenshot(box, kept ? QStringLiteral("designer-kept.png") : QStringLiteral("designer-not-kept.png"));
+        });
+        QTest::keyClick(&designer->view(), Qt::Key_S, Qt::ControlModifier);
+        QTRY_VERIFY(!saved.isEmpty());
+        QVERIFY2(saved.contains(QDir::toNativeSeparators(aside)), qPrintable(saved));
+        if (!kept) {
+            QCOMPARE(fileBytes(path), users);
+            QVERIFY(!QFile::exists(aside));
+            QVERIFY(!engine->refusal().isEmpty());
+            return;
+        }
+        QCOMPARE(fileBytes(aside), users);
+        QCOMPARE(fileBytes(path), report::writeTemplate(ReportTemplate::builtIn()));
+        // Saved once, the file is the user's new layout: nothing more is kept.
+        QVERIFY(engine->refusal().isEmpty());
+        QVERIFY(designer->save());
+        QCOMPARE(QDir(own.path()).entryList(QDir::Files).size(), 2);
     }
 
     void deleteInAPanelFieldLeavesTheObjects()

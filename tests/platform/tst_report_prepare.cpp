@@ -1,5 +1,6 @@
 #include "platform/report/page_layout.h"
 #include "platform/report/report_engine.h"
+#include "platform/report/value_format.h"
 #include "report_builders.h"
 
 #include <QSignalSpy>
@@ -83,6 +84,15 @@ class TstReportPrepare : public QObject {
                                        {build::text(QStringLiteral("Memo1"), QRectF(0, 0, 190, 10), content, format)},
                                        QStringLiteral("L"))})),
                       rows);
+    }
+
+    // The texts of a value (an SQL expression) under a format, prepared.
+    QStringList formatted(const QString &value, const QString &format)
+    {
+        auto rows = build::rows(database, QStringLiteral("SELECT ") + value + QStringLiteral(" AS v"));
+        auto e = oneText(rows.get(), QStringLiteral("[L.\"v\"]"), format);
+        e->prepare();
+        return textsOf(*e);
     }
 
     static QStringList textsOf(const ReportEngine &e)
@@ -269,10 +279,47 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, format);
         QFETCH(QString, shown);
-        auto rows = build::rows(database, QStringLiteral("SELECT ") + value + QStringLiteral(" AS v"));
-        auto e = oneText(rows.get(), QStringLiteral("[L.\"v\"]"), format);
-        e->prepare();
-        QCOMPARE(textsOf(*e), QStringList{shown});
+        QCOMPARE(formatted(value, format), QStringList{shown});
+    }
+
+    // Whatever a pattern asks for (the designer takes any, a file may hold
+    // one from before the limit), one value formats to at most
+    // longestFormattedValue characters, padded and rounded within the limits.
+    void formatsStayBounded_data()
+    {
+        QTest::addColumn<QString>("value"); // an SQL expression
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("shown"); // empty: only its length is known
+        const QString zeros = QString(report::longestFormat, u'0');
+        QTest::newRow("10,000 zeros: as stored") << "12.5" << QString(10000, u'0') << "12.5";
+        QTest::newRow("a million decimals: as stored") << "12.5" << QStringLiteral("0.") + QString(1000000, u'0') << "12.5";
+        QTest::newRow("a million names of months: as stored")
+            << "'2011-04-05'" << QStringLiteral("MMMM").repeated(250000) << "2011-04-05";
+        QTest::newRow("zeros up to the limit") << "12.5" << zeros
+                                               << QString(report::mostPaddingZeros - 2, u'0') + QStringLiteral("13");
+        QTest::newRow("decimals up to the limit")
+            << "0.1" << QStringLiteral("0.") + QString(report::longestFormat - 2, u'0')
+            << QStringLiteral("0.1") + QString(report::mostDecimals - 1, u'0');
+        QTest::newRow("the largest double grouped, in words")
+            << "1.7976931348623157e308" << QStringLiteral("人民币") + QString(40, u'元') + QStringLiteral("#,##0.")
+                                            + QString(report::longestFormat - 49, u'#') << "";
+        QTest::newRow("the smallest double, every decimal")
+            << "-4.9e-324" << QStringLiteral("0.") + QString(report::longestFormat - 2, u'#') << "0";
+        QTest::newRow("names of months up to the limit")
+            << "'2011-04-05'" << QStringLiteral("MMMM").repeated(report::longestFormat / 4) << "";
+        QTest::newRow("time zones up to the limit") << "'2011-04-05 08:30:00'" << QString(report::longestFormat, u't') << "";
+    }
+
+    void formatsStayBounded()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, format);
+        QFETCH(QString, shown);
+        const QStringList texts = formatted(value, format);
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].size() <= report::longestFormattedValue, qPrintable(QString::number(texts[0].size())));
+        if (!shown.isEmpty())
+            QCOMPARE(texts[0], shown);
     }
 
     void expressions_data()

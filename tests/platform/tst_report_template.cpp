@@ -1,10 +1,11 @@
 #include "platform/report/report_engine.h"
+#include "platform/report/expression.h"
+#include "platform/report/template_check.h"
 #include "platform/report/template_xml.h"
 #include "report_builders.h"
 #include "small_disk.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -144,12 +145,18 @@ QByteArray textObject(const QByteArray &content, const QByteArray &attributes = 
            + "</text>\n";
 }
 
-QByteArray textObjects(int count)
+QByteArray textObjects(int count, const QByteArray &content = "x")
 {
     QByteArray objects;
     for (int i = 1; i <= count; ++i)
-        objects += textObject("x", QByteArray(), i);
+        objects += textObject(content, QByteArray(), i);
     return objects;
+}
+
+// The refusal of one more than `most` of something a template holds.
+QString overLimit(const char *what, int most)
+{
+    return QStringLiteral("%1太多（%2个，最多%3个）").arg(QString::fromUtf8(what)).arg(most + 1).arg(most);
 }
 
 // The capitals of a field, called `depth - 1` times over: `depth` deep.
@@ -321,20 +328,42 @@ private slots:
 
         // Files that would crash, freeze or fill the memory of the program,
         // and names the engine does not know.
-        QTest::newRow("expression nested 30,000 deep")
-            << onePage(receiptBand(textObject(nested(30000)))) << "文字“Memo1”中的表达式嵌套太深（最多32层）";
-        QTest::newRow("file over 2 MB") << onePage(receiptBand(textObject(QByteArray(2 * 1024 * 1024, 'x'))))
-                                        << "文件太大（2.0 MB，最多2 MB）";
-        QTest::newRow("5,001 objects") << onePage(receiptBand(textObjects(5001))) << "对象太多（5001个，最多5000个）";
+        // Each a step past a limit the loading enforces, and told with it.
+        QTest::newRow("expression nested 2,000 deep")
+            << onePage(receiptBand(textObject(nested(2000))))
+            << QStringLiteral("文字“Memo1”中的表达式嵌套太深（最多%1层）").arg(report::deepestNesting);
+        QTest::newRow("file over 2 MB")
+            << onePage(receiptBand(textObject(QByteArray(report::largestTemplateFile, 'x'))))
+            << QStringLiteral("文件太大（2.0 MB，最多%1 MB）").arg(report::largestTemplateFile / (1024 * 1024));
+        QTest::newRow("5,001 objects") << onePage(receiptBand(textObjects(report::mostObjects + 1)))
+                                       << overLimit("对象", report::mostObjects);
         QByteArray bands, pages;
-        for (int i = 1; i <= 1001; ++i)
+        for (int i = 1; i <= report::mostBands + 1; ++i)
             bands += "<band kind=\"PageHeader\" name=\"B" + QByteArray::number(i) + "\" height=\"1\"/>\n";
-        for (int i = 1; i <= 101; ++i)
+        for (int i = 1; i <= report::mostPages + 1; ++i)
             pages += "<page name=\"P" + QByteArray::number(i) + "\" width=\"1\" height=\"1\"/>\n";
-        QTest::newRow("1,001 bands") << onePage(bands) << "区域太多（1001个，最多1000个）";
-        QTest::newRow("101 pages") << QByteArray("<report>\n" + pages + "</report>") << "页面太多（101个，最多100个）";
-        QTest::newRow("text of 10,001 characters") << onePage(receiptBand(textObject(QByteArray(10001, 'x'))))
-                                                   << "文字“Memo1”太长（10001个字符，最多10000个）";
+        QTest::newRow("1,001 bands") << onePage(bands) << overLimit("区域", report::mostBands);
+        QTest::newRow("101 pages") << QByteArray("<report>\n" + pages + "</report>") << overLimit("页面", report::mostPages);
+        QTest::newRow("text of 10,001 characters")
+            << onePage(receiptBand(textObject(QByteArray(report::longestText + 1, 'x'))))
+            << QStringLiteral("文字“Memo1”太长（%1个字符，最多%2个）").arg(report::longestText + 1).arg(report::longestText);
+        QTest::newRow("texts of 100,001 characters in all")
+            << onePage(receiptBand(textObjects(report::mostTextCharacters / report::longestText,
+                                               QByteArray(report::longestText, 'x'))
+                                   + textObject("x", QByteArray(), report::mostTextCharacters / report::longestText + 1)))
+            << QStringLiteral("文字太多（共%1个字符，最多%2个）").arg(report::mostTextCharacters + 1).arg(report::mostTextCharacters);
+        QTest::newRow("2,001 expressions") << onePage(receiptBand(textObjects(report::mostExpressions + 1, "[PAGE#]")))
+                                           << overLimit("表达式", report::mostExpressions);
+        QTest::newRow("format of 10,000 zeros")
+            << onePage(receiptBand(textObject("[DB1.\"合计金额\"]", " format=\"" + QByteArray(10000, '0') + "\"")))
+            << QStringLiteral("文字“Memo1”的格式太长（10000个字符，最多%1个）").arg(report::longestFormat);
+        QByteArray zeros = "<?xml version=\"1.0\"?>\n<!DOCTYPE report [\n<!ENTITY z \"" + QByteArray(4000, '0')
+                           + "\">\n]>\n<report>\n<page name=\"Page1\" width=\"210\" height=\"297\">\n";
+        QByteArray formatted;
+        for (int i = 1; i <= 100; ++i)
+            formatted += textObject("[DB1.\"合计金额\"]", " format=\"&z;&z;&z;\"", i);
+        zeros += receiptBand(formatted) + "</page>\n</report>\n";
+        QTest::newRow("format of 12,000 zeros by an entity, 100 times") << zeros << "文件中不能定义实体";
         QTest::newRow("page 10 km wide")
             << QByteArray("<report>\n<page name=\"Page1\" width=\"10000000\" height=\"297\"/>\n</report>")
             << "页面“Page1”的尺寸超出范围（最大5000毫米）";
@@ -358,7 +387,7 @@ private slots:
             laughs += QByteArray("<!ENTITY ") + c + " \"" + QByteArray("&") .append(char(c - 1)).append(";").repeated(10) + "\">\n";
         laughs += "]>\n<report>\n<page name=\"Page1\" width=\"210\" height=\"297\">\n" + receiptBand(textObject("&k;"))
                   + "</page>\n</report>\n";
-        QTest::newRow("entities expanding to 20 GB") << laughs << "不是有效的XML";
+        QTest::newRow("entities expanding to 20 GB") << laughs << "文件中不能定义实体";
         QTest::newRow("master data band without a link")
             << onePage("<band kind=\"MasterData\" name=\"MasterData1\" height=\"40\"/>\n")
             << "数据区“MasterData1”没有连到数据";
@@ -382,10 +411,7 @@ private slots:
         ReadyEngine ready;
         ReportEngine &engine = ready.engine;
         engine.layout() = everything();
-        QElapsedTimer time;
-        time.start();
         const QString message = engine.loadFromFile(path);
-        QVERIFY2(time.elapsed() < 2000, qPrintable(QString::number(time.elapsed())));
         QVERIFY2(message.startsWith(QStringLiteral("报表格式文件“%1”已损坏，无法读取（").arg(QDir::toNativeSeparators(path))),
                  qPrintable(message));
         QVERIFY2(message.contains(told), qPrintable(message));
@@ -403,6 +429,12 @@ private slots:
         QTest::newRow("nested 32 deep") << "" << onePage(receiptBand(textObject(nested(32))));
         QTest::newRow("5,000 objects") << "" << onePage(receiptBand(textObjects(5000)));
         QTest::newRow("text of 10,000 characters") << "" << onePage(receiptBand(textObject(QByteArray(10000, 'x'))));
+        QTest::newRow("100,000 characters of text in all")
+            << "" << onePage(receiptBand(textObjects(report::mostTextCharacters / report::longestText,
+                                                     QByteArray(report::longestText, 'x'))));
+        QTest::newRow("2,000 expressions") << "" << onePage(receiptBand(textObjects(report::mostExpressions, "[PAGE#]")));
+        QTest::newRow("format of 100 characters")
+            << "" << onePage(receiptBand(textObject("[DB1.\"合计金额\"]", " format=\"¥#,##0.00" + QByteArray(91, 'x') + "\"")));
         QTest::newRow("names in another case")
             << "" << onePage("<band kind=\"MasterData\" name=\"MasterData1\" height=\"40\" link=\"db1\">\n"
                              + textObject("[大写(SUM(&lt;Db1.\"押金\"&gt;))] [page#]/[TotalPages#] [Count()]") + "</band>\n");

@@ -4,6 +4,7 @@
 #include "pages/bill/bill_page.h"
 
 #include "billing/bill_calc.h"
+#include "billing/bill_money.h"
 #include "billing/reading_check.h"
 #include "binding/bound_panel.h"
 #include "core/data_module.h"
@@ -27,9 +28,10 @@ const Meter meters[] = {
     {"燃气", "立", "燃气实用", &BillPanel::Edit38, &BillPanel::Edit39},
 };
 
+// As the panel reads its boxes: a pasted "inf" counts as 0 here too.
 double number(const QLineEdit *edit)
 {
-    return edit->text().toDouble();
+    return typedFigure(edit->text());
 }
 
 QString question(const Meter &m, ReadingDoubt doubt, const QLineEdit *last, const QLineEdit *current,

@@ -19,16 +19,12 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-// Empty or unparsable text counts as 0; only "." separates decimals.
 double number(const QLineEdit *edit)
 {
-    bool ok = false;
-    const double value = edit->text().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0;
+    return typedFigure(edit->text());
 }
 
 bool isNumberCharacter(QChar c)

@@ -1,5 +1,6 @@
 #include "pages/bill/month_run_model.h"
 
+#include "billing/bill_money.h"
 #include "platform/dataset/field_value.h"
 #include "platform/dataset/rows.h"
 #include "platform/db/date_text.h"
@@ -35,7 +36,7 @@ double sumOfOtherFees(const BillFields &fields)
 {
     double sum = 0;
     for (const char *fee : {"卫生费", "电视费", "管理费", "网费", "其他费用"})
-        sum += fields.value(QString::fromUtf8(fee)).toDouble();
+        sum += typedFigure(fields.value(QString::fromUtf8(fee)));
     return sum;
 }
 
@@ -72,6 +73,14 @@ void MonthRunModel::load(const Rows &houses, const QDate &today, const QString &
     typed_ = false;
     endResetModel();
     emit tickedChanged();
+}
+
+const QRegularExpression &MonthRunModel::readingPattern()
+{
+    // The characters the bill panel lets through, and no longer than the
+    // longest figure it saves: a longer one would only be refused there.
+    static const QRegularExpression pattern(QStringLiteral("\\A[-0-9.]{0,%1}\\z").arg(longestTypedFigure));
+    return pattern;
 }
 
 int MonthRunModel::readingUtility(int column)
@@ -240,6 +249,8 @@ bool MonthRunModel::setData(const QModelIndex &index, const QVariant &value, int
     if (u < 0 || role != Qt::EditRole)
         return false;
     const QString typed = value.toString().trimmed();
+    if (!readingPattern().match(typed).hasMatch())
+        return false;
     QString &reading = row.fields[readingFields(u).current];
     if (typed == reading)
         return true;

@@ -3,6 +3,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QRegularExpression>
 
 class Rows;
 
@@ -30,6 +31,8 @@ public:
     const MonthRunFigures &figures(int row) const { return figures_.at(row); }
     // Whether a reading was typed since the houses were loaded.
     bool hasTypedReadings() const { return typed_; }
+    // What a reading may be typed as; anything else is not taken.
+    static const QRegularExpression &readingPattern();
     // The utility a reading column takes (readingFields), or -1.
     static int readingUtility(int column);
     // The ticked rows.

@@ -4,7 +4,6 @@
 #include "pages/bill/bill_panel.h"
 #include "platform/dataset/field_value.h"
 
-#include <cmath>
 
 namespace {
 
@@ -23,12 +22,10 @@ QString field(const char *name)
     return QString::fromUtf8(name);
 }
 
-// As the panel reads a box: empty or unreadable text counts as 0.
+// As the panel reads a box.
 double number(const QString &text)
 {
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0;
+    return typedFigure(text);
 }
 
 double number(const MonthRunRow &row, const QString &name)

@@ -34,7 +34,8 @@ namespace {
 constexpr int clientWidth = 1264, clientHeight = 660, stripHeight = 40, cornerEllipse = 20;
 const QColor panelColour(174, 214, 223);
 
-// A reading is typed as on the bill panel: digits, a point, a minus.
+// A reading is typed as on the bill panel: digits, a point, a minus; a
+// character more than a bill keeps is not taken.
 class ReadingDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -43,7 +44,7 @@ public:
         auto *editor = qobject_cast<QLineEdit *>(QStyledItemDelegate::createEditor(parent, option, index));
         if (editor) {
             editor->setObjectName(QStringLiteral("ReadingEditor"));
-            editor->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9.]*")), editor));
+            editor->setValidator(new QRegularExpressionValidator(MonthRunModel::readingPattern(), editor));
             editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
         return editor;

@@ -1,5 +1,6 @@
 #include "pages/format/batch_print_frame.h"
 
+#include "pages/format/print_progress_window.h"
 #include "pages/format/receipt_reports.h"
 
 #include "core/data_module.h"
@@ -12,6 +13,7 @@
 
 #include <QActionGroup>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -188,7 +191,46 @@ void TBatPrnFrame1::RefreshList()
     FListView1->addTopLevelItems(rows);
 }
 
-void TBatPrnFrame1::UpdateDJ(const SqlText &condition)
+bool TBatPrnFrame1::UpdateDJ(const SqlText &condition, const report::PageProgress &layoutProgress)
+{
+    if (layoutProgress) {
+        if (prepareOn(condition, layoutProgress))
+            return true;
+    } else {
+        // Most preparations are over before a window could be read.
+        QElapsedTimer running;
+        running.start();
+        std::unique_ptr<PrintProgressWindow> progress;
+        const auto told = [&](int done, int total) {
+            if (!progress) {
+                if (running.elapsed() < progressShownAfterMs)
+                    return true;
+                progress = std::make_unique<PrintProgressWindow>(total, window(), QStringLiteral("准备收据"));
+                progress->start();
+            }
+            return progress->laidOut(done, total);
+        };
+        if (prepareOn(condition, told))
+            return true;
+    }
+    showCurrentBillInstead();
+    return false;
+}
+
+void TBatPrnFrame1::showCurrentBillInstead()
+{
+    disconnect(changeHandler_);
+    for (int i = 0; i < FListView1->topLevelItemCount(); ++i)
+        FListView1->topLevelItem(i)->setCheckState(0, Qt::Unchecked);
+    attachChangeHandler();
+    selected_.clear();
+    // One receipt, laid out to the end.
+    const qint64 bill = currentBill();
+    prepareOn(printCount::billCondition(bill), {});
+    preparedBill_ = bill;
+}
+
+bool TBatPrnFrame1::prepareOn(const SqlText &condition, const report::PageProgress &progress)
 {
     // A failure here leaves the receipts on show, and what a print of them
     // counts, as they were.
@@ -202,7 +244,8 @@ void TBatPrnFrame1::UpdateDJ(const SqlText &condition)
         page->growsWithContent = pageGrows(page->height, receipt->height, count);
     if (report::Band *summary = Report.findBand(QStringLiteral("ReportSummary1")))
         summary->visible = count >= 2;
-    Report.prepare();
+    if (!Report.prepare(progress))
+        return false;
     if (ReportPreview *preview = Report.preview()) {
         if (Report.pageCount() >= 4) {
             preview->setZoomMode(ReportPreview::ZoomMode::WholePage);
@@ -215,6 +258,7 @@ void TBatPrnFrame1::UpdateDJ(const SqlText &condition)
     // print once more.
     connect(&Report, &ReportEngine::afterPrint, this, &TBatPrnFrame1::frxReport1AfterPrintReport,
             Qt::UniqueConnection);
+    return true;
 }
 
 void TBatPrnFrame1::PrepareAgain()
@@ -224,8 +268,8 @@ void TBatPrnFrame1::PrepareAgain()
         return;
     }
     const std::optional<qint64> bill = preparedBill_;
-    UpdateDJ(*shownCondition_);
-    preparedBill_ = bill;
+    if (UpdateDJ(*shownCondition_))
+        preparedBill_ = bill;
 }
 
 void TBatPrnFrame1::RestoreLayout()
@@ -236,26 +280,31 @@ void TBatPrnFrame1::RestoreLayout()
         summary->visible = true;
 }
 
-void TBatPrnFrame1::ShowBill(qint64 billKey)
+bool TBatPrnFrame1::ShowBill(qint64 billKey)
 {
-    UpdateDJ(printCount::billCondition(billKey));
+    if (!UpdateDJ(printCount::billCondition(billKey)))
+        return false;
     // What is ticked is no longer on show, so a print must not count it.
     selected_.clear();
     preparedBill_ = billKey;
+    return true;
 }
 
 bool TBatPrnFrame1::PrintOneBill(qint64 billKey)
 {
-    ShowBill(billKey);
+    if (!ShowBill(billKey))
+        return false;
     const bool printed = Report.print();
     QCoreApplication::processEvents();
     ShowBill(billKey);
     return printed;
 }
 
-bool TBatPrnFrame1::PrintBills(const QList<qint64> &billKeys, const report::PageProgress &progress)
+bool TBatPrnFrame1::PrintBills(const QList<qint64> &billKeys, const report::PageProgress &progress,
+                               const report::PageProgress &layoutProgress)
 {
-    UpdateDJ(printCount::billsInNumberOrder(billKeys));
+    if (!UpdateDJ(printCount::billsInNumberOrder(billKeys), layoutProgress))
+        return false;
     selected_ = billKeys;
     Report.setPageProgress(progress);
     const bool printed = Report.print();
@@ -277,10 +326,11 @@ void TBatPrnFrame1::FListView1Change()
         ShowBill(currentBill());
         return;
     }
-    UpdateDJ(printCount::billsCondition(ticked));
     // Only once they are on show: a failed preparation leaves the preview,
-    // and what a print counts, as they were.
-    selected_ = ticked;
+    // and what a print counts, as they were; a stopped one leaves nothing
+    // ticked.
+    if (UpdateDJ(printCount::billsCondition(ticked)))
+        selected_ = ticked;
 }
 
 void TBatPrnFrame1::setEveryCheck(const std::function<Qt::CheckState(Qt::CheckState)> &state)

@@ -68,13 +68,21 @@ public:
     // SelectedIDs change.
     void RefreshList();
     // Loads the bills of the condition (see printCount) into the data
-    // module's receipts and prepares the report into its preview.
-    void UpdateDJ(const SqlText &condition);
+    // module's receipts and prepares the report into its preview. A
+    // preparation that takes long shows the progress window with "取消"
+    // (after progressShownAfterMs), or tells `layoutProgress` of each
+    // receipt when there is one. Stopped there, nothing ticked stays ticked
+    // and the bill page's bill shows alone, as with nothing ticked: a print
+    // counts none of the batch. False when it was stopped.
+    bool UpdateDJ(const SqlText &condition, const report::PageProgress &layoutProgress = {});
+    // How long a preparation runs before its progress window shows.
+    int progressShownAfterMs = 500;
     // Prepares one bill alone; a print then counts that bill, whatever is
     // ticked or current elsewhere. The main window calls it with the bill
     // of the bill list when the page "单据格式" is selected (key 0 when
-    // there is none: an empty preview).
-    void ShowBill(qint64 billKey);
+    // there is none: an empty preview). False when its preparation was
+    // stopped.
+    bool ShowBill(qint64 billKey);
     // The receipts on show prepared once more, under the layout as it is
     // now (after the designer: the receipts per page follow the band's
     // new height). Before any preparation the report prepares as it is.
@@ -87,10 +95,12 @@ public:
     // the preview. True when it went to paper or to a PDF.
     bool PrintOneBill(qint64 billKey);
     // The receipts of several bills printed as one batch, in number order;
-    // a print counts exactly these bills. `progress` hears of each page and
-    // may stop the print, which then goes nowhere and counts nothing. True
-    // when it went to paper or to a PDF.
-    bool PrintBills(const QList<qint64> &billKeys, const report::PageProgress &progress = {});
+    // a print counts exactly these bills. `layoutProgress` hears of each
+    // receipt laid out and `progress` of each page; either may stop the
+    // print, which then goes nowhere and counts nothing. True when it went
+    // to paper or to a PDF.
+    bool PrintBills(const QList<qint64> &billKeys, const report::PageProgress &progress = {},
+                    const report::PageProgress &layoutProgress = {});
 
     // The check-state handler: prepares the ticked bills, or the current
     // bill of the bill list when none is ticked; nothing when the ticked
@@ -127,6 +137,11 @@ private:
     void buildMenu();
     void attachChangeHandler();
     void setEveryCheck(const std::function<Qt::CheckState(Qt::CheckState)> &state);
+    // The receipts of the condition prepared, told to `progress`; false
+    // when it stopped them.
+    bool prepareOn(const SqlText &condition, const report::PageProgress &progress);
+    // After a stopped preparation: nothing ticked, the bill page's bill.
+    void showCurrentBillInstead();
     void showFailure(const std::function<void()> &action);
     // The bill numbers of the receipts on show, as they go to paper.
     QList<qint64> numbersOnShow() const;

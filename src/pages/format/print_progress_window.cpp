@@ -17,7 +17,7 @@ constexpr int stripHeight = 30, cornerEllipse = 12;
 
 } // namespace
 
-PrintProgressWindow::PrintProgressWindow(int receipts, QWidget *owner)
+PrintProgressWindow::PrintProgressWindow(int receipts, QWidget *owner, const QString &title)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), receipts_(receipts)
 {
     setObjectName(QStringLiteral("PrintProgress"));
@@ -25,7 +25,7 @@ PrintProgressWindow::PrintProgressWindow(int receipts, QWidget *owner)
     makeFrameless(this, QSize(360, 140), cornerEllipse);
     setFont(skin::font(12));
     setStyleSheet(skin::panelStyleSheet());
-    skin::makeStripLabel(QStringLiteral("打印收据"), QRect(14, 4, 200, 22), this, "TitleLabel");
+    skin::makeStripLabel(title, QRect(14, 4, 200, 22), this, "TitleLabel");
 
     auto *panel = new SkinPanel(QColor(174, 214, 223), this);
     panel->setGeometry(4, stripHeight, width() - 8, height() - stripHeight - 4);
@@ -53,13 +53,26 @@ void PrintProgressWindow::start()
     paintNow();
 }
 
+bool PrintProgressWindow::laidOut(int done, int total)
+{
+    return tell(done, total,
+                QStringLiteral("正在排版第 ") + QString::number(done) + QStringLiteral(" 张收据，共 ")
+                    + QString::number(total) + QStringLiteral(" 张"));
+}
+
 bool PrintProgressWindow::advance(int done, int total)
+{
+    return tell(done, total,
+                QStringLiteral("正在输出第 ") + QString::number(done) + QStringLiteral(" 页，共 ")
+                    + QString::number(total) + QStringLiteral(" 页"));
+}
+
+bool PrintProgressWindow::tell(int done, int total, const QString &note)
 {
     if (sincePaint_.isValid() && sincePaint_.elapsed() < paintIntervalMs && done < total)
         return !cancelled_;
     if (!cancelled_)
-        note_->setText(QStringLiteral("正在输出第 ") + QString::number(done) + QStringLiteral(" 页，共 ")
-                       + QString::number(total) + QStringLiteral(" 页"));
+        note_->setText(note);
     gauge_->setRange(0, std::max(total, 1));
     gauge_->setValue(done);
     paintNow();

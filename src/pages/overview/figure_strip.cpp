@@ -65,11 +65,12 @@ void FigureStrip::showFigures(const TDM1::OverviewFigures &f)
     FigureLet->setText(QString::number(f.let));
     FigureVacant->setText(QString::number(f.vacant));
     FigureOverdue->setText(QString::number(f.overdue));
-    FigureOwed->setText(centsText(f.owedCents));
+    FigureOwed->setText(f.owedCents ? centsText(*f.owedCents) : QStringLiteral("数值过大"));
     FigureThisMonth->setText(centsText(f.thisMonthCents));
     QString change;
     if (f.lastMonthCents != 0) {
-        const double percent = 100.0 * double(f.thisMonthCents - f.lastMonthCents) / double(f.lastMonthCents);
+        // In floating point: the difference of two sums may pass what cents count.
+        const double percent = 100.0 * (double(f.thisMonthCents) - double(f.lastMonthCents)) / double(f.lastMonthCents);
         change = QStringLiteral("（") + (percent >= 0 ? QStringLiteral("+") : QString())
                  + QString::number(percent, 'f', 1) + QStringLiteral("%）");
     }

@@ -19,6 +19,33 @@ struct PlannedBand {
     std::vector<std::optional<FilledText>> texts; // one per object; none for lines and rectangles
 };
 
+// The rows laid out so far, told to the progress.
+struct RowCount {
+    const PageProgress &progress;
+    int total = 0, done = 0;
+    bool stopped = false;
+
+    // False once the progress stops the preparation.
+    bool next()
+    {
+        ++done;
+        if (progress && !progress(done, total))
+            stopped = true;
+        return !stopped;
+    }
+};
+
+int masterRows(const ReportTemplate &layout, const DataSources &sources)
+{
+    int rows = 0;
+    for (const ReportPage &page : layout.pages)
+        for (const Band &band : page.bands)
+            if (band.visible && band.kind == Band::Kind::MasterData)
+                if (const Dataset *link = sources.link(band.dataLink))
+                    rows += link->recordCount();
+    return rows;
+}
+
 // A text waiting for the number of pages.
 struct PageNumberText {
     size_t page, text;
@@ -29,8 +56,8 @@ struct PageNumberText {
 class PageFlow {
 public:
     PageFlow(const ReportPage &page, const DataSources &sources, PreparedReport &out,
-             std::vector<PageNumberText> &pageNumberTexts)
-        : page_(page), sources_(sources), out_(out), pageNumberTexts_(pageNumberTexts)
+             std::vector<PageNumberText> &pageNumberTexts, RowCount &rowCount)
+        : page_(page), sources_(sources), out_(out), pageNumberTexts_(pageNumberTexts), rowCount_(rowCount)
     {
     }
 
@@ -75,6 +102,8 @@ public:
                 if (!rows->isPendingRow(row)) {
                     flow(*master, {rows, row});
                     ++shown;
+                    if (!rowCount_.next())
+                        return;
                 }
             }
         }
@@ -152,6 +181,7 @@ private:
     const DataSources &sources_;
     PreparedReport &out_;
     std::vector<PageNumberText> &pageNumberTexts_;
+    RowCount &rowCount_;
     std::vector<const PlannedBand *> headers_, footers_;
     double footerHeight_ = 0;
     double pageHeight_ = 0;
@@ -161,13 +191,23 @@ private:
 
 } // namespace
 
-PreparedReport layOut(const ReportTemplate &layout, const DataSources &sources)
+PreparedReport layOut(const ReportTemplate &layout, const DataSources &sources, const PageProgress &progress,
+                      bool *stopped)
 {
     PreparedReport out;
     std::vector<std::unique_ptr<PlannedBand>> plans; // outlive the page-number texts pointing into them
     std::vector<PageNumberText> pageNumberTexts;
-    for (const ReportPage &page : layout.pages)
-        PageFlow(page, sources, out, pageNumberTexts).run(plans);
+    if (stopped)
+        *stopped = false;
+    RowCount rowCount{progress, progress ? masterRows(layout, sources) : 0};
+    for (const ReportPage &page : layout.pages) {
+        PageFlow(page, sources, out, pageNumberTexts, rowCount).run(plans);
+        if (rowCount.stopped) {
+            if (stopped)
+                *stopped = true;
+            return {};
+        }
+    }
     for (PageNumberText &waiting : pageNumberTexts) {
         waiting.context.page = int(waiting.page) + 1;
         waiting.context.pageCount = int(out.pages.size());

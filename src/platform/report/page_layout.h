@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/report/data_sources.h"
+#include "platform/report/page_output.h"
 #include "platform/report/prepared_report.h"
 #include "platform/report/report_template.h"
 
@@ -19,6 +20,11 @@ inline constexpr double tallestGrowingPage = 5000;
 // its content is as high as its margins and bands, the footer right after
 // the last band. The rows each link's master data bands showed are counted
 // in rowsShown.
-PreparedReport layOut(const ReportTemplate &layout, const DataSources &sources);
+//
+// `progress` hears of each row a master data band lays out, of the rows of
+// all of them, and may stop there: nothing is then prepared, and `stopped`
+// is set.
+PreparedReport layOut(const ReportTemplate &layout, const DataSources &sources, const PageProgress &progress = {},
+                      bool *stopped = nullptr);
 
 } // namespace report

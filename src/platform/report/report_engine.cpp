@@ -1,6 +1,7 @@
 #include "platform/report/report_engine.h"
 
 #include "platform/dataset/dataset.h"
+#include "platform/db/app_clock.h"
 #include "platform/files/file_problem.h"
 #include "platform/report/data_sources.h"
 #include "platform/report/page_layout.h"
@@ -60,6 +61,12 @@ ReportEngine::~ReportEngine() = default;
 
 QString ReportEngine::loadFromFile(const QString &path)
 {
+    refusal_ = loadedFrom(path);
+    return refusal_;
+}
+
+QString ReportEngine::loadedFrom(const QString &path)
+{
     fileName_ = path;
     template_ = report::ReportTemplate::builtIn();
     const QFileInfo info(path);
@@ -98,8 +105,13 @@ QString ReportEngine::checkTemplate(const report::ReportTemplate &layout) const
     return report::templateProblem(layout, report::DataSources(links_, functions_));
 }
 
-QString ReportEngine::saveToFile(const QString &path) const
+QString ReportEngine::saveToFile(const QString &path, QString *keptAs)
 {
+    if (keptAs)
+        keptAs->clear();
+    if (!refusal_.isEmpty() && QFileInfo(path) == QFileInfo(fileName_))
+        if (const QString failed = keepRefusedFile(path, keptAs); !failed.isEmpty())
+            return failed;
     QSaveFile file(path);
     QString cause = fileProblem::open(file, QIODevice::WriteOnly);
     if (cause.isEmpty())
@@ -108,6 +120,27 @@ QString ReportEngine::saveToFile(const QString &path) const
         cause = fileProblem::commit(file);
     if (!cause.isEmpty())
         return QStringLiteral("报表格式文件“%1”无法保存：%2").arg(shown(path), cause);
+    if (QFileInfo(path) == QFileInfo(fileName_))
+        refusal_.clear();
+    return QString();
+}
+
+QString ReportEngine::keepRefusedFile(const QString &path, QString *keptAs) const
+{
+    // A folder or a pipe under the name holds no layout to keep; the save
+    // itself tells what stands in its way.
+    if (!QFileInfo(path).isFile())
+        return QString();
+    const QString dated = path + QStringLiteral(".已损坏-") + AppClock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = dated;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = dated + QLatin1Char('-') + QString::number(n);
+    QFile refused(path);
+    if (!refused.copy(aside))
+        return QStringLiteral("报表格式文件“%1”没有保存：原来的文件不能另存为“%2”（%3），所以没有覆盖它。")
+            .arg(shown(path), shown(aside), refused.errorString());
+    if (keptAs)
+        *keptAs = shown(aside);
     return QString();
 }
 
@@ -153,10 +186,12 @@ void ReportEngine::registerFunction(const QString &name, Function function)
     functions_[name] = std::move(function);
 }
 
-void ReportEngine::prepare()
+bool ReportEngine::prepare(const report::PageProgress &rowProgress)
 {
-    prepared_ = report::layOut(template_, report::DataSources(links_, functions_));
+    bool stopped = false;
+    prepared_ = report::layOut(template_, report::DataSources(links_, functions_), rowProgress, &stopped);
     emit reportPrepared();
+    return !stopped;
 }
 
 void ReportEngine::setPreview(ReportPreview *preview)

@@ -36,6 +36,9 @@ public:
     // too, and the result is a message naming the file and the reason.
     // Empty when all went well.
     QString loadFromFile(const QString &path);
+    // Why the file of the last load was not used (the message loadFromFile
+    // gave); empty when it was used or there was none.
+    const QString &refusal() const { return refusal_; }
     // Why a template cannot be used with this engine: more pages, bands,
     // objects or text than a template may hold, sizes out of range,
     // expressions nested too deep, a master data band whose data link is
@@ -44,8 +47,12 @@ public:
     // nor registered. Empty when it is sound. A designer checks with it
     // before it saves.
     QString checkTemplate(const report::ReportTemplate &layout) const;
-    // Writes the template; a message naming the file when that fails.
-    QString saveToFile(const QString &path) const;
+    // Writes the template, whole or not at all; a message naming the file
+    // when that fails. A file the last load refused is never lost: it is
+    // first copied beside itself as "<file>.已损坏-yyyyMMdd-HHmmss" (never
+    // deleted), `keptAs` gets that name, and nothing is written when the
+    // copy fails.
+    QString saveToFile(const QString &path, QString *keptAs = nullptr);
     const QString &fileName() const { return fileName_; }
 
     report::ReportTemplate &layout() { return template_; }
@@ -71,8 +78,10 @@ public:
     void registerFunction(const QString &name, Function function);
 
     // Runs the data through the layout into pages, replacing any earlier
-    // result, and shows them in the assigned preview.
-    void prepare();
+    // result, and shows them in the assigned preview. `rowProgress` hears
+    // of each row laid out and may stop there: nothing is then prepared
+    // (an empty report) and the result is false.
+    bool prepare(const report::PageProgress &rowProgress = {});
     const report::PreparedReport &prepared() const { return prepared_; }
     int pageCount() const { return int(prepared_.pages.size()); }
 
@@ -134,10 +143,15 @@ signals:
     void reportPrepared();
 
 private:
+    QString loadedFrom(const QString &path);
+    // The refused file copied aside; a message when that fails.
+    QString keepRefusedFile(const QString &path, QString *keptAs) const;
+
     NoPrinterQuestion noPrinterQuestion_;
     PdfSavedNotice pdfSavedNotice_;
     report::ReportTemplate template_;
     QString fileName_;
+    QString refusal_;
     std::map<QString, Dataset *> links_;
     std::map<QString, Function> functions_;
     PrintCheck printCheck_;

@@ -61,6 +61,11 @@ QString textProblem(const ReportObject &text, const DataSources &sources)
         return QStringLiteral("文字“%1”中的表达式嵌套太深（最多%2层）").arg(text.name).arg(deepestNesting);
     if (text.text.size() > longestText)
         return QStringLiteral("文字“%1”太长（%2个字符，最多%3个）").arg(text.name).arg(text.text.size()).arg(longestText);
+    if (text.displayFormat.size() > longestFormat)
+        return QStringLiteral("文字“%1”的格式太长（%2个字符，最多%3个）")
+            .arg(text.name)
+            .arg(text.displayFormat.size())
+            .arg(longestFormat);
     for (const TextPart &part : parts)
         if (part.expression)
             if (QString unknown = unknownName(*part.expression, sources, text.name); !unknown.isEmpty())
@@ -98,16 +103,30 @@ QString bandProblem(const Band &band, const DataSources &sources)
     return QString();
 }
 
+qsizetype expressionCount(const ReportTemplate &layout)
+{
+    qsizetype count = 0;
+    for (const ReportPage &page : layout.pages)
+        for (const Band &band : page.bands)
+            for (const ReportObject &object : band.objects)
+                for (const TextPart &part : parseText(object.text))
+                    count += part.expression ? 1 : 0;
+    return count;
+}
+
 } // namespace
 
 QString templateProblem(const ReportTemplate &layout, const DataSources &sources)
 {
     // Counted before anything is looked at one by one.
-    qsizetype bands = 0, objects = 0;
+    qsizetype bands = 0, objects = 0, characters = 0;
     for (const ReportPage &page : layout.pages) {
         bands += qsizetype(page.bands.size());
-        for (const Band &band : page.bands)
+        for (const Band &band : page.bands) {
             objects += qsizetype(band.objects.size());
+            for (const ReportObject &object : band.objects)
+                characters += object.text.size();
+        }
     }
     if (layout.pages.size() > size_t(mostPages))
         return tooMany("页面", qsizetype(layout.pages.size()), mostPages);
@@ -115,6 +134,12 @@ QString templateProblem(const ReportTemplate &layout, const DataSources &sources
         return tooMany("区域", bands, mostBands);
     if (objects > mostObjects)
         return tooMany("对象", objects, mostObjects);
+    // Every receipt prepared holds every text, filled in: the texts and
+    // their expressions are what a batch of receipts takes.
+    if (characters > mostTextCharacters)
+        return QStringLiteral("文字太多（共%1个字符，最多%2个）").arg(characters).arg(mostTextCharacters);
+    if (const qsizetype expressions = expressionCount(layout); expressions > mostExpressions)
+        return tooMany("表达式", expressions, mostExpressions);
     for (const ReportPage &page : layout.pages) {
         if (!(page.width > 0 && page.height > 0 && page.width <= largestMillimetres
               && page.height <= largestMillimetres))

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/report/data_sources.h"
 #include "platform/report/report_template.h"
+#include "platform/report/value_format.h"
 
 #include <QString>
 
@@ -15,6 +16,9 @@ inline constexpr int mostPages = 100;
 inline constexpr int mostBands = 1000;   // in the whole template
 inline constexpr int mostObjects = 5000; // in the whole template
 inline constexpr int longestText = 10000; // characters of one text object
+inline constexpr int mostTextCharacters = 100000; // of all texts together
+inline constexpr int mostExpressions = 2000;      // bracketed expressions in all texts
+// and a display format of at most longestFormat characters (value_format.h)
 // Page sizes, band heights and object positions and sizes, in mm: a page
 // is printable up to 5 m (see tallestGrowingPage).
 inline constexpr double largestMillimetres = 5000;

@@ -161,7 +161,7 @@ public:
     ReportTemplate read()
     {
         ReportTemplate layout;
-        if (!xml_.readNextStartElement())
+        if (!firstElement())
             syntaxOrThrow(QStringLiteral("文件中没有<report>元素"));
         if (xml_.name() != QLatin1String("report"))
             throw ReadError{QStringLiteral("根元素应为<report>，却是<%1>").arg(xml_.name().toString())};
@@ -180,6 +180,21 @@ public:
     qint64 line() const { return xml_.lineNumber(); }
 
 private:
+    // Up to the root element. A template declares no entities: each use of
+    // one would repeat its text, and a small file could fill the memory
+    // before any limit is looked at.
+    bool firstElement()
+    {
+        while (!xml_.atEnd()) {
+            xml_.readNext();
+            if (xml_.tokenType() == QXmlStreamReader::DTD && !xml_.entityDeclarations().isEmpty())
+                throw ReadError{QStringLiteral("文件中不能定义实体（<!ENTITY>）")};
+            if (xml_.isStartElement())
+                return true;
+        }
+        return false;
+    }
+
     // Moves to the next child element of the current one; false at its end.
     bool nextChild(const QString &parent, const char *allowed1, const char *allowed2 = nullptr,
                    const char *allowed3 = nullptr)

@@ -33,11 +33,19 @@ bool isNonZeroDigit(QChar c)
     return c >= QLatin1Char('1') && c <= QLatin1Char('9');
 }
 
+// What a pattern gives, cut at the limit: the names a date pattern asks
+// for (months, days, time zones) are the system's, of any length.
+QString bounded(QString formatted)
+{
+    formatted.truncate(longestFormattedValue);
+    return formatted;
+}
+
 } // namespace
 
 ValueFormat::ValueFormat(const QString &pattern) : pattern_(pattern)
 {
-    if (pattern.isEmpty())
+    if (pattern.isEmpty() || pattern.size() > longestFormat)
         return;
     if (!pattern.contains(QLatin1Char('0')) && !pattern.contains(QLatin1Char('#'))) {
         kind_ = Kind::Date;
@@ -56,10 +64,10 @@ ValueFormat::ValueFormat(const QString &pattern) : pattern_(pattern)
     const qsizetype point = digits.indexOf(QLatin1Char('.'));
     const QString whole = point < 0 ? digits : digits.left(point);
     const QString fraction = point < 0 ? QString() : digits.mid(point + 1);
-    integerDigits_ = int(whole.count(QLatin1Char('0')));
+    integerDigits_ = std::min(int(whole.count(QLatin1Char('0'))), mostPaddingZeros);
     grouped_ = whole.contains(QLatin1Char(','));
-    minDecimals_ = int(fraction.count(QLatin1Char('0')));
-    maxDecimals_ = minDecimals_ + int(fraction.count(QLatin1Char('#')));
+    minDecimals_ = std::min(int(fraction.count(QLatin1Char('0'))), mostDecimals);
+    maxDecimals_ = std::min(minDecimals_ + int(fraction.count(QLatin1Char('#'))), mostDecimals);
 }
 
 QString ValueFormat::number(double value) const
@@ -105,7 +113,7 @@ QString ValueFormat::shown(const QString &magnitude, bool negative) const
     text += prefix_ + whole;
     if (!fraction.isEmpty())
         text += QLatin1Char('.') + fraction;
-    return text + suffix_;
+    return bounded(text + suffix_);
 }
 
 QString ValueFormat::field(const FieldValue &value) const
@@ -133,7 +141,7 @@ QString ValueFormat::field(const FieldValue &value) const
     case Kind::Date: {
         const QDateTime moment = dateText::parse(raw.toString());
         if (moment.isValid())
-            return moment.toString(pattern_);
+            return bounded(moment.toString(pattern_));
         break;
     }
     }

@@ -115,6 +115,8 @@ private slots:
     void saveAndPrintStoresCorrectedTotal();
     void failingSaveStoresNothing_data();
     void failingSaveStoresNothing();
+    void pastedNonNumbersAreNamedNotFatal_data();
+    void pastedNonNumbersAreNamedNotFatal();
     void changesWhileAFigureCannotBeComputedAreSaved_data();
     void changesWhileAFigureCannotBeComputedAreSaved();
     void modifyOfBillDeletedMeanwhile();
@@ -535,6 +537,36 @@ void TstBillPage::failingSaveStoresNothing()
     QCOMPARE(edit->text(), typed);
     QVERIFY(!edit->isReadOnly());
     QVERIFY(desk.dm->billList().isPendingRow(0));
+}
+
+// Pasted past the key filter: the reading counts as 0 while it is checked,
+// as the panel counts it, and the file names it when the save reaches it.
+void TstBillPage::pastedNonNumbersAreNamedNotFatal_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("infinity") << QStringLiteral("inf");
+    QTest::newRow("minus infinity") << QStringLiteral("-inf");
+    QTest::newRow("not a number") << QStringLiteral("nan");
+    QTest::newRow("beyond a double") << QStringLiteral("1e400");
+}
+
+void TstBillPage::pastedNonNumbersAreNamedNotFatal()
+{
+    QFETCH(QString, pasted);
+    BillDesk desk;
+    QVERIFY(desk.selectHouse(QStringLiteral("A101")));
+    const int bills = desk.bills(), logs = desk.logs();
+    desk.panel->BitBtn12->click();
+    desk.panel->Edit7->setText(pasted);
+    MessageScript messages; // "是" to the doubt about a reading of 0
+    desk.panel->BitBtn11->click();
+
+    QVERIFY(!messages.texts.isEmpty());
+    QVERIFY2(messages.texts.last().contains(QStringLiteral("电费本月读数")), qPrintable(messages.texts.join(u'|')));
+    QCOMPARE(desk.bills(), bills);
+    QCOMPARE(desk.logs(), logs);
+    QVERIFY(desk.editing());
+    QCOMPARE(desk.panel->Edit7->text(), pasted);
 }
 
 // While a figure cannot be computed (a fee or a reading out of range),

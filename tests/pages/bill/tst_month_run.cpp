@@ -16,6 +16,7 @@
 
 #include <QtTest>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -140,6 +141,8 @@ private slots:
     void aHouseNeverBilledIsNotIssuedHere();
     void doubtsAreAskedOnceForAll();
     void typingGoesDownTheColumn();
+    void hostileReadingsNeverEndTheRun_data();
+    void hostileReadingsNeverEndTheRun();
     void closingWithTypedReadingsAsks();
     void readingStillInItsBoxIsKept();
     void withoutRightToAdd();
@@ -447,6 +450,91 @@ void TstMonthRun::typingGoesDownTheColumn()
              QStringLiteral("46.11"));
     QVERIFY(window.SummaryLabel->text().contains(QStringLiteral("开单 2 户")));
     saveScreenshot(window, QStringLiteral("month-run.png"));
+    MessageScript giveUp({MsgNo});
+    window.close();
+}
+
+// Whatever is typed or pasted as a reading, the run goes on and keeps what
+// was typed elsewhere: a reading the grid does not take leaves the one
+// before, and a figure too large turns its row red with the field's name,
+// as the bill page names it.
+void TstMonthRun::hostileReadingsNeverEndTheRun_data()
+{
+    QTest::addColumn<bool>("hugeCarried"); // D404's newest bill read -2e300 and -1e300
+    QTest::addColumn<bool>("pasted");      // else typed, key by key
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("taken"); // the reading the grid holds then
+    QTest::addColumn<QString>("note");  // part of the row's note
+    const QString tooLarge = QStringLiteral("【电费本月读数】数值过大"), below = QStringLiteral("电费本月比上月少");
+    const QString carried = QStringLiteral("1520.5");
+    QTest::newRow("20 digits typed") << false << false << QStringLiteral("12345678901234567890")
+                                     << QStringLiteral("1234567890123456") << tooLarge;
+    QTest::newRow("20 digits pasted") << false << true << QStringLiteral("12345678901234567890") << carried << QString();
+    QTest::newRow("1e308 typed") << false << false << QStringLiteral("1e308") << QStringLiteral("1308") << below;
+    QTest::newRow("1e308 pasted") << false << true << QStringLiteral("1e308") << carried << QString();
+    QTest::newRow("-0 typed") << false << false << QStringLiteral("-0") << QStringLiteral("-0") << below;
+    QTest::newRow("huge negative typed") << false << false << QStringLiteral("-99999999999999999999")
+                                         << QStringLiteral("-999999999999999") << tooLarge;
+    QTest::newRow("huge negative pasted") << false << true << QStringLiteral("-99999999999999999999") << carried
+                                          << QString();
+    QTest::newRow("letters typed") << false << false << QStringLiteral("abc") << carried << QString();
+    QTest::newRow("letters pasted") << false << true << QStringLiteral("inf") << carried << QString();
+    QTest::newRow("emptied") << false << false << QString() << QString() << below;
+    QTest::newRow("beside huge readings carried over")
+        << true << false << QStringLiteral("5") << QStringLiteral("5") << QStringLiteral("【电费上月读数】数值过大");
+}
+
+void TstMonthRun::hostileReadingsNeverEndTheRun()
+{
+    QFETCH(bool, hugeCarried);
+    QFETCH(bool, pasted);
+    QFETCH(QString, text);
+    QFETCH(QString, taken);
+    QFETCH(QString, note);
+    RunDesk desk;
+    if (hugeCarried)
+        desk.database.db().execute(QStringLiteral("UPDATE 单据明细 SET 电费上月读数=-2e300, 电费本月读数=-1e300 "
+                                                  "WHERE 住址='D404'"));
+    const int bills = desk.bills();
+    MonthRunWindow window(*desk.dm, desk.state());
+    QVERIFY(window.loadHouses());
+    MonthRunModel &model = window.model();
+    const int b202 = rowOf(model, QStringLiteral("B202")), d404 = rowOf(model, QStringLiteral("D404"));
+    typeReadings(model, b202, {QStringLiteral("2100")});
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QModelIndex reading = model.index(d404, MonthRunModel::ElectricityCurrent);
+    window.RunGrid->setCurrentIndex(reading);
+    QTest::keyClick(window.RunGrid, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty()) {
+        QTest::keyClick(editor, Qt::Key_Backspace);
+    } else if (pasted) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(editor, text);
+    }
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(model.rows().at(d404).fields.value(QStringLiteral("电费本月读数")), taken);
+    // Past the editor too (an input method, a script): the model takes no
+    // text the editor would not.
+    QCOMPARE(model.setData(reading, text, Qt::EditRole), MonthRunModel::readingPattern().match(text).hasMatch());
+
+    const QString shown = model.data(model.index(d404, MonthRunModel::Note), Qt::DisplayRole).toString();
+    QVERIFY2(note.isEmpty() ? !shown.contains(QStringLiteral("数值过大")) : shown.contains(note), qPrintable(shown));
+    QVERIFY(window.isVisible());
+    QCOMPARE(model.rows().at(b202).fields.value(QStringLiteral("电费本月读数")), QStringLiteral("2100"));
+    if (note.contains(QStringLiteral("数值过大"))) {
+        MessageScript refused;
+        QVERIFY(!window.saveAll());
+        QVERIFY2(refused.texts.value(0).contains(QStringLiteral("D404")) && refused.texts.value(0).contains(note),
+                 qPrintable(refused.texts.value(0)));
+        QCOMPARE(desk.bills(), bills);
+    }
     MessageScript giveUp({MsgNo});
     window.close();
 }

@@ -7,6 +7,7 @@
 #include "platform/report/report_engine.h"
 #include "platform/report/report_preview.h"
 #include "pages/format/batch_print_frame.h"
+#include "pages/format/print_progress_window.h"
 #include "pdf_words.h"
 #include "test_database.h"
 
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 
 #include <QActionGroup>
+#include <QLabel>
+#include <QPushButton>
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
@@ -219,6 +222,8 @@ private slots:
     void reloadKeepsWhatIsOnShow();
     void bulkCommands_data();
     void bulkCommands();
+    void longPreparationShowsProgress_data();
+    void longPreparationShowsProgress();
 
     void printCountsWhatIsOnShow_data();
     void printCountsWhatIsOnShow();
@@ -447,6 +452,63 @@ void TstBatchPrint::bulkCommands()
     QCOMPARE(desk.frame.SelectedIDs(), QString(after).replace(QLatin1Char(' '), QLatin1Char(',')));
     QCOMPARE(desk.prepared.count(), preparations);
     QCOMPARE(desk.onShow(), shown);
+}
+
+void TstBatchPrint::longPreparationShowsProgress_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("to the end") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+// 全选 of many bills: the progress window shows once
+// the preparation has run for a while (here at once), and "取消" stops it.
+// A stopped batch is not on show: nothing stays ticked, the bill page's
+// bill shows alone, and a print counts that bill, none of the batch.
+void TstBatchPrint::longPreparationShowsProgress()
+{
+    QFETCH(bool, cancel);
+    Desk desk;
+    desk.frame.RefreshList();
+    desk.frame.progressShownAfterMs = 0;
+    QString note;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *progress = qobject_cast<PrintProgressWindow *>(w); progress && progress->isVisible()) {
+                note = progress->note()->text();
+                saveScreenshot(*progress, QStringLiteral("prepare-progress.png"));
+                if (cancel)
+                    progress->CancelButton->click();
+                watcher.stop();
+            }
+    });
+    watcher.start(0);
+    const std::map<qint64, qint64> before = desk.counts();
+
+    desk.frame.N1->trigger();
+
+    QVERIFY2(note.contains(QStringLiteral("正在排版")), qPrintable(note));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<PrintProgressWindow *>(w));
+    if (!cancel) {
+        QCOMPARE(desk.ticked(), unprinted);
+        QCOMPARE(desk.onShow(), QStringLiteral("1 2 3 4 6 7 8 9 10 12 13 14 15 16"));
+        return;
+    }
+    QCOMPARE(desk.ticked(), QString());
+    QCOMPARE(desk.frame.SelectedIDs(), QString());
+    QCOMPARE(desk.onShow(), QStringLiteral("16"));
+    QCOMPARE(desk.report.prepared().rowsShown.at(QStringLiteral("DB1")), 1);
+    emit desk.report.afterPrint();
+    std::map<qint64, qint64> counted = desk.counts();
+    for (auto &[key, count] : counted)
+        count -= before.at(key);
+    std::map<qint64, qint64> onlyTheBillPagesBill;
+    for (const auto &[key, count] : before)
+        onlyTheBillPagesBill[key] = key == 16 ? 1 : 0;
+    QCOMPARE(counted, onlyTheBillPagesBill);
+    QVERIFY(desk.messages.texts.isEmpty());
 }
 
 void TstBatchPrint::printCountsWhatIsOnShow_data()

@@ -127,6 +127,8 @@ class TstOverview : public QObject {
 private slots:
     void listsAtTheBoundaries();
     void figures();
+    void owedBeyondCentsIsNamed_data();
+    void owedBeyondCentsIsNamed();
     void monthlyTotalsShowGapsAsZero();
     void consumptionFollowsTheBills();
     void pageShowsFiguresAndOpensAHousesChart();
@@ -167,11 +169,38 @@ void TstOverview::figures()
     QCOMPARE(f.vacant, 2);
     QCOMPARE(f.overdue, 3);
     // 999.99 + 800 + 1000.07, to the cent.
-    QCOMPARE(f.owedCents, 280006);
+    QCOMPARE(f.owedCents.value_or(-1), 280006);
     // By the month a period starts: April's A101, H3, H4; March's A101,
     // B202, H1, H2.
     QCOMPARE(f.thisMonthCents, 220000);
     QCOMPARE(f.lastMonthCents, 350007);
+}
+
+// Totals no bill keeps to the cent (a file of an older version), whose
+// estimates pass what cents count: the figure says so instead of a
+// wrapped-round number.
+void TstOverview::owedBeyondCentsIsNamed_data()
+{
+    QTest::addColumn<QString>("totals"); // set on the overdue houses' bills
+    QTest::addColumn<QString>("houses");
+    QTest::newRow("an estimate past 2^63 cents") << QStringLiteral("5e16") << QStringLiteral("'H5久欠'");
+    QTest::newRow("estimates adding up past 2^63 cents")
+        << QStringLiteral("2e16") << QStringLiteral("'H5久欠','B202','H1昨日'");
+}
+
+void TstOverview::owedBeyondCentsIsNamed()
+{
+    QFETCH(QString, totals);
+    QFETCH(QString, houses);
+    Overview o;
+    o.database.db().execute(QStringLiteral("UPDATE 单据明细 SET 合计金额=") + totals + QStringLiteral(" WHERE 住址 IN (")
+                            + houses + QStringLiteral(")"));
+    QVERIFY(!o.dm->openOverview().owedCents);
+    MessageScript none;
+    o.form->SetLVButton(5);
+    QCOMPARE(none.texts.join(u'|'), QString());
+    QCOMPARE(o.page->Figures->FigureOwed->text(), QStringLiteral("数值过大"));
+    QCOMPARE(o.page->Figures->FigureOverdue->text(), QStringLiteral("3"));
 }
 
 void TstOverview::monthlyTotalsShowGapsAsZero()

@@ -588,13 +588,17 @@ bool ReportDesigner::save()
     }
     const report::ReportTemplate previous = report_.layout();
     report_.layout() = document_->layout();
-    const QString failed = report_.saveToFile(path);
+    QString keptAs;
+    const QString failed = report_.saveToFile(path, &keptAs);
     if (!failed.isEmpty()) {
         report_.layout() = previous;
         QMessageBox::warning(this, QStringLiteral("保存格式"), failed);
         return false;
     }
     document_->markSaved();
+    if (!keptAs.isEmpty())
+        QMessageBox::information(this, QStringLiteral("保存格式"),
+                                 QStringLiteral("格式已保存。\n启动时没有使用的原文件已另存为“%1”，没有删除。").arg(keptAs));
     return true;
 }
 
@@ -668,6 +672,19 @@ void ReportDesigner::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (std::exchange(shownOnce_, true))
         return;
+    // The layout on show is the built-in one, not the user's: said before
+    // anything is edited or saved, once the window stands.
+    if (!report_.refusal().isEmpty())
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QMessageBox::information(
+                    this, windowTitle(),
+                    report_.refusal()
+                        + QStringLiteral("\n\n这里显示的是内置格式。保存时，原来的文件先另存为“%1.已损坏-日期时间”，不会删除。")
+                              .arg(QFileInfo(report_.fileName()).fileName()));
+            },
+            Qt::QueuedConnection);
     // The whole width of the page with the band names beside it, unless
     // that makes its texts too small to read; its top first.
     const double room = view_->viewport()->width() / view_->pixelsPerMm() * view_->zoom();

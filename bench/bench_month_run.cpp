@@ -59,7 +59,7 @@ int main(int argc, char **argv)
         QList<TDM1::NewBill> bills;
         for (int row = 0; row < model.rowCount(); ++row)
             bills.append({model.rows().at(row).address(), monthRunBillValues(model.rows().at(row), model.figures(row)),
-                          model.rows().at(row).followsBill});
+                          model.rows().at(row).basis});
         return bills;
     };
     const QList<TDM1::NewBill> sample = newBills();

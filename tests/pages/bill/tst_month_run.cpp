@@ -12,6 +12,7 @@
 #include "pages/format/print_progress_window.h"
 #include "pdf_words.h"
 #include "message_script.h"
+#include "another_copy.h"
 #include "modal_driver.h"
 
 #include <QtTest>
@@ -135,8 +136,8 @@ private slots:
     void refusedRowStoresNothing();
     void periodOutOfOrderStoresNothing();
     void untickedHousesAreSkipped();
-    void aBillChangedMeanwhileRefusesTheRun_data();
-    void aBillChangedMeanwhileRefusesTheRun();
+    void aHouseOrBillChangedMeanwhileRefusesTheRun_data();
+    void aHouseOrBillChangedMeanwhileRefusesTheRun();
     void aHouseNeverBilledIsNotIssuedHere();
     void doubtsAreAskedOnceForAll();
     void typingGoesDownTheColumn();
@@ -294,13 +295,19 @@ void TstMonthRun::periodOutOfOrderStoresNothing()
 {
     RunDesk desk;
     const int bills = desk.bills(), logs = desk.logs();
+    const Rows houses = desk.dm->monthRunHouses(365);
     const auto bill = [&](const QString &address, const QString &from, const QString &to) {
         RowValues row;
         row.add(QStringLiteral("住址"), sqlLiteral(address));
         row.add(QStringLiteral("租金日期"), sqlLiteral(from));
         row.add(QStringLiteral("至租金日期"), sqlLiteral(to));
         row.add(QStringLiteral("单号"), sqlLiteral(QString()));
-        return TDM1::NewBill{address, row, desk.dm->newestBillKey(address)};
+        for (int i = 0; i < houses.count(); ++i)
+            if (houses.field(i, QStringLiteral("地址")).asString() == address)
+                return TDM1::NewBill{address, row,
+                                     TDM1::newBillBasis(houses.field(i, QStringLiteral("房屋IDS")).asInteger(), address,
+                                                        houses, i)};
+        return TDM1::NewBill{};
     };
     try {
         desk.dm->saveNewBills({bill(QStringLiteral("B202"), QStringLiteral("2011-04-01"), QStringLiteral("2011-04-30")),
@@ -345,37 +352,35 @@ void TstMonthRun::untickedHousesAreSkipped()
     QVERIFY(desk.dm->houseList().field(QStringLiteral("租金交至")).asString().startsWith(QStringLiteral("2011-05-14")));
 }
 
-// Another copy of the program adds or deletes a bill of a house while the
-// run is open: the run's readings and period were carried over from the
-// bill it read, so it is refused, naming the house, and stores nothing.
-void TstMonthRun::aBillChangedMeanwhileRefusesTheRun_data()
+// Another copy of the program renames or deletes a house, or adds, deletes
+// or changes its newest bill while the run is open: the run's address,
+// readings and period were taken from what it read, so it is refused,
+// naming the house and the change, and stores nothing.
+void TstMonthRun::aHouseOrBillChangedMeanwhileRefusesTheRun_data()
 {
-    QTest::addColumn<bool>("added");
-    QTest::newRow("a bill added") << true;
-    QTest::newRow("the newest bill deleted") << false;
+    staleNewBillCases();
 }
 
-void TstMonthRun::aBillChangedMeanwhileRefusesTheRun()
+void TstMonthRun::aHouseOrBillChangedMeanwhileRefusesTheRun()
 {
-    QFETCH(bool, added);
+    QFETCH(QStringList, meanwhile);
+    QFETCH(QString, named);
     RunDesk desk;
     MonthRunWindow window(*desk.dm, desk.state());
     QVERIFY(window.loadHouses());
     const int row = rowOf(window.model(), QStringLiteral("D404"));
     typeReadings(window.model(), row, {QStringLiteral("1600"), QStringLiteral("90"), QStringLiteral("32")});
-    if (added) {
-        provision::Bill meanwhile = SmallLandlord::bill(50, QStringLiteral("D404"), QDate(2011, 4, 15));
-        desk.database.add().add(meanwhile);
-    } else {
-        desk.database.db().execute(QStringLiteral("DELETE FROM 单据明细 WHERE 住址='D404'"));
-    }
-    const int bills = desk.bills(), logs = desk.logs();
+    const StoredBills before = anotherCopyRuns(desk.database, meanwhile);
     MessageScript messages({MsgYes, MsgYes});
     QVERIFY(!window.saveAll());
     const QString refusal = messages.texts.value(messages.texts.size() - 1);
-    QVERIFY2(refusal.contains(QStringLiteral("D404")) && refusal.contains(QStringLiteral("有了变动")), qPrintable(refusal));
-    QCOMPARE(desk.bills(), bills);
-    QCOMPARE(desk.logs(), logs);
+    QVERIFY2(refusal.contains(QStringLiteral("“D404”")) && refusal.contains(named)
+                 && refusal.contains(QStringLiteral("关闭本窗口，重新打开本月开单")),
+             qPrintable(refusal));
+    QCOMPARE(storedBills(desk.database), before);
+    QVERIFY(window.savedBills().isEmpty());
+    // The readings typed stay, and the grid stands on the house.
+    QCOMPARE(window.model().rows()[row].fields.value(QStringLiteral("电费本月读数")), QStringLiteral("1600"));
     QCOMPARE(window.RunGrid->currentIndex().row(), row);
 }
 

@@ -36,7 +36,12 @@ struct NewBillBasis {
 // message names the house and what changed.
 class StaleBasis : public DbError {
 public:
-    using DbError::DbError;
+    StaleBasis(const QString &address, const QString &message) : DbError(message), address_(address) {}
+    // The house as the save knew it.
+    const QString &address() const { return address_; }
+
+private:
+    QString address_;
 };
 
 namespace billBasis {

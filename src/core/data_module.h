@@ -335,11 +335,13 @@ public:
     // `newest`, a result with that bill's key (单据IDS) and the fields a
     // new bill carries over (no such row: a house never billed).
     static NewBillBasis newBillBasis(qint64 houseKey, const QString &address, const Rows &newest, int row = 0);
-    // Inside a new bill's save: refuses it (throws StaleBasis, naming the
-    // house and what changed) when the house is gone or has another
-    // address, or its newest bill is another one or holds other values in
-    // what the new bill carried over. One look-up by key.
-    void requireNewBillBasis(const NewBillBasis &basis);
+    // Inside the save of new bills: refuses them (throws StaleBasis, naming
+    // the house and what changed, for the first in order) when a house is
+    // gone or has another address, or its newest bill is another one or
+    // holds other values in what the new bill carried over. The houses are
+    // looked up by key, housesPerBasisRead to a statement.
+    void requireNewBillBases(const QList<NewBillBasis> &bases);
+    static constexpr int housesPerBasisRead = 500;
     // Inside a change's save: refuses it (throws StaleBasis) when it writes
     // a figure and the bill's figures, from which its amounts and total are
     // computed, changed since they were read. A change that writes no
@@ -357,6 +359,7 @@ public:
     static QString newestBillNumberQuery(const QString &address);
     static QString carriedOverQuery(const QString &address, qint64 number);
     static QString previousConsumptionQuery(qint64 billKey, const QString &address);
+    static QString newBillBasisQuery(const QList<qint64> &houseKeys);
     static QString tenantsOfHouseQuery(const QString &house);
     static QString currentTenantsStatement(const QString &house, const QString &names);
     // The log row of a write, as a user writes it.

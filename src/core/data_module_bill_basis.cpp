@@ -4,6 +4,8 @@
 #include "core/bill_basis.h"
 #include "core/data_module.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace billBasis {
@@ -67,12 +69,12 @@ bool sameValue(const QVariant &before, const QVariant &now)
 }
 
 // The fields of the bill as read that the file now holds otherwise, from
-// row 0 of `stored`, which carries them under their own names.
-QStringList changedFields(const BillAsRead &asRead, const Rows &stored)
+// a row of `stored`, which carries them under their own names.
+QStringList changedFields(const BillAsRead &asRead, const Rows &stored, int row)
 {
     QStringList changed;
     for (const auto &[name, value] : asRead.fields)
-        if (!sameValue(value, stored.field(name).value()))
+        if (!sameValue(value, stored.field(row, name).value()))
             changed << name;
     return changed;
 }
@@ -100,6 +102,24 @@ SqlText billFieldsAsB(const QStringList &names)
     return list;
 }
 
+// Throws StaleBasis when row `row` of `now` (-1: none), the house and its
+// newest bill as newBillBasisQuery reads them, differs from what the new
+// bill was prepared from.
+void requireUnchanged(const NewBillBasis &basis, const Rows &now, int row)
+{
+    const QString house = QStringLiteral("房屋") + quoted(basis.address);
+    const auto refuse = [&](const QString &what) { throw StaleBasis(basis.address, house + what); };
+    if (row < 0)
+        refuse(QStringLiteral("已不在数据文件中（已被删除）。"));
+    if (const QString address = now.field(row, QStringLiteral("房屋地址")).asString(); address != basis.address)
+        refuse(QStringLiteral("已改名为") + quoted(address) + QStringLiteral("。"));
+    if (now.field(row, QStringLiteral("最新单据")).asInteger() != basis.previous.key)
+        refuse(QStringLiteral("的单据有了变动（另一处刚开过或删过单据）。"));
+    if (const QStringList changed = changedFields(basis.previous, now, row); !changed.isEmpty())
+        refuse(QStringLiteral("的上一张单据（单号 ") + now.field(row, QStringLiteral("单据单号")).asString()
+               + QStringLiteral("）的") + fieldNames(changed) + QStringLiteral("刚在另一处改过。"));
+}
+
 } // namespace
 
 NewBillBasis TDM1::newBillBasis(qint64 houseKey, const QString &address, const Rows &newest, int row)
@@ -110,23 +130,33 @@ NewBillBasis TDM1::newBillBasis(qint64 houseKey, const QString &address, const R
                            [&](const QString &name) { return newest.field(row, name); })};
 }
 
-void TDM1::requireNewBillBasis(const NewBillBasis &basis)
+// The houses by their keys, each with its newest bill, found through the
+// index on (住址, 单号).
+QString TDM1::newBillBasisQuery(const QList<qint64> &houseKeys)
 {
-    SqlText sql(u"SELECT h.地址 AS 房屋地址, (SELECT IDS FROM 单据明细 WHERE 住址=");
-    sql << sqlLiteral(basis.address) << u" ORDER BY 单号 DESC LIMIT 1) AS 最新单据, b.单号 AS 单据单号"
-        << billFieldsAsB(billBasis::carriedOverFields()) << u" FROM 房屋资料 h LEFT JOIN 单据明细 b ON b.IDS="
-        << basis.previous.key << u" WHERE h.IDS=" << basis.houseKey;
-    const Rows now = read(sql);
-    const QString house = QStringLiteral("房屋") + quoted(basis.address);
-    if (now.isEmpty())
-        throw StaleBasis(house + QStringLiteral("已不在数据文件中（已被删除）。"));
-    if (const QString address = now.field(QStringLiteral("房屋地址")).asString(); address != basis.address)
-        throw StaleBasis(house + QStringLiteral("已改名为") + quoted(address) + QStringLiteral("。"));
-    if (now.field(QStringLiteral("最新单据")).asInteger() != basis.previous.key)
-        throw StaleBasis(house + QStringLiteral("的单据有了变动（另一处刚开过或删过单据）。"));
-    if (const QStringList changed = changedFields(basis.previous, now); !changed.isEmpty())
-        throw StaleBasis(house + QStringLiteral("的上一张单据（单号 ") + now.field(QStringLiteral("单据单号")).asString()
-                         + QStringLiteral("）的") + fieldNames(changed) + QStringLiteral("刚在另一处改过。"));
+    SqlText sql(u"SELECT h.IDS AS 房屋IDS, h.地址 AS 房屋地址, b.IDS AS 最新单据, b.单号 AS 单据单号");
+    sql << billFieldsAsB(billBasis::carriedOverFields())
+        << u" FROM 房屋资料 h LEFT JOIN 单据明细 b ON b.IDS=(SELECT IDS FROM 单据明细 WHERE 住址=h.地址 "
+           u"ORDER BY 单号 DESC LIMIT 1) WHERE h.IDS IN (";
+    for (const qint64 key : houseKeys)
+        sql << key << u",";
+    return sql.chop(houseKeys.isEmpty() ? 0 : 1) << u")";
+}
+
+void TDM1::requireNewBillBases(const QList<NewBillBasis> &bases)
+{
+    for (qsizetype first = 0; first < bases.size(); first += housesPerBasisRead) {
+        const QList<NewBillBasis> some = bases.mid(first, housesPerBasisRead);
+        QList<qint64> keys;
+        for (const NewBillBasis &basis : some)
+            keys << basis.houseKey;
+        const Rows now = read(newBillBasisQuery(keys));
+        QHash<qint64, int> rowOfHouse;
+        for (int row = 0; row < now.count(); ++row)
+            rowOfHouse.insert(now.field(row, QStringLiteral("房屋IDS")).asInteger(), row);
+        for (const NewBillBasis &basis : some)
+            requireUnchanged(basis, now, rowOfHouse.value(basis.houseKey, -1));
+    }
 }
 
 void TDM1::requireFiguresAsRead(const BillAsRead &bill, const RowValues &written)
@@ -139,8 +169,8 @@ void TDM1::requireFiguresAsRead(const BillAsRead &bill, const RowValues &written
     // A bill no longer there is refused by the change itself.
     if (now.isEmpty())
         return;
-    if (const QStringList changed = changedFields(bill, now); !changed.isEmpty())
-        throw StaleBasis(QStringLiteral("房屋") + quoted(now.field(QStringLiteral("住址")).asString())
-                         + QStringLiteral("的这张单据（单号 ") + now.field(QStringLiteral("单号")).asString()
+    const QString address = now.field(QStringLiteral("住址")).asString();
+    if (const QStringList changed = changedFields(bill, now, 0); !changed.isEmpty())
+        throw StaleBasis(address, QStringLiteral("房屋") + quoted(address) + QStringLiteral("的这张单据（单号 ") + now.field(QStringLiteral("单号")).asString()
                          + QStringLiteral("）的") + fieldNames(changed) + QStringLiteral("刚在另一处改过。"));
 }

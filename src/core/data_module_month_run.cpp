@@ -44,16 +44,20 @@ QList<TDM1::StoredBill> TDM1::saveNewBills(const QList<NewBill> &bills)
     QList<StoredBill> stored;
     stored.reserve(bills.size());
     Transaction unit(ADOConnection1);
+    // The address, readings, period and prices were taken from the houses
+    // and the bills the run read; a house renamed since, or a bill added,
+    // deleted or changed, would make them wrong.
+    QList<NewBillBasis> bases;
+    bases.reserve(bills.size());
+    for (const NewBill &bill : bills)
+        bases.append(bill.basis);
+    try {
+        requireNewBillBases(bases);
+    } catch (const StaleBasis &stale) {
+        throw MonthRunRefused(stale.address(), stale.message(),
+                              QStringLiteral("请记下输入的读数，关闭本窗口，重新打开本月开单。"));
+    }
     for (const NewBill &bill : bills) {
-        // The address, readings, period and prices were taken from the
-        // house and the bill the run read; a house renamed since, or a bill
-        // added, deleted or changed, would make them wrong.
-        try {
-            requireNewBillBasis(bill.basis);
-        } catch (const StaleBasis &stale) {
-            throw MonthRunRefused(bill.address, stale.message(),
-                                  QStringLiteral("请记下输入的读数，关闭本窗口，重新打开本月开单。"));
-        }
         try {
             StoredBill s;
             // Keyed -1, as the bill page keys a bill being added: the log

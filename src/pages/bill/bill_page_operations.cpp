@@ -197,7 +197,7 @@ qint64 BillPage::storeCheckedBill(const RowValues &row, qint64 *number)
     qint64 saved = 0;
     dm.inOneTransaction([&] {
         if (state.BillIDS <= 0)
-            dm.requireNewBillBasis(newBillBasis_);
+            dm.requireNewBillBases({newBillBasis_});
         else
             dm.requireFiguresAsRead(figuresAsRead_, row);
         saved = dm.saveBill(state.BillIDS, row, number);

@@ -92,6 +92,19 @@ QStringList addresses(MonthRunModel &model)
     return list;
 }
 
+// A new bill of row `row` of the run's houses, with its period and nothing
+// more.
+TDM1::NewBill bareNewBill(const Rows &houses, int row, const QString &from, const QString &to)
+{
+    const QString address = houses.field(row, QStringLiteral("地址")).asString();
+    RowValues values;
+    values.add(QStringLiteral("住址"), sqlLiteral(address));
+    values.add(QStringLiteral("租金日期"), sqlLiteral(from));
+    values.add(QStringLiteral("至租金日期"), sqlLiteral(to));
+    values.add(QStringLiteral("单号"), sqlLiteral(QString()));
+    return {address, values, TDM1::newBillBasis(houses.field(row, QStringLiteral("房屋IDS")).asInteger(), address, houses, row)};
+}
+
 // Readings by column: electricity, water, gas.
 void typeReadings(MonthRunModel &model, int row, const QStringList &readings)
 {
@@ -138,6 +151,7 @@ private slots:
     void untickedHousesAreSkipped();
     void aHouseOrBillChangedMeanwhileRefusesTheRun_data();
     void aHouseOrBillChangedMeanwhileRefusesTheRun();
+    void everyHouseOfALargeRunIsChecked();
     void aHouseNeverBilledIsNotIssuedHere();
     void doubtsAreAskedOnceForAll();
     void typingGoesDownTheColumn();
@@ -297,16 +311,9 @@ void TstMonthRun::periodOutOfOrderStoresNothing()
     const int bills = desk.bills(), logs = desk.logs();
     const Rows houses = desk.dm->monthRunHouses(365);
     const auto bill = [&](const QString &address, const QString &from, const QString &to) {
-        RowValues row;
-        row.add(QStringLiteral("住址"), sqlLiteral(address));
-        row.add(QStringLiteral("租金日期"), sqlLiteral(from));
-        row.add(QStringLiteral("至租金日期"), sqlLiteral(to));
-        row.add(QStringLiteral("单号"), sqlLiteral(QString()));
         for (int i = 0; i < houses.count(); ++i)
             if (houses.field(i, QStringLiteral("地址")).asString() == address)
-                return TDM1::NewBill{address, row,
-                                     TDM1::newBillBasis(houses.field(i, QStringLiteral("房屋IDS")).asInteger(), address,
-                                                        houses, i)};
+                return bareNewBill(houses, i, from, to);
         return TDM1::NewBill{};
     };
     try {
@@ -382,6 +389,43 @@ void TstMonthRun::aHouseOrBillChangedMeanwhileRefusesTheRun()
     // The readings typed stay, and the grid stands on the house.
     QCOMPARE(window.model().rows()[row].fields.value(QStringLiteral("电费本月读数")), QStringLiteral("1600"));
     QCOMPARE(window.RunGrid->currentIndex().row(), row);
+}
+
+// The houses of a run are read again some hundreds to a statement: a
+// house changed in the last of them is found too, and a run of fresh
+// houses that fills several is stored whole.
+void TstMonthRun::everyHouseOfALargeRunIsChecked()
+{
+    constexpr int houses = 2 * TDM1::housesPerBasisRead + 100;
+    TestDatabase database;
+    database.db().execute(QStringLiteral("BEGIN"));
+    for (int i = 0; i < houses; ++i)
+        database.add().add(provision::House{QStringLiteral("K") + QString::number(10000 + i), QStringLiteral("租户"),
+                                            QDate(2011, 1, 1), QDate(2012, 1, 1), 0, {}});
+    database.db().execute(QStringLiteral("COMMIT"));
+    TDM1 dm(database.path());
+    const auto run = [&] {
+        const Rows read = dm.monthRunHouses(365);
+        QList<TDM1::NewBill> bills;
+        for (int i = 0; i < read.count(); ++i)
+            bills.append(bareNewBill(read, i, QStringLiteral("2011-05-01"), QStringLiteral("2011-05-31")));
+        return bills;
+    };
+    const QList<TDM1::NewBill> stale = run();
+    QCOMPARE(stale.size(), houses);
+    const QString last = QStringLiteral("K") + QString::number(10000 + houses - 2);
+    database.db().execute(QStringLiteral("UPDATE 房屋资料 SET 地址='K0' WHERE 地址='") + last + QStringLiteral("'"));
+    try {
+        dm.saveNewBills(stale);
+        QFAIL("saved");
+    } catch (const MonthRunRefused &refused) {
+        QCOMPARE(refused.address(), last);
+        QVERIFY2(refused.message().contains(QStringLiteral("已改名为“K0”")), qPrintable(refused.message()));
+    }
+    QCOMPARE(database.count(QStringLiteral("单据明细")), 0);
+
+    QCOMPARE(dm.saveNewBills(run()).size(), houses);
+    QCOMPARE(database.count(QStringLiteral("单据明细")), houses);
 }
 
 // A house never billed has no rent, fees or prices to carry over: its

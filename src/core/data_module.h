@@ -304,10 +304,10 @@ public:
     // --- the month run ---
     // The let houses (with a current tenant) whose rent is paid up to no
     // later than `days` days from today, or never paid, by address: the
-    // house's key (房屋IDS), 地址 and 目前租户, how far rent is paid (租金交至), the fields
-    // of its newest bill a new one carries over (NULL without one), that
-    // bill's key (单据IDS) and what it used (电费实用, 水费实用, 燃气实用).
-    // One statement for all houses.
+    // house's key (房屋IDS), 地址 and 目前租户, how far rent is paid
+    // (租金交至), the fields of its newest bill a new one carries over (NULL
+    // without one), that bill's key (单据IDS) and what it used (电费实用,
+    // 水费实用, 燃气实用). One statement for all houses.
     Rows monthRunHouses(int days);
     static QString monthRunQuery(int days);
     // A new bill of a month run: the house it is for and its fields as the

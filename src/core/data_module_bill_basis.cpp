@@ -162,7 +162,8 @@ void TDM1::requireNewBillBases(const QList<NewBillBasis> &bases)
 void TDM1::requireFiguresAsRead(const BillAsRead &bill, const RowValues &written)
 {
     const QStringList &figures = billBasis::figureFields();
-    if (bill.key <= 0 || std::none_of(figures.begin(), figures.end(), [&](const QString &f) { return written.contains(f); }))
+    const auto writes = [&](const QString &field) { return written.contains(field); };
+    if (bill.key <= 0 || std::none_of(figures.begin(), figures.end(), writes))
         return;
     const Rows now = read(SqlText(u"SELECT b.住址 AS 住址, b.单号 AS 单号") << billFieldsAsB(figures)
                           << u" FROM 单据明细 b WHERE b.IDS=" << bill.key);
@@ -171,6 +172,7 @@ void TDM1::requireFiguresAsRead(const BillAsRead &bill, const RowValues &written
         return;
     const QString address = now.field(QStringLiteral("住址")).asString();
     if (const QStringList changed = changedFields(bill, now, 0); !changed.isEmpty())
-        throw StaleBasis(address, QStringLiteral("房屋") + quoted(address) + QStringLiteral("的这张单据（单号 ") + now.field(QStringLiteral("单号")).asString()
-                         + QStringLiteral("）的") + fieldNames(changed) + QStringLiteral("刚在另一处改过。"));
+        throw StaleBasis(address, QStringLiteral("房屋") + quoted(address) + QStringLiteral("的这张单据（单号 ")
+                                      + now.field(QStringLiteral("单号")).asString() + QStringLiteral("）的")
+                                      + fieldNames(changed) + QStringLiteral("刚在另一处改过。"));
 }

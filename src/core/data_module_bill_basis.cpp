@@ -107,17 +107,18 @@ SqlText billFieldsAsB(const QStringList &names)
 // bill was prepared from.
 void requireUnchanged(const NewBillBasis &basis, const Rows &now, int row)
 {
-    const QString house = QStringLiteral("房屋") + quoted(basis.address);
+    // The house on a line of its own: an address can be long.
+    const QString house = QStringLiteral("房屋") + quoted(basis.address) + QStringLiteral("\r");
     const auto refuse = [&](const QString &what) { throw StaleBasis(basis.address, house + what); };
     if (row < 0)
         refuse(QStringLiteral("已不在数据文件中（已被删除）。"));
     if (const QString address = now.field(row, QStringLiteral("房屋地址")).asString(); address != basis.address)
         refuse(QStringLiteral("已改名为") + quoted(address) + QStringLiteral("。"));
     if (now.field(row, QStringLiteral("最新单据")).asInteger() != basis.previous.key)
-        refuse(QStringLiteral("的单据有了变动（另一处刚开过或删过单据）。"));
+        refuse(QStringLiteral("的单据有了变动\r（另一处刚开过或删过单据）。"));
     if (const QStringList changed = changedFields(basis.previous, now, row); !changed.isEmpty())
         refuse(QStringLiteral("的上一张单据（单号 ") + now.field(row, QStringLiteral("单据单号")).asString()
-               + QStringLiteral("）的") + fieldNames(changed) + QStringLiteral("刚在另一处改过。"));
+               + QStringLiteral("）\r的") + fieldNames(changed) + QStringLiteral("刚在另一处改过。"));
 }
 
 } // namespace
@@ -172,7 +173,7 @@ void TDM1::requireFiguresAsRead(const BillAsRead &bill, const RowValues &written
         return;
     const QString address = now.field(QStringLiteral("住址")).asString();
     if (const QStringList changed = changedFields(bill, now, 0); !changed.isEmpty())
-        throw StaleBasis(address, QStringLiteral("房屋") + quoted(address) + QStringLiteral("的这张单据（单号 ")
-                                      + now.field(QStringLiteral("单号")).asString() + QStringLiteral("）的")
+        throw StaleBasis(address, QStringLiteral("房屋") + quoted(address) + QStringLiteral("\r的这张单据（单号 ")
+                                      + now.field(QStringLiteral("单号")).asString() + QStringLiteral("）\r的")
                                       + fieldNames(changed) + QStringLiteral("刚在另一处改过。"));
 }

@@ -55,7 +55,7 @@ QList<TDM1::StoredBill> TDM1::saveNewBills(const QList<NewBill> &bills)
         requireNewBillBases(bases);
     } catch (const StaleBasis &stale) {
         throw MonthRunRefused(stale.address(), stale.message(),
-                              QStringLiteral("请记下输入的读数，关闭本窗口，重新打开本月开单。"));
+                              QStringLiteral("\r请记下输入的读数，关闭本窗口，\r重新打开本月开单。"));
     }
     for (const NewBill &bill : bills) {
         try {

@@ -173,9 +173,9 @@ bool BillPage::saveBill()
     } catch (const StaleBasis &stale) {
         // What was typed stays on show, to be typed again on a bill read anew.
         MsgInfo(stale.message()
-                + (adding ? QStringLiteral("\r这张单据没有保存。请记下输入的内容，点“取消”，再重新添加。")
-                          : QStringLiteral("\r金额和合计要照现在的数字重算，这次修改没有保存。\r"
-                                           "请记下输入的内容，点“取消”，再重新打开这张单据修改。")));
+                + (adding ? QStringLiteral("\r这张单据没有保存。请记下输入的内容，\r点“取消”，再重新添加。")
+                          : QStringLiteral("\r合计要照现在的数字重算，没有保存。\r"
+                                           "请记下输入的内容，点“取消”，\r再重新打开这张单据修改。")));
         return false;
     } catch (const DbError &error) {
         MsgInfo(error.message());

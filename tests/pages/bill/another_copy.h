@@ -50,10 +50,10 @@ inline void staleNewBillCases()
                                    << QStringLiteral("已不在数据文件中");
     QTest::newRow("newest bill's reading raised")
         << QStringList{QStringLiteral("UPDATE 单据明细 SET 电费本月读数=电费本月读数+100") + newest}
-        << QStringLiteral("“电费本月读数”刚在另一处改过");
+        << QStringLiteral("的“电费本月读数”刚在另一处改过");
     QTest::newRow("newest bill's end moved later")
         << QStringList{QStringLiteral("UPDATE 单据明细 SET 至租金日期='2011-05-14'") + newest}
-        << QStringLiteral("“至租金日期”刚在另一处改过");
+        << QStringLiteral("的“至租金日期”刚在另一处改过");
     QTest::newRow("a bill added")
         << QStringList{QStringLiteral("INSERT INTO 单据明细 (单号,住址,租金日期,至租金日期,电费本月读数) "
                                       "VALUES (50,'D404','2011-04-15','2011-05-14',1600)")}

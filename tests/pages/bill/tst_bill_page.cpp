@@ -753,7 +753,7 @@ void TstBillPage::modifyAfterChangesMeanwhile_data()
     QTest::addColumn<QString>("stored");  // bill 4's address, rent, remark and total
     // A101's newest bill, number 4: rent 800, total 800.
     const QStringList rentRaised{QStringLiteral("UPDATE 单据明细 SET 房租=850, 合计金额=850 WHERE 单号=4")};
-    const QString rentChanged = QStringLiteral("房屋“A101”的这张单据（单号 4）的“房租”“合计金额”刚在另一处改过");
+    const QString rentChanged = QStringLiteral("房屋“A101”\r的这张单据（单号 4）\r的“房租”“合计金额”刚在另一处改过");
     QTest::newRow("figures changed, a fee typed") << rentRaised << "Edit12" << "20" << rentChanged << QString();
     // The remark too makes the change write its total (800.00 over 800).
     QTest::newRow("figures changed, the remark typed") << rentRaised << "Edit17" << "改备注" << rentChanged << QString();

@@ -382,7 +382,7 @@ void TstMonthRun::aHouseOrBillChangedMeanwhileRefusesTheRun()
     QVERIFY(!window.saveAll());
     const QString refusal = messages.texts.value(messages.texts.size() - 1);
     QVERIFY2(refusal.contains(QStringLiteral("“D404”")) && refusal.contains(named)
-                 && refusal.contains(QStringLiteral("关闭本窗口，重新打开本月开单")),
+                 && refusal.contains(QStringLiteral("关闭本窗口，\r重新打开本月开单")),
              qPrintable(refusal));
     QCOMPARE(storedBills(desk.database), before);
     QVERIFY(window.savedBills().isEmpty());

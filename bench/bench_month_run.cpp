@@ -59,10 +59,30 @@ int main(int argc, char **argv)
         QList<TDM1::NewBill> bills;
         for (int row = 0; row < model.rowCount(); ++row)
             bills.append({model.rows().at(row).address(), monthRunBillValues(model.rows().at(row), model.figures(row)),
-                          model.rows().at(row).followsBill});
+                          model.rows().at(row).basis});
         return bills;
     };
     const QList<TDM1::NewBill> sample = newBills();
+    // The checks alone: the houses and the bills the new ones follow read
+    // again, as inside 保存全部.
+    QList<NewBillBasis> bases;
+    for (const TDM1::NewBill &bill : sample)
+        bases.append(bill.basis);
+    QList<QByteArray> checks;
+    for (qsizetype first = 0; first < bases.size(); first += TDM1::housesPerBasisRead) {
+        QList<qint64> keys;
+        for (const NewBillBasis &basis : bases.mid(first, TDM1::housesPerBasisRead))
+            keys << basis.houseKey;
+        checks << TDM1::newBillBasisQuery(keys).toUtf8();
+    }
+    printTimings("the run's checks alone (houses and the bills followed read again)",
+                 compare(5, [&] { dm.inOneTransaction([&] { dm.requireNewBillBases(bases); }); },
+                         [&] {
+                             capi.readAll("BEGIN");
+                             for (const QByteArray &check : checks)
+                                 capi.readAll(check);
+                             capi.readAll("COMMIT");
+                         }));
     const QByteArray insert = rowStatement::insertBill([&] {
         RowValues row = sample.front().row;
         row.set(QStringLiteral("单号"), sqlLiteral(QStringLiteral("1")));

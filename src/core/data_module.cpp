@@ -133,10 +133,10 @@ QString TDM1::newestBillNumberQuery(const QString &address)
 
 QString TDM1::carriedOverQuery(const QString &address, qint64 number)
 {
-    return SqlText(u"SELECT 水费本月读数,电费本月读数,水费单价,电费单价,电费超出单价,水费超出单价,"
-                   u"电费限制,水费限制,燃气本月读数,燃气超出单价,燃气限制,燃气单价,租金日期,至租金日期,"
-                   u"SRNUM,房租,卫生费,电视费,管理费,网费,其他费用,备注,收款人,开票人 FROM 单据明细 WHERE (住址=")
-           << sqlLiteral(address) << u") AND (单号=" << number << u")";
+    SqlText sql(u"SELECT IDS AS 单据IDS");
+    for (const QString &name : billBasis::carriedOverFields())
+        sql << u"," << SqlText().name(name);
+    return sql << u" FROM 单据明细 WHERE (住址=" << sqlLiteral(address) << u") AND (单号=" << number << u")";
 }
 
 QString TDM1::previousConsumptionQuery(qint64 billKey, const QString &address)

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/app_state.h"
+#include "core/bill_basis.h"
 #include "core/change_log_query.h"
 #include "core/database_file.h"
 #include "core/print_count.h"
@@ -37,10 +38,12 @@ public:
     using DbError::DbError;
 };
 
-// A month run refused because of one of its bills; nothing was stored.
+// A month run refused because of one of its bills; nothing was stored. The
+// message ends with what to do: put the figure right, unless `remedy`
+// says otherwise.
 class MonthRunRefused : public DbError {
 public:
-    MonthRunRefused(const QString &address, const QString &reason);
+    MonthRunRefused(const QString &address, const QString &reason, const QString &remedy = QString());
     const QString &address() const { return address_; }
     const QString &reason() const { return reason_; }
 
@@ -118,10 +121,10 @@ public:
     // Next bill number, in decimal: one above the largest stored number
     // and above the largest number ever printed.
     QString CreateDH();
-    // What a new bill of the house carries over from its newest bill:
-    // readings, prices, limits, the period, the rounding, rent, fees,
-    // remark, payee and issuer. No bill reads
-    // every field as NULL.
+    // What a new bill of the house carries over from its newest bill
+    // (billBasis::carriedOverFields: readings, prices, limits, the period,
+    // the rounding, rent, fees, remark, payee and issuer), and that bill's
+    // key (单据IDS). No bill reads every field as NULL.
     Rows newestBillOf(const QString &address);
     // What the bill before this one used of each utility (电费实用,
     // 水费实用, 燃气实用), as the file has it now: for a bill being added
@@ -318,10 +321,10 @@ public:
     // --- the month run ---
     // The let houses (with a current tenant) whose rent is paid up to no
     // later than `days` days from today, or never paid, by address: the
-    // house's 地址 and 目前租户, how far rent is paid (租金交至), the fields
-    // of its newest bill a new one carries over (NULL without one), that
-    // bill's key (单据IDS) and what it used (电费实用, 水费实用, 燃气实用).
-    // One statement for all houses.
+    // house's key (房屋IDS), 地址 and 目前租户, how far rent is paid
+    // (租金交至), the fields of its newest bill a new one carries over (NULL
+    // without one), that bill's key (单据IDS) and what it used (电费实用,
+    // 水费实用, 燃气实用). One statement for all houses.
     Rows monthRunHouses(int days);
     static QString monthRunQuery(int days);
     // A new bill of a month run: the house it is for and its fields as the
@@ -329,21 +332,38 @@ public:
     struct NewBill {
         QString address;
         RowValues row;
-        // The newest bill of the house when the run read it; the run is
-        // refused when another has come meanwhile.
-        qint64 followsBill = 0;
+        // The house and its newest bill as the run read them; the run is
+        // refused when they changed meanwhile.
+        NewBillBasis basis;
     };
     struct StoredBill {
         qint64 key = 0;
         qint64 number = 0;
     };
-    // Stores every bill as the bill page stores a new one (numbers drawn in
-    // order, each with its log row, its period checked), all in one
-    // transaction: all land, or none when one is refused, and the refusal
-    // (MonthRunRefused) names the house and the reason.
+    // Stores every bill as the bill page stores a new one (its basis
+    // checked, numbers drawn in order, each with its log row, its period
+    // checked), all in one transaction: all land, or none when one is
+    // refused, and the refusal (MonthRunRefused) names the house and the
+    // reason.
     QList<StoredBill> saveNewBills(const QList<NewBill> &bills);
-    // The key of a house's newest bill as the file has it now; 0 for none.
-    qint64 newestBillKey(const QString &address);
+
+    // --- what a bill was prepared from ----------------------------------------
+    // A new bill's basis: the house, and its newest bill as row `row` of
+    // `newest`, a result with that bill's key (单据IDS) and the fields a
+    // new bill carries over (no such row: a house never billed).
+    static NewBillBasis newBillBasis(qint64 houseKey, const QString &address, const Rows &newest, int row = 0);
+    // Inside the save of new bills: refuses them (throws StaleBasis, naming
+    // the house and what changed, for the first in order) when a house is
+    // gone or has another address, or its newest bill is another one or
+    // holds other values in what the new bill carried over. The houses are
+    // looked up by key, housesPerBasisRead to a statement.
+    void requireNewBillBases(const QList<NewBillBasis> &bases);
+    static constexpr int housesPerBasisRead = 500;
+    // Inside a change's save: refuses it (throws StaleBasis) when it writes
+    // a figure and the bill's figures, from which its amounts and total are
+    // computed, changed since they were read. A change that writes no
+    // figure, and a bill no longer there, pass.
+    void requireFiguresAsRead(const BillAsRead &bill, const RowValues &written);
 
     // --- statement texts, for tests and benchmarks ----------------------------
     static QString houseListQuery(bool withDeposit);
@@ -356,6 +376,7 @@ public:
     static QString newestBillNumberQuery(const QString &address);
     static QString carriedOverQuery(const QString &address, qint64 number);
     static QString previousConsumptionQuery(qint64 billKey, const QString &address);
+    static QString newBillBasisQuery(const QList<qint64> &houseKeys);
     static QString tenantsOfHouseQuery(const QString &house);
     static QString currentTenantsStatement(const QString &house, const QString &names);
     // The log row of a write, as a user writes it.

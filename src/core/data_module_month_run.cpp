@@ -4,9 +4,10 @@
 
 #include "platform/db/transaction.h"
 
-MonthRunRefused::MonthRunRefused(const QString &address, const QString &reason)
+MonthRunRefused::MonthRunRefused(const QString &address, const QString &reason, const QString &remedy)
     : DbError(QStringLiteral("“") + address + QStringLiteral("”的单据不能保存：\r") + reason
-              + QStringLiteral("\r本月开单一张也没有保存，请改正后再保存全部。")),
+              + QStringLiteral("\r本月开单一张也没有保存，")
+              + (remedy.isEmpty() ? QStringLiteral("请改正后再保存全部。") : remedy)),
       address_(address), reason_(reason)
 {
 }
@@ -16,15 +17,10 @@ MonthRunRefused::MonthRunRefused(const QString &address, const QString &reason)
 // in one pass without reading every bill.
 QString TDM1::monthRunQuery(int days)
 {
-    SqlText sql(u"SELECT * FROM (SELECT h.地址 AS 地址, h.目前租户 AS 目前租户,"
+    SqlText sql(u"SELECT * FROM (SELECT h.IDS AS 房屋IDS, h.地址 AS 地址, h.目前租户 AS 目前租户,"
                 u"(SELECT MAX(至租金日期) FROM 单据明细 WHERE 住址=h.地址) AS 租金交至, b.IDS AS 单据IDS");
-    for (const char16_t *field : {u"水费本月读数", u"电费本月读数", u"燃气本月读数", u"水费单价", u"电费单价", u"燃气单价",
-                                  u"水费超出单价", u"电费超出单价", u"燃气超出单价", u"水费限制", u"电费限制", u"燃气限制",
-                                  u"租金日期", u"至租金日期", u"SRNUM", u"房租", u"卫生费", u"电视费", u"管理费", u"网费",
-                                  u"其他费用", u"备注", u"收款人", u"开票人"}) {
-        const QString name = QString::fromUtf16(field);
+    for (const QString &name : billBasis::carriedOverFields())
         sql << u", b." << SqlText().name(name) << u" AS " << SqlText().name(name);
-    }
     sql << u", IFNULL(b.电费本月读数,0)-IFNULL(b.电费上月读数,0) AS 电费实用,"
            u"IFNULL(b.水费本月读数,0)-IFNULL(b.水费上月读数,0) AS 水费实用,"
            u"IFNULL(b.燃气本月读数,0)-IFNULL(b.燃气上月读数,0) AS 燃气实用 "
@@ -34,14 +30,6 @@ QString TDM1::monthRunQuery(int days)
            u"WHERE 租金交至 IS NULL OR julianday(租金交至)<=julianday(date(NOW()))+"
         << days << u" ORDER BY 地址";
     return sql;
-}
-
-qint64 TDM1::newestBillKey(const QString &address)
-{
-    return read(SqlText(u"SELECT IDS FROM 单据明细 WHERE 住址=") << sqlLiteral(address)
-                << u" ORDER BY 单号 DESC LIMIT 1")
-        .field(QStringLiteral("IDS"))
-        .asInteger();
 }
 
 Rows TDM1::monthRunHouses(int days)
@@ -56,13 +44,20 @@ QList<TDM1::StoredBill> TDM1::saveNewBills(const QList<NewBill> &bills)
     QList<StoredBill> stored;
     stored.reserve(bills.size());
     Transaction unit(ADOConnection1);
+    // The address, readings, period and prices were taken from the houses
+    // and the bills the run read; a house renamed since, or a bill added,
+    // deleted or changed, would make them wrong.
+    QList<NewBillBasis> bases;
+    bases.reserve(bills.size());
+    for (const NewBill &bill : bills)
+        bases.append(bill.basis);
+    try {
+        requireNewBillBases(bases);
+    } catch (const StaleBasis &stale) {
+        throw MonthRunRefused(stale.address(), stale.message(),
+                              QStringLiteral("\r请记下输入的读数，关闭本窗口，\r重新打开本月开单。"));
+    }
     for (const NewBill &bill : bills) {
-        // The readings, period and prices were carried over from the bill
-        // the run read; one added or deleted since by another copy of the
-        // program would be billed twice or skipped.
-        if (newestBillKey(bill.address) != bill.followsBill)
-            throw MonthRunRefused(bill.address, QStringLiteral("开单期间这所房屋的单据有了变动（另一处刚开过或删过单据）。"
-                                                               "请关闭本窗口，重新打开本月开单。"));
         try {
             StoredBill s;
             // Keyed -1, as the bill page keys a bill being added: the log

@@ -1,5 +1,7 @@
 #include "core/row_statements.h"
 
+#include <algorithm>
+
 void RowValues::add(const QString &field, const SqlText &value)
 {
     values_.append({field, value});
@@ -13,6 +15,11 @@ void RowValues::set(const QString &field, const SqlText &value)
             return;
         }
     add(field, value);
+}
+
+bool RowValues::contains(const QString &field) const
+{
+    return std::any_of(values_.begin(), values_.end(), [&](const auto &value) { return value.first == field; });
 }
 
 namespace {

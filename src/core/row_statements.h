@@ -14,6 +14,7 @@ public:
     // The field's value replaced where it stands; added when it has none.
     void set(const QString &field, const SqlText &value);
     bool isEmpty() const { return values_.isEmpty(); }
+    bool contains(const QString &field) const;
 
     SqlText fieldList() const;
     // "v1,v2,...": what the log keeps of a new bill.

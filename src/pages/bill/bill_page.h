@@ -1,4 +1,5 @@
 #pragma once
+#include "core/bill_basis.h"
 #include "pages/bill/new_bill_prefill.h"
 #include "pages/common/main_page.h"
 
@@ -77,11 +78,17 @@ private:
     // shown or the doubtful reading in focus, when the save must wait.
     bool figuresPassChecks();
     bool readingsConfirmed();
-    // Stores the bill; one whose period would end before it starts is
-    // refused (PeriodOutOfOrder) and nothing is written. Gives its key.
-    qint64 saveBillInPeriod(const RowValues &row, qint64 *number);
+    // Stores the bill, inside one transaction with its checks: refused,
+    // with nothing written, when what it was read from changed in the file
+    // (StaleBasis) or its period would end before it starts
+    // (PeriodOutOfOrder). Gives its key.
+    qint64 storeCheckedBill(const RowValues &row, qint64 *number);
     // Back to view mode, after a save or a cancel.
     void leaveEditing();
 
     qint64 savedBill_ = 0; // key of the bill the last save stored
+    // What the bill being added or modified was read from, which its save
+    // requires unchanged in the file.
+    NewBillBasis newBillBasis_;
+    BillAsRead figuresAsRead_;
 };

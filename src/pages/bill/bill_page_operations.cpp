@@ -85,6 +85,7 @@ void BillPage::BitBtn12Click()
         const QString address = dm.houseList().field(QStringLiteral("地址")).asString();
         const QString tenant = dm.houseList().field(QStringLiteral("目前租户")).asString();
         const Rows newest = dm.newestBillOf(address);
+        newBillBasis_ = TDM1::newBillBasis(dm.houseList().field(QStringLiteral("IDS")).asInteger(), address, newest);
         // Without a bill, rent, fees, remark and payee stay as the panel
         // showed them.
         showNewBill(newBillPrefill({address, tenant, newest, 0, !newest.isEmpty()}, AppClock::now().date(),
@@ -140,6 +141,8 @@ void BillPage::DBGridEh1DblClick()
     }
     state.BillIDS = bills.field(QStringLiteral("IDS")).asInteger();
     CDS1AfterScroll(*Panel5, bills, false);
+    figuresAsRead_ = BillAsRead::of(state.BillIDS, billBasis::figureFields(),
+                                    [&](const QString &field) { return bills.field(field); });
     SetBtEna(Modifying);
     EnablePanel(*Panel5, true);
     bills.edit();
@@ -160,13 +163,20 @@ bool BillPage::saveBill()
         const RowValues row = adding ? billInsertValues(*Panel5) : billUpdateValues(*Panel5);
         if (!row.isEmpty()) {
             qint64 number = 0;
-            saved = saveBillInPeriod(row, &number);
+            saved = storeCheckedBill(row, &number);
             // Another copy may have taken the number shown meanwhile.
             if (adding)
                 Panel5->Edit28->setText(QString::number(number));
             dm.reopenHouseLists();
             ReopenLocate(QStringLiteral("IDS"), dm.billList(), ReopenOnValue, QString::number(saved));
         }
+    } catch (const StaleBasis &stale) {
+        // What was typed stays on show, to be typed again on a bill read anew.
+        MsgInfo(stale.message()
+                + (adding ? QStringLiteral("\r这张单据没有保存。请记下输入的内容，\r点“取消”，再重新添加。")
+                          : QStringLiteral("\r合计要照现在的数字重算，没有保存。\r"
+                                           "请记下输入的内容，点“取消”，\r再重新打开这张单据修改。")));
+        return false;
     } catch (const DbError &error) {
         MsgInfo(error.message());
         return false;
@@ -176,7 +186,7 @@ bool BillPage::saveBill()
     return true;
 }
 
-qint64 BillPage::saveBillInPeriod(const RowValues &row, qint64 *number)
+qint64 BillPage::storeCheckedBill(const RowValues &row, qint64 *number)
 {
     // Only a save that sets a period date is checked: a bill stored earlier
     // with its dates the wrong way round can still be saved for the rest.
@@ -186,6 +196,10 @@ qint64 BillPage::saveBillInPeriod(const RowValues &row, qint64 *number)
                                    QStringLiteral("至租金日期"), QStringLiteral("至租金日期")};
     qint64 saved = 0;
     dm.inOneTransaction([&] {
+        if (state.BillIDS <= 0)
+            dm.requireNewBillBases({newBillBasis_});
+        else
+            dm.requireFiguresAsRead(figuresAsRead_, row);
         saved = dm.saveBill(state.BillIDS, row, number);
         if (setsPeriod)
             dm.requirePeriodInOrder(period, saved);

@@ -1,6 +1,7 @@
 #include "pages/bill/month_run_model.h"
 
 #include "billing/bill_money.h"
+#include "core/data_module.h"
 #include "platform/dataset/field_value.h"
 #include "platform/dataset/rows.h"
 #include "platform/db/date_text.h"
@@ -62,7 +63,7 @@ void MonthRunModel::load(const Rows &houses, const QDate &today, const QString &
         for (const char *fee : {"房租", "卫生费", "电视费", "管理费", "网费", "其他费用"})
             row.fields.insert(QString::fromUtf8(fee), row.fields.value(QString::fromUtf8(fee), QStringLiteral("0")));
         row.paidUpTo = houses.field(i, QStringLiteral("租金交至")).asDateTime().date();
-        row.followsBill = houses.field(i, QStringLiteral("单据IDS")).asInteger();
+        row.basis = TDM1::newBillBasis(houses.field(i, QStringLiteral("房屋IDS")).asInteger(), source.address, houses, i);
         row.ticked = hasPrevious;
         for (int u = 0; u < utilityCount; ++u)
             if (hasPrevious)

@@ -1,6 +1,7 @@
 #pragma once
 #include "billing/bill_calc.h"
 #include "billing/reading_check.h"
+#include "core/bill_basis.h"
 #include "core/row_statements.h"
 #include "pages/bill/new_bill_prefill.h"
 
@@ -15,9 +16,9 @@ struct MonthRunRow {
     BillFields fields;
     QDate paidUpTo; // invalid: never paid
     std::array<std::optional<double>, utilityCount> previousUse;
-    // The key of the newest bill when the houses were read, which the new
-    // one follows; 0 for a house never billed.
-    qint64 followsBill = 0;
+    // The house and its newest bill when the houses were read, which the
+    // new bill follows (no bill for a house never billed).
+    NewBillBasis basis;
     bool ticked = true;
 
     QString address() const { return fields.value(QStringLiteral("住址")); }

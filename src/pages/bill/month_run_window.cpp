@@ -306,7 +306,7 @@ bool MonthRunWindow::saveAll(AfterSaving after)
     bills.reserve(ticked.size());
     for (int row : ticked) {
         const MonthRunRow &r = model_->rows()[row];
-        bills.append({r.address(), monthRunBillValues(r, model_->figures(row)), r.followsBill});
+        bills.append({r.address(), monthRunBillValues(r, model_->figures(row)), r.basis});
     }
     QList<TDM1::StoredBill> stored;
     try {

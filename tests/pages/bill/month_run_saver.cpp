@@ -25,7 +25,8 @@ int main(int argc, char **argv)
         row.add(QStringLiteral("至租金日期"), sqlLiteral(QStringLiteral("2011-05-31")));
         row.add(QStringLiteral("房租"), sqlLiteral(QStringLiteral("500")));
         row.add(QStringLiteral("单号"), sqlLiteral(QString()));
-        bills.append({address, row});
+        bills.append({address, row,
+                      TDM1::newBillBasis(houses.field(i, QStringLiteral("房屋IDS")).asInteger(), address, houses, i)});
     }
     try {
         dm.saveNewBills(bills);

@@ -10,6 +10,7 @@
 #include "pages/common/due_colour.h"
 #include "window/main_form.h"
 #include "message_script.h"
+#include "another_copy.h"
 #include "modal_driver.h"
 #include "platform/grid/data_grid.h"
 #include "core/rights.h"
@@ -120,6 +121,10 @@ private slots:
     void changesWhileAFigureCannotBeComputedAreSaved_data();
     void changesWhileAFigureCannotBeComputedAreSaved();
     void modifyOfBillDeletedMeanwhile();
+    void addFromWhatChangedMeanwhileIsRefused_data();
+    void addFromWhatChangedMeanwhileIsRefused();
+    void modifyAfterChangesMeanwhile_data();
+    void modifyAfterChangesMeanwhile();
     void doubtfulReadingsAsk_data();
     void doubtfulReadingsAsk();
     void modifyAsksAboutChangedReadingsOnly();
@@ -731,6 +736,99 @@ void TstBillPage::modifyOfBillDeletedMeanwhile()
     QCOMPARE(desk.logs(), logs);
     QVERIFY(desk.printed.isEmpty());
     QVERIFY(desk.editing());
+}
+
+// Another copy of the program changes the house or its newest bill while a
+// new bill of it is open: the bill's address, readings and period were
+// taken from them, so the save is refused, naming the house and the
+// change; nothing is stored, and the panel keeps what was typed.
+void TstBillPage::addFromWhatChangedMeanwhileIsRefused_data()
+{
+    staleNewBillCases();
+}
+
+void TstBillPage::addFromWhatChangedMeanwhileIsRefused()
+{
+    QFETCH(QStringList, meanwhile);
+    QFETCH(QString, named);
+    BillDesk desk;
+    QVERIFY(desk.selectHouse(QStringLiteral("D404")));
+    desk.panel->BitBtn12->click();
+    desk.panel->Edit7->setText(QStringLiteral("1700"));
+    desk.panel->Edit17->setText(QStringLiteral("补交"));
+    const StoredBills before = anotherCopyRuns(desk.database, meanwhile);
+    MessageScript messages;
+    desk.panel->BitBtn11->click();
+
+    QCOMPARE(messages.texts.size(), 1);
+    const QString &refusal = messages.texts.first();
+    QVERIFY2(refusal.contains(QStringLiteral("房屋“D404”")) && refusal.contains(named)
+                 && refusal.contains(QStringLiteral("没有保存")) && refusal.contains(QStringLiteral("重新添加")),
+             qPrintable(refusal));
+    QCOMPARE(storedBills(desk.database), before);
+    QVERIFY(desk.editing());
+    QCOMPARE(desk.panel->Edit7->text(), QStringLiteral("1700"));
+    QCOMPARE(desk.panel->Edit17->text(), QStringLiteral("补交"));
+}
+
+// A change writes what was changed and its total, computed from the
+// figures the panel read: when another copy changed those meanwhile, the
+// change is refused (its total would not be the sum of what the file
+// holds). Its house renamed or deleted meanwhile does not make a change
+// wrong: it never writes the address.
+void TstBillPage::modifyAfterChangesMeanwhile_data()
+{
+    QTest::addColumn<QStringList>("meanwhile");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal"); // empty: saved
+    QTest::addColumn<QString>("stored");  // bill 4's address, rent, remark and total
+    // A101's newest bill, number 4: rent 800, total 800.
+    const QStringList rentRaised{QStringLiteral("UPDATE 单据明细 SET 房租=850, 合计金额=850 WHERE 单号=4")};
+    const QString rentChanged = QStringLiteral("房屋“A101”\r的这张单据（单号 4）\r的“房租”“合计金额”刚在另一处改过");
+    QTest::newRow("figures changed, a fee typed") << rentRaised << "Edit12" << "20" << rentChanged << QString();
+    // The remark too makes the change write its total (800.00 over 800).
+    QTest::newRow("figures changed, the remark typed") << rentRaised << "Edit17" << "改备注" << rentChanged << QString();
+    QTest::newRow("house renamed with its history")
+        << QStringList{QStringLiteral("UPDATE 房屋资料 SET 地址='A105' WHERE 地址='A101'"),
+                       QStringLiteral("UPDATE 单据明细 SET 住址='A105' WHERE 住址='A101'")}
+        << "Edit12" << "20" << QString() << QStringLiteral("A105|800.0||820.0");
+    QTest::newRow("house deleted") << QStringList{QStringLiteral("DELETE FROM 房屋资料 WHERE 地址='A101'")} << "Edit12"
+                                   << "20" << QString() << QStringLiteral("A101|800.0||820.0");
+}
+
+void TstBillPage::modifyAfterChangesMeanwhile()
+{
+    QFETCH(QStringList, meanwhile);
+    QFETCH(QString, control);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    QFETCH(QString, stored);
+    BillDesk desk;
+    QVERIFY(desk.selectHouse(QStringLiteral("A101")));
+    QCOMPARE(desk.bill(QStringLiteral("单号")), QStringLiteral("4"));
+    desk.page->DBGridEh1DblClick();
+    QLineEdit *edit = desk.panel->findChild<QLineEdit *>(control);
+    edit->setText(typed);
+    const StoredBills before = anotherCopyRuns(desk.database, meanwhile);
+    MessageScript messages;
+    desk.panel->BitBtn11->click();
+
+    if (refusal.isEmpty()) {
+        QCOMPARE(messages.texts, QStringList());
+        QCOMPARE(desk.stored(QStringLiteral("SELECT 住址||'|'||房租||'|'||IFNULL(备注,'')||'|'||合计金额 FROM 单据明细 "
+                                            "WHERE 单号=4")),
+                 stored);
+        QCOMPARE(desk.logs(), before.logs + 1);
+        QVERIFY(!desk.editing());
+        return;
+    }
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts.first().contains(refusal) && messages.texts.first().contains(QStringLiteral("重新打开这张单据")),
+             qPrintable(messages.texts.first()));
+    QCOMPARE(storedBills(desk.database), before);
+    QVERIFY(desk.editing());
+    QCOMPARE(edit->text(), typed);
 }
 
 // Two copies of the program add a bill at once: both showed number 22;

@@ -12,6 +12,7 @@
 #include "pages/format/print_progress_window.h"
 #include "pdf_words.h"
 #include "message_script.h"
+#include "another_copy.h"
 #include "modal_driver.h"
 
 #include <QtTest>
@@ -92,6 +93,19 @@ QStringList addresses(MonthRunModel &model)
     return list;
 }
 
+// A new bill of row `row` of the run's houses, with its period and nothing
+// more.
+TDM1::NewBill bareNewBill(const Rows &houses, int row, const QString &from, const QString &to)
+{
+    const QString address = houses.field(row, QStringLiteral("地址")).asString();
+    RowValues values;
+    values.add(QStringLiteral("住址"), sqlLiteral(address));
+    values.add(QStringLiteral("租金日期"), sqlLiteral(from));
+    values.add(QStringLiteral("至租金日期"), sqlLiteral(to));
+    values.add(QStringLiteral("单号"), sqlLiteral(QString()));
+    return {address, values, TDM1::newBillBasis(houses.field(row, QStringLiteral("房屋IDS")).asInteger(), address, houses, row)};
+}
+
 // Readings by column: electricity, water, gas.
 void typeReadings(MonthRunModel &model, int row, const QStringList &readings)
 {
@@ -136,8 +150,9 @@ private slots:
     void refusedRowStoresNothing();
     void periodOutOfOrderStoresNothing();
     void untickedHousesAreSkipped();
-    void aBillChangedMeanwhileRefusesTheRun_data();
-    void aBillChangedMeanwhileRefusesTheRun();
+    void aHouseOrBillChangedMeanwhileRefusesTheRun_data();
+    void aHouseOrBillChangedMeanwhileRefusesTheRun();
+    void everyHouseOfALargeRunIsChecked();
     void aHouseNeverBilledIsNotIssuedHere();
     void doubtsAreAskedOnceForAll();
     void typingGoesDownTheColumn();
@@ -297,13 +312,12 @@ void TstMonthRun::periodOutOfOrderStoresNothing()
 {
     RunDesk desk;
     const int bills = desk.bills(), logs = desk.logs();
+    const Rows houses = desk.dm->monthRunHouses(365);
     const auto bill = [&](const QString &address, const QString &from, const QString &to) {
-        RowValues row;
-        row.add(QStringLiteral("住址"), sqlLiteral(address));
-        row.add(QStringLiteral("租金日期"), sqlLiteral(from));
-        row.add(QStringLiteral("至租金日期"), sqlLiteral(to));
-        row.add(QStringLiteral("单号"), sqlLiteral(QString()));
-        return TDM1::NewBill{address, row, desk.dm->newestBillKey(address)};
+        for (int i = 0; i < houses.count(); ++i)
+            if (houses.field(i, QStringLiteral("地址")).asString() == address)
+                return bareNewBill(houses, i, from, to);
+        return TDM1::NewBill{};
     };
     try {
         desk.dm->saveNewBills({bill(QStringLiteral("B202"), QStringLiteral("2011-04-01"), QStringLiteral("2011-04-30")),
@@ -348,38 +362,73 @@ void TstMonthRun::untickedHousesAreSkipped()
     QVERIFY(desk.dm->houseList().field(QStringLiteral("租金交至")).asString().startsWith(QStringLiteral("2011-05-14")));
 }
 
-// Another copy of the program adds or deletes a bill of a house while the
-// run is open: the run's readings and period were carried over from the
-// bill it read, so it is refused, naming the house, and stores nothing.
-void TstMonthRun::aBillChangedMeanwhileRefusesTheRun_data()
+// Another copy of the program renames or deletes a house, or adds, deletes
+// or changes its newest bill while the run is open: the run's address,
+// readings and period were taken from what it read, so it is refused,
+// naming the house and the change, and stores nothing.
+void TstMonthRun::aHouseOrBillChangedMeanwhileRefusesTheRun_data()
 {
-    QTest::addColumn<bool>("added");
-    QTest::newRow("a bill added") << true;
-    QTest::newRow("the newest bill deleted") << false;
+    staleNewBillCases();
 }
 
-void TstMonthRun::aBillChangedMeanwhileRefusesTheRun()
+void TstMonthRun::aHouseOrBillChangedMeanwhileRefusesTheRun()
 {
-    QFETCH(bool, added);
+    QFETCH(QStringList, meanwhile);
+    QFETCH(QString, named);
     RunDesk desk;
     MonthRunWindow window(*desk.dm, desk.state());
     QVERIFY(window.loadHouses());
     const int row = rowOf(window.model(), QStringLiteral("D404"));
     typeReadings(window.model(), row, {QStringLiteral("1600"), QStringLiteral("90"), QStringLiteral("32")});
-    if (added) {
-        provision::Bill meanwhile = SmallLandlord::bill(50, QStringLiteral("D404"), QDate(2011, 4, 15));
-        desk.database.add().add(meanwhile);
-    } else {
-        desk.database.db().execute(QStringLiteral("DELETE FROM 单据明细 WHERE 住址='D404'"));
-    }
-    const int bills = desk.bills(), logs = desk.logs();
+    const StoredBills before = anotherCopyRuns(desk.database, meanwhile);
     MessageScript messages({MsgYes, MsgYes});
     QVERIFY(!window.saveAll());
     const QString refusal = messages.texts.value(messages.texts.size() - 1);
-    QVERIFY2(refusal.contains(QStringLiteral("D404")) && refusal.contains(QStringLiteral("有了变动")), qPrintable(refusal));
-    QCOMPARE(desk.bills(), bills);
-    QCOMPARE(desk.logs(), logs);
+    QVERIFY2(refusal.contains(QStringLiteral("“D404”")) && refusal.contains(named)
+                 && refusal.contains(QStringLiteral("关闭本窗口，\r重新打开本月开单")),
+             qPrintable(refusal));
+    QCOMPARE(storedBills(desk.database), before);
+    QVERIFY(window.savedBills().isEmpty());
+    // The readings typed stay, and the grid stands on the house.
+    QCOMPARE(window.model().rows()[row].fields.value(QStringLiteral("电费本月读数")), QStringLiteral("1600"));
     QCOMPARE(window.RunGrid->currentIndex().row(), row);
+}
+
+// The houses of a run are read again some hundreds to a statement: a
+// house changed in the last of them is found too, and a run of fresh
+// houses that fills several is stored whole.
+void TstMonthRun::everyHouseOfALargeRunIsChecked()
+{
+    constexpr int houses = 2 * TDM1::housesPerBasisRead + 100;
+    TestDatabase database;
+    database.db().execute(QStringLiteral("BEGIN"));
+    for (int i = 0; i < houses; ++i)
+        database.add().add(provision::House{QStringLiteral("K") + QString::number(10000 + i), QStringLiteral("租户"),
+                                            QDate(2011, 1, 1), QDate(2012, 1, 1), 0, {}});
+    database.db().execute(QStringLiteral("COMMIT"));
+    TDM1 dm(database.path());
+    const auto run = [&] {
+        const Rows read = dm.monthRunHouses(365);
+        QList<TDM1::NewBill> bills;
+        for (int i = 0; i < read.count(); ++i)
+            bills.append(bareNewBill(read, i, QStringLiteral("2011-05-01"), QStringLiteral("2011-05-31")));
+        return bills;
+    };
+    const QList<TDM1::NewBill> stale = run();
+    QCOMPARE(stale.size(), houses);
+    const QString last = QStringLiteral("K") + QString::number(10000 + houses - 2);
+    database.db().execute(QStringLiteral("UPDATE 房屋资料 SET 地址='K0' WHERE 地址='") + last + QStringLiteral("'"));
+    try {
+        dm.saveNewBills(stale);
+        QFAIL("saved");
+    } catch (const MonthRunRefused &refused) {
+        QCOMPARE(refused.address(), last);
+        QVERIFY2(refused.message().contains(QStringLiteral("已改名为“K0”")), qPrintable(refused.message()));
+    }
+    QCOMPARE(database.count(QStringLiteral("单据明细")), 0);
+
+    QCOMPARE(dm.saveNewBills(run()).size(), houses);
+    QCOMPARE(database.count(QStringLiteral("单据明细")), houses);
 }
 
 // A house never billed has no rent, fees or prices to carry over: its

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/dataset/field_value.h"
 #include "platform/db/db_error.h"
+#include "platform/db/sql_text.h"
 
 #include <QList>
 #include <QPair>
@@ -45,6 +46,11 @@ private:
 };
 
 namespace billBasis {
+// The key of the newest bill of the house whose address the expression
+// gives, as a subquery: the highest number, of two bills sharing it the one
+// stored last; a bill without a number is none. Every place that follows a
+// house's newest bill finds the same one.
+SqlText newestBillKeyOf(const SqlText &addressExpression);
 // What a new bill carries over from the newest bill of its house.
 const QStringList &carriedOverFields();
 // A bill's figures, from which a change recomputes its amounts and total.

@@ -118,7 +118,7 @@ SqlText billFields()
 
 QString TDM1::billsOfHouseQuery(const QString &address)
 {
-    return billFields() << u"WHERE (住址=" << sqlLiteral(address) << u") ORDER BY 单号 DESC";
+    return billFields() << u"WHERE (住址=" << sqlLiteral(address) << u") ORDER BY 单号 DESC, IDS DESC";
 }
 
 QString TDM1::receiptQuery(const SqlText &condition)
@@ -136,7 +136,9 @@ QString TDM1::carriedOverQuery(const QString &address, qint64 number)
     SqlText sql(u"SELECT IDS AS 单据IDS");
     for (const QString &name : billBasis::carriedOverFields())
         sql << u"," << SqlText().name(name);
-    return sql << u" FROM 单据明细 WHERE (住址=" << sqlLiteral(address) << u") AND (单号=" << number << u")";
+    // Of two bills sharing the number, the one stored last, as everywhere.
+    return sql << u" FROM 单据明细 WHERE (住址=" << sqlLiteral(address) << u") AND (单号=" << number
+               << u") ORDER BY IDS DESC";
 }
 
 QString TDM1::previousConsumptionQuery(qint64 billKey, const QString &address)
@@ -149,7 +151,7 @@ QString TDM1::previousConsumptionQuery(qint64 billKey, const QString &address)
             << billKey << u")";
     else
         sql << u"住址=" << sqlLiteral(address);
-    sql << u" ORDER BY 单号 DESC LIMIT 1";
+    sql << u" ORDER BY 单号 DESC, IDS DESC LIMIT 1";
     return sql;
 }
 
@@ -552,6 +554,15 @@ QString TDM1::backUpTo(const QString &folder)
 QString TDM1::damage()
 {
     return damageOf(ADOConnection1, schema::fileShape());
+}
+
+bool TDM1::madeByNewerProgram()
+{
+    try {
+        return schema::fileShape().newerThanKnown(ADOConnection1);
+    } catch (const DbError &) {
+        return false;
+    }
 }
 
 QString TDM1::newestSoundBackup() const

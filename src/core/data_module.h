@@ -227,6 +227,9 @@ public:
     // keeps it from being a data file of the program, in words; empty when
     // it finds nothing.
     QString damage();
+    // True when a newer program made the file: it is not damaged, and no
+    // copy is put in its place.
+    bool madeByNewerProgram();
     // The newest copy in the folder of copies that is sound; empty when
     // there is none.
     QString newestSoundBackup() const;

@@ -10,6 +10,12 @@
 
 namespace billBasis {
 
+SqlText newestBillKeyOf(const SqlText &addressExpression)
+{
+    return SqlText(u"(SELECT IDS FROM 单据明细 WHERE 住址=")
+           << addressExpression << u" AND 单号 IS NOT NULL ORDER BY 单号 DESC, IDS DESC LIMIT 1)";
+}
+
 const QStringList &carriedOverFields()
 {
     static const QStringList fields{
@@ -137,8 +143,8 @@ QString TDM1::newBillBasisQuery(const QList<qint64> &houseKeys)
 {
     SqlText sql(u"SELECT h.IDS AS 房屋IDS, h.地址 AS 房屋地址, b.IDS AS 最新单据, b.单号 AS 单据单号");
     sql << billFieldsAsB(billBasis::carriedOverFields())
-        << u" FROM 房屋资料 h LEFT JOIN 单据明细 b ON b.IDS=(SELECT IDS FROM 单据明细 WHERE 住址=h.地址 "
-           u"ORDER BY 单号 DESC LIMIT 1) WHERE h.IDS IN (";
+        << u" FROM 房屋资料 h LEFT JOIN 单据明细 b ON b.IDS=" << billBasis::newestBillKeyOf(SqlText(u"h.地址"))
+        << u" WHERE h.IDS IN (";
     for (const qint64 key : houseKeys)
         sql << key << u",";
     return sql.chop(houseKeys.isEmpty() ? 0 : 1) << u")";

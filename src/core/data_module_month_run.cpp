@@ -1,5 +1,6 @@
 // The month run: every let house whose rent falls due, read at once, and
 // all of its new bills stored as one unit.
+#include "core/bill_basis.h"
 #include "core/data_module.h"
 
 #include "platform/db/transaction.h"
@@ -24,9 +25,9 @@ QString TDM1::monthRunQuery(int days)
     sql << u", IFNULL(b.电费本月读数,0)-IFNULL(b.电费上月读数,0) AS 电费实用,"
            u"IFNULL(b.水费本月读数,0)-IFNULL(b.水费上月读数,0) AS 水费实用,"
            u"IFNULL(b.燃气本月读数,0)-IFNULL(b.燃气上月读数,0) AS 燃气实用 "
-           u"FROM 房屋资料 h LEFT JOIN 单据明细 b ON b.住址=h.地址 AND "
-           u"b.单号=(SELECT MAX(单号) FROM 单据明细 WHERE 住址=h.地址) "
-           u"WHERE IFNULL(h.目前租户,'')<>'') "
+           u"FROM 房屋资料 h LEFT JOIN 单据明细 b ON b.IDS="
+        << billBasis::newestBillKeyOf(SqlText(u"h.地址"))
+        << u" WHERE IFNULL(h.目前租户,'')<>'') "
            u"WHERE 租金交至 IS NULL OR julianday(租金交至)<=julianday(date(NOW()))+"
         << days << u" ORDER BY 地址";
     return sql;

@@ -1,3 +1,4 @@
+#include "core/bill_basis.h"
 #include "core/data_module.h"
 
 #include "platform/db/app_clock.h"
@@ -71,8 +72,8 @@ QString TDM1::overdueQuery()
               u" -" << daysFromToday(u"租金交至") << u" AS 欠租天数, 新单.房租 AS 房租, 新单.合计金额 AS 合计金额,"
               u" ROUND(已开始.期数 * 新单.合计金额, 2) AS 估计欠款\n"
               u"FROM 欠租 LEFT JOIN 已开始 ON 已开始.地址=欠租.地址"
-              u" LEFT JOIN 单据明细 新单 ON 新单.IDS=(SELECT IDS FROM 单据明细 WHERE 住址=欠租.地址 ORDER BY 单号 DESC LIMIT 1)\n"
-              u"ORDER BY 欠租.租金交至 IS NULL, 欠租.租金交至, 欠租.地址";
+              u" LEFT JOIN 单据明细 新单 ON 新单.IDS=" << billBasis::newestBillKeyOf(SqlText(u"欠租.地址"))
+           << u"\nORDER BY 欠租.租金交至 IS NULL, 欠租.租金交至, 欠租.地址";
 }
 
 QString TDM1::dueSoonQuery()

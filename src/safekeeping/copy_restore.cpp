@@ -159,14 +159,15 @@ Replacement::Replacement(const QString &copy, const QString &dataPath, const QBy
 {
     clearAbandonedParts(dataPath_);
     removePart(part_);
-    if (const QString problem = copyWhole(copy, part_); !problem.isEmpty()) {
+    if (const QString problem = fileProblem::copyWhole(copy, part_); !problem.isEmpty()) {
         removePart(part_);
         throw DbError(QStringLiteral("不能复制备份：") + problem + QStringLiteral("。"));
     }
     try {
         Connection read(part_, key_);
+        // Told of the copy the user chose, not of its read beside the file.
         if (const QString damage = damageOf(read, shape_); !damage.isEmpty())
-            throw DbError(damage);
+            throw DbError(QString(damage).replace(quotedPath(part_), quotedPath(copy)));
     } catch (...) {
         removePart(part_);
         throw;

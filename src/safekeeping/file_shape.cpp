@@ -28,3 +28,8 @@ QString FileShape::problemOf(Connection &db) const
                + QStringLiteral("版，不能使用它。");
     return {};
 }
+
+bool FileShape::newerThanKnown(Connection &db) const
+{
+    return db.query(QStringLiteral("PRAGMA user_version")).value(0, 0).toInt() > newestVersion;
+}

@@ -15,4 +15,7 @@ struct FileShape {
     // What keeps the file the connection has open from being such a file,
     // in words naming it; empty when nothing does.
     QString problemOf(Connection &db) const;
+    // True for a file a newer program made: not damaged, only not for this
+    // program.
+    bool newerThanKnown(Connection &db) const;
 };

@@ -1,7 +1,5 @@
 #include "safekeeping/part_file.h"
 
-#include "platform/db/access_problem.h"
-#include "platform/files/file_problem.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,9 +19,14 @@ namespace {
 constexpr qint64 anyCopysTimeSecs = 3600;
 const QString journalSuffix = QStringLiteral("-journal");
 
+// Computers sharing a folder often share a host name ("ubuntu"), and
+// Chinese ones all come out alike in a file name: the system's own id of
+// the machine tells them apart.
 QString computerName()
 {
-    QString name = QSysInfo::machineHostName();
+    QString name = QString::fromLatin1(QSysInfo::machineUniqueId()).left(12);
+    if (name.isEmpty())
+        name = QSysInfo::machineHostName();
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
     return name.isEmpty() ? QStringLiteral("pc") : name;
 }
@@ -82,29 +85,6 @@ bool renameIfFree(const QString &from, const QString &to)
     if (errno == EEXIST || QFile::exists(to))
         return false;
     return ::rename(source.constData(), target.constData()) == 0;
-}
-
-QString copyWhole(const QString &from, const QString &to)
-{
-    QFile source(from), target(to);
-    if (const QString cause = fileProblem::open(source, QIODevice::ReadOnly); !cause.isEmpty())
-        return QStringLiteral("不能读取") + quotedPath(from) + QStringLiteral("（") + cause + QStringLiteral("）");
-    QString problem;
-    if (const QString cause = fileProblem::open(target, QIODevice::WriteOnly | QIODevice::Truncate); !cause.isEmpty())
-        problem = cause;
-    while (problem.isEmpty() && !source.atEnd()) {
-        const QByteArray chunk = source.read(1 << 20);
-        if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
-            return QStringLiteral("不能读取") + quotedPath(from) + QStringLiteral("（") + source.errorString() + QStringLiteral("）");
-        problem = fileProblem::writeAll(target, chunk);
-    }
-    if (problem.isEmpty() && (!target.flush() || ::fsync(target.handle()) != 0))
-        problem = fileProblem::causeOf(errno);
-    target.close();
-    if (problem.isEmpty())
-        return {};
-    QFile::remove(to);
-    return QStringLiteral("不能写入") + quotedPath(to) + QStringLiteral("（") + problem + QStringLiteral("）");
 }
 
 void flushToDisk(const QString &path)

@@ -25,11 +25,6 @@ void removePart(const QString &partPath);
 // done. Never replaces a file, even one that appears meanwhile.
 bool renameIfFree(const QString &from, const QString &to);
 
-// Copies a file whole to a new one and makes it reach the disk; gives the
-// cause in words when it could not (the new file is then removed), naming
-// which of the two it concerns.
-QString copyWhole(const QString &from, const QString &to);
-
 // Makes what was written to the file, or a rename in the folder, reach
 // the disk.
 void flushToDisk(const QString &path);

@@ -49,12 +49,14 @@ bool fileThereAtStart(TDM1 &dm)
     const Leftover leftover = dm.restoreLeftover();
     if (leftover.kind == Leftover::Kind::None)
         return true;
+    const QString when = QFileInfo(leftover.path).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     const QString found = leftover.kind == Leftover::Kind::ReadCopy
                               ? QStringLiteral("找到了那次恢复已读入、完好的备份") + quotedPath(leftover.path)
-                              : QStringLiteral("找到了那次恢复改名保留的原数据文件") + quotedPath(leftover.path)
-                                    + QStringLiteral("，它是完好的");
+                                    + QStringLiteral("（") + when + QStringLiteral("）")
+                              : QStringLiteral("找到了恢复时改名保留的原数据文件") + quotedPath(leftover.path)
+                                    + QStringLiteral("（") + when + QStringLiteral("），它是完好的");
     if (MsgQuestionDefaultNo(QStringLiteral("数据文件") + quotedPath(dm.filePath())
-                             + QStringLiteral("不在了：上次用备份恢复数据时程序被中断了。\r") + found
+                             + QStringLiteral("不在了，可能是上次用备份恢复数据时程序被中断了。\r") + found
                              + QStringLiteral("。\r是否把它改回数据文件的名字，用它继续？"))
         != MsgYes) {
         MsgInfo(QStringLiteral("数据文件没有改变。要用这个文件，可以在程序关闭时把它改名为") + quotedPath(dm.filePath())
@@ -87,6 +89,10 @@ bool fileSoundAtStart(TDM1 &dm)
     }
     if (damage.isEmpty())
         return true;
+    if (dm.madeByNewerProgram()) {
+        MsgInfo(damage + QStringLiteral("\r它是较新版本的程序做的，不是损坏了：请用较新版本的程序打开它。本程序没有改动它。"));
+        return false;
+    }
     const QString copy = waiting([&] { return dm.newestSoundBackup(); });
     if (!copy.isEmpty())
         return offerCopy(dm, damage, copy);

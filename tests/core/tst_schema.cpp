@@ -194,7 +194,7 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("index");
         QTest::newRow("bills of a house, newest first")
-            << "SELECT * FROM 单据明细 WHERE (住址='A101') ORDER BY 单号 DESC" << "单据明细_住址_单号";
+            << TDM1::billsOfHouseQuery(QStringLiteral("A101")) << "单据明细_住址_单号";
         QTest::newRow("next bill number") << "SELECT MAX(单号) AS DH FROM 单据明细" << "单据明细_单号";
         QTest::newRow("bills issued in a period")
             << "SELECT * FROM 单据明细 WHERE 添加日期 between '2011-01-01' and '2011-01-31'" << "单据明细_添加日期";

@@ -17,6 +17,7 @@ private slots:
     void damagedFileAtStart_data();
     void damagedFileAtStart();
     void anEmptyFileIsReplacedByAWholeCopy();
+    void aNewerProgramsFileIsLeftAlone();
     void aRestoreCutShortIsFoundAtStart_data();
     void aRestoreCutShortIsFoundAtStart();
 };
@@ -116,6 +117,29 @@ void TstStartCheck::anEmptyFileIsReplacedByAWholeCopy()
     QCOMPARE(QFileInfo(database.path() + QStringLiteral(".损坏-20110415-100000")).size(), 0);
 }
 
+// A file a newer program made is not damaged: no copy is offered over it,
+// and it is left as it is.
+void TstStartCheck::aNewerProgramsFileIsLeftAlone()
+{
+    FixedClock clock(SmallLandlord::now());
+    TestDatabase database;
+    SmallLandlord::fill(database);
+    {
+        TDM1 earlier(database.path());
+        earlier.backUp();
+    }
+    database.db().execute(QStringLiteral("PRAGMA user_version = 99"));
+    database.db().close();
+    const QByteArray before = fileBytes(database.path());
+    TDM1 dm(database.path());
+    MessageScript messages;
+    QVERIFY(!fileSoundAtStart(dm));
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts[0].contains(QStringLiteral("版本号是99")) && messages.texts[0].contains(QStringLiteral("较新版本")),
+             qPrintable(messages.texts[0]));
+    QCOMPARE(fileBytes(database.path()), before);
+}
+
 void TstStartCheck::aRestoreCutShortIsFoundAtStart_data()
 {
     QTest::addColumn<QList<int>>("answers");
@@ -142,7 +166,7 @@ void TstStartCheck::aRestoreCutShortIsFoundAtStart()
     TDM1 dm(database.path());
     MessageScript messages(answers);
     QCOMPARE(fileSoundAtStart(dm), goesOn);
-    QVERIFY2(messages.texts.value(0).contains(QStringLiteral("不在了：上次用备份恢复数据时程序被中断了"))
+    QVERIFY2(messages.texts.value(0).contains(QStringLiteral("不在了，可能是上次用备份恢复数据时程序被中断了"))
                  && messages.texts.value(0).contains(QStringLiteral("Data.dx.part-pc-1")),
              qPrintable(messages.texts.value(0)));
     QCOMPARE(QFile::exists(database.path()), goesOn);

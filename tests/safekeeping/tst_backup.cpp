@@ -234,10 +234,11 @@ void TstBackup::killedWhileCopyingBesideAWriter()
     }
     std::mt19937 random(20261213);
     std::uniform_int_distribution<int> moment(0, oneCopy);
-    int begun = 2;
+    int begun = 2, cut = 0;
     for (int run = 1; begun < 100; ++run) {
         QProcess runner;
         QVERIFY(startRunner(runner, run));
+        const qint64 runnerId = runner.processId();
         QVERIFY(waitForCopy(runner));
         QThread::msleep(moment(random));
         runner.kill();
@@ -245,13 +246,16 @@ void TstBackup::killedWhileCopyingBesideAWriter()
         const QString said = QString::fromUtf8(runner.readAllStandardOutput());
         QVERIFY2(!said.contains(QStringLiteral("failed")), qPrintable(said));
         begun += 2 + int(said.count(QStringLiteral("made ")));
+        // The next runner clears what this one left: count it now.
+        const QString ofThisRunner = QStringLiteral("*.part-*-") + QString::number(runnerId);
+        if (!QDir(folder.path()).entryList({ofThisRunner, ofThisRunner + QStringLiteral("-journal")}, QDir::Files).isEmpty())
+            ++cut;
     }
     writer.kill();
     QVERIFY(writer.waitForFinished());
     const QString written = QString::fromUtf8(writer.readAllStandardOutput());
     QVERIFY(written.contains(QStringLiteral("saved")));
     QVERIFY2(!written.contains(QStringLiteral("已损坏")), qPrintable(written.left(2000)));
-    const int cut = int(QDir(folder.path()).entryList({QStringLiteral("*.part*")}, QDir::Files).size());
     QVERIFY2(cut > 0, "no kill fell within a copy");
     {
         Connection data(database.path(), database.db().key());
@@ -287,11 +291,14 @@ void TstBackup::twoProgramsCopyInTheSameSecond()
     QVERIFY(alive.waitForStarted());
     QProcess ended;
     ended.start(QStringLiteral("true"), {});
+    QVERIFY(ended.waitForStarted());
+    const qint64 endedId = ended.processId();
+    QVERIFY(endedId > 0);
     QVERIFY(ended.waitForFinished());
     const QString own = partName(name);
     const auto partOf = [&](qint64 process) { return own.left(own.lastIndexOf(u'-') + 1) + QString::number(process); };
     const QString beingWritten = partOf(alive.processId());
-    const QString writerGone = partOf(ended.processId());
+    const QString writerGone = partOf(endedId);
     const QString otherComputersOld = name + QStringLiteral(".part-otherpc-7");
     for (const QString &part : {beingWritten, writerGone, otherComputersOld}) {
         QFile file(part);

@@ -294,10 +294,15 @@ void TstRestore::anotherCopysSaveIsRefusedWhileHeld()
     QCOMPARE(countOf(database.path(), key, QStringLiteral("SELECT count(*) FROM LOGS WHERE Log_type='恢复'")), 1);
     QCOMPARE(countOf(database.path(), key, mine), 0);
     QCOMPARE(countOf(aside, key, mine), 0);
-    // A copy that had the old file open is told it moved, once.
+    // A copy that had the old file open is told, once, that it was
+    // replaced; never to put it back, which would undo the restore.
     QString after = other.ask("save");
-    if (after != QStringLiteral("saved"))
+    if (openedBefore) {
+        QVERIFY2(after.startsWith(QStringLiteral("refused")) && after.contains(QStringLiteral("已被换成了另一个文件"))
+                     && !after.contains(QStringLiteral("放回原处")),
+                 qPrintable(after));
         after = other.ask("save");
+    }
     QCOMPARE(after, QStringLiteral("saved"));
     QCOMPARE(countOf(database.path(), key, mine), 1);
 }
@@ -399,8 +404,8 @@ void TstRestore::killedWhileRestoringBesideAWriter()
     QVERIFY(writer.waitForFinished());
     const QString written = QString::fromUtf8(writer.readAllStandardOutput());
     QVERIFY(written.contains(QStringLiteral("saved")));
-    qInfo("the writer: %lld saved, %lld refused during a restore, %lld after one moved the file",
-          written.count(QStringLiteral("saved")), written.count(restoreWords), written.count(QStringLiteral("移走")));
+    qInfo("the writer: %lld saved, %lld refused during a restore, %lld told the file was replaced",
+          written.count(QStringLiteral("saved")), written.count(restoreWords), written.count(QStringLiteral("已被换成了另一个文件")));
     for (const QString &bad : {QStringLiteral("已损坏"), QStringLiteral("malformed"), QStringLiteral("I/O")})
         QVERIFY2(!written.contains(bad), qPrintable(bad));
     QCOMPARE(integrityOf(database.path(), key), QStringLiteral("ok"));

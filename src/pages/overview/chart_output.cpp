@@ -118,8 +118,10 @@ void savePicture(QChartView &chart, const QString &title, TDM1 &dm, QWidget *par
         cause = fileProblem::writeAll(file, png.data());
     if (cause.isEmpty())
         cause = fileProblem::commit(file);
-    if (!cause.isEmpty())
+    if (!cause.isEmpty()) {
         MsgInfo(QStringLiteral("图片没有保存：\r") + path + QStringLiteral("\r") + cause);
+        return;
+    }
     dm.AddLog(title, QString(), path, QStringLiteral("导出图片"));
 }
 

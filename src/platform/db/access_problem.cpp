@@ -17,6 +17,13 @@ QString accessProblem(const QString &databasePath, int engineCode, bool opened)
 {
     const QFileInfo file(databasePath);
     const QString fileName = quotedPath(file.absoluteFilePath());
+    // A file under the name again was put there in place of the one in use:
+    // a restore, here or on another computer. Putting the old one "back"
+    // would undo it.
+    if (engineCode == SQLITE_READONLY_DBMOVED && file.exists())
+        return QStringLiteral("数据文件") + fileName
+               + QStringLiteral("已被换成了另一个文件（在另一台电脑或另一个窗口里用备份恢复了数据），这次修改没有保存。"
+                                "屏幕上的数据可能还是换下来的文件里的：请关闭程序再重新打开，看过数据后再做一次。");
     if (engineCode == SQLITE_READONLY_DBMOVED)
         return QStringLiteral("数据文件") + fileName
                + QStringLiteral("在程序使用中被移走、改名或删除了（或它所在的文件夹被改名、移走），"

@@ -1,6 +1,8 @@
 #include "platform/files/file_problem.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -129,6 +131,37 @@ QString commit(QSaveFile &file)
         return causeOf(errno);
     errno = 0;
     return file.commit() ? QString() : lastCause(file);
+}
+
+QString copyWhole(const QString &from, const QString &to)
+{
+    const auto named = [](const QString &path) {
+        return QStringLiteral("“") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + QStringLiteral("”");
+    };
+    QFile source(from), target(to);
+    if (const QString cause = open(source, QIODevice::ReadOnly); !cause.isEmpty())
+        return QStringLiteral("不能读取") + named(from) + QStringLiteral("（") + cause + QStringLiteral("）");
+    QString cause = open(target, QIODevice::WriteOnly | QIODevice::Truncate);
+    bool readFailed = false;
+    while (cause.isEmpty() && !source.atEnd()) {
+        errno = 0;
+        const QByteArray chunk = source.read(1 << 20);
+        if (chunk.isEmpty() && source.error() != QFileDevice::NoError) {
+            cause = lastCause(source);
+            readFailed = true;
+            break;
+        }
+        cause = writeAll(target, chunk);
+    }
+    errno = 0;
+    if (cause.isEmpty() && (!target.flush() || ::fsync(target.handle()) != 0))
+        cause = causeOf(errno);
+    target.close();
+    if (cause.isEmpty())
+        return {};
+    QFile::remove(to);
+    return (readFailed ? QStringLiteral("不能读取") + named(from) : QStringLiteral("不能写入") + named(to))
+           + QStringLiteral("（") + cause + QStringLiteral("）");
 }
 
 } // namespace fileProblem

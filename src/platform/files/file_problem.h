@@ -30,4 +30,9 @@ QString writeAll(QIODevice &device, const QByteArray &bytes);
 // on the disk and ignores a failed sync.
 QString commit(QSaveFile &file);
 
+// Copies a file whole to a new one, on the disk when done; empty when it
+// did, else which of the two failed and why, naming it. A new file that
+// could not be finished is removed.
+QString copyWhole(const QString &from, const QString &to);
+
 } // namespace fileProblem

@@ -135,10 +135,9 @@ QString ReportEngine::keepRefusedFile(const QString &path, QString *keptAs) cons
     QString aside = dated;
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = dated + QLatin1Char('-') + QString::number(n);
-    QFile refused(path);
-    if (!refused.copy(aside))
+    if (const QString problem = fileProblem::copyWhole(path, aside); !problem.isEmpty())
         return QStringLiteral("报表格式文件“%1”没有保存：原来的文件不能另存为“%2”（%3），所以没有覆盖它。")
-            .arg(shown(path), shown(aside), refused.errorString());
+            .arg(shown(path), shown(aside), problem);
     if (keptAs)
         *keptAs = shown(aside);
     return QString();

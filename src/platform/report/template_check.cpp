@@ -58,14 +58,12 @@ QString textProblem(const ReportObject &text, const DataSources &sources)
     bool tooDeep = false;
     const std::vector<TextPart> parts = parseText(text.text, &tooDeep);
     if (tooDeep)
-        return QStringLiteral("文字“%1”中的表达式嵌套太深（最多%2层）").arg(text.name).arg(deepestNesting);
+        return QStringLiteral("文字“%1”中的表达式嵌套太深（最多%2层）").arg(text.name, QString::number(deepestNesting));
     if (text.text.size() > longestText)
-        return QStringLiteral("文字“%1”太长（%2个字符，最多%3个）").arg(text.name).arg(text.text.size()).arg(longestText);
+        return QStringLiteral("文字“%1”太长（%2个字符，最多%3个）").arg(text.name, QString::number(text.text.size()), QString::number(longestText));
     if (text.displayFormat.size() > longestFormat)
         return QStringLiteral("文字“%1”的格式太长（%2个字符，最多%3个）")
-            .arg(text.name)
-            .arg(text.displayFormat.size())
-            .arg(longestFormat);
+            .arg(text.name, QString::number(text.displayFormat.size()), QString::number(longestFormat));
     for (const TextPart &part : parts)
         if (part.expression)
             if (QString unknown = unknownName(*part.expression, sources, text.name); !unknown.isEmpty())

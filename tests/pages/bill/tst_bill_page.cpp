@@ -123,6 +123,7 @@ private slots:
     void modifyOfBillDeletedMeanwhile();
     void addFromWhatChangedMeanwhileIsRefused_data();
     void addFromWhatChangedMeanwhileIsRefused();
+    void twoBillsSharingTheNewestNumber();
     void modifyAfterChangesMeanwhile_data();
     void modifyAfterChangesMeanwhile();
     void doubtfulReadingsAsk_data();
@@ -742,6 +743,32 @@ void TstBillPage::modifyOfBillDeletedMeanwhile()
 // new bill of it is open: the bill's address, readings and period were
 // taken from them, so the save is refused, naming the house and the
 // change; nothing is stored, and the panel keeps what was typed.
+// A file written elsewhere may hold two bills of a house under its newest
+// number: the bill a new one follows is the same one when it is prepared
+// and when its save checks it (the one stored last), so the save goes
+// through instead of being refused as changed, every time.
+void TstBillPage::twoBillsSharingTheNewestNumber()
+{
+    BillDesk desk;
+    desk.database.db().execute(QStringLiteral(
+        "INSERT INTO 单据明细 (单号,住址,租户姓名,租金日期,至租金日期,添加日期,电费上月读数,电费本月读数,水费上月读数,水费本月读数,"
+        "燃气上月读数,燃气本月读数,房租,合计金额) SELECT 单号,住址,租户姓名,租金日期,至租金日期,添加日期,电费上月读数,"
+        "电费本月读数+1,水费上月读数,水费本月读数,燃气上月读数,燃气本月读数,房租,合计金额 FROM 单据明细 WHERE IDS="
+        "(SELECT IDS FROM 单据明细 WHERE 住址='D404' ORDER BY 单号 DESC LIMIT 1)"));
+    const qint64 storedLast = desk.database.value(QStringLiteral("SELECT MAX(IDS) FROM 单据明细")).toLongLong();
+    const QString followed = desk.stored(QStringLiteral("SELECT 电费本月读数 FROM 单据明细 WHERE IDS=") + QString::number(storedLast));
+    desk.dm->reopenHouseLists();
+    QVERIFY(desk.selectHouse(QStringLiteral("D404")));
+    const int bills = desk.count(QStringLiteral("单据明细"));
+    desk.panel->BitBtn12->click();
+    QCOMPARE(desk.panel->Edit6->text(), followed);
+    desk.panel->Edit7->setText(QString::number(followed.toDouble() + 10));
+    MessageScript messages;
+    desk.panel->BitBtn11->click();
+    QVERIFY2(messages.texts.isEmpty(), qPrintable(messages.texts.join(u'|')));
+    QCOMPARE(desk.count(QStringLiteral("单据明细")), bills + 1);
+}
+
 void TstBillPage::addFromWhatChangedMeanwhileIsRefused_data()
 {
     staleNewBillCases();

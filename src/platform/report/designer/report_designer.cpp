@@ -506,7 +506,7 @@ void ReportDesigner::deleteBand()
     const Band *band = report::findBand(document_->layout(), name);
     if (!band)
         return;
-    if (!confirm(QStringLiteral("删除数据区“%1”和其中的 %2 个对象？\n（可以撤销）").arg(name).arg(band->objects.size())))
+    if (!confirm(QStringLiteral("删除数据区“%1”和其中的 %2 个对象？\n（可以撤销）").arg(name, QString::number(band->objects.size()))))
         return;
     document_->change(QStringLiteral("删除数据区"), [&](report::ReportTemplate &layout) {
         report::edit::removeBand(layout, name);

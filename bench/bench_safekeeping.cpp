@@ -15,10 +15,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -66,6 +69,58 @@ void fillTheLog(Connection &db, const QDateTime &now)
     unit.commit();
 }
 
+// 恢复 as the user runs it: the chosen copy read beside the file, the file
+// as it is copied into 备份, then, with every other program held out, the
+// log row, the integrity check and the rename. Beside it, what it cannot
+// do without: a plain copy of the file and the engine's integrity check
+// of it through the C API. How long other programs are held out is
+// printed on its own.
+void timeARestore(TDM1 &dm)
+{
+    const QString chosen = dm.backUp();
+    // The page cache our connections size from the file, for both.
+    const int cacheSize = benchConnection().query(QStringLiteral("PRAGMA cache_size")).value(0, 0).toInt();
+    // Held open, it would keep the file each restore replaces.
+    benchConnection().close();
+    const QString kept = QFileInfo(chosen).fileName();
+    std::vector<double> held;
+    QElapsedTimer clock;
+    dm.setRestoreSteps([&](Replacement::Step step) {
+        if (step == Replacement::Step::Held)
+            clock.start();
+        if (step == Replacement::Step::InPlace)
+            held.push_back(double(clock.nsecsElapsed()) / 1e6);
+    });
+    const auto tidy = [&] {
+        for (const QFileInfo &aside : QDir().entryInfoList({QStringLiteral("Data.dx.恢复前-*")}, QDir::Files))
+            QFile::remove(aside.absoluteFilePath());
+        for (const QFileInfo &copy : QDir(dm.backupFolder()).entryInfoList(QDir::Files))
+            if (copy.fileName() != kept)
+                QFile::remove(copy.absoluteFilePath());
+    };
+    const Comparison restore = compare(
+        3,
+        [&] {
+            dm.restoreFrom(chosen, QStringLiteral("恢复前"), TDM1::KeepCurrent::CopyFirst);
+            tidy();
+        },
+        [&] {
+            QProcess::execute(QStringLiteral("cp"), {chosen, QStringLiteral("plain.dx")});
+            {
+                CApiReader plain(QByteArrayLiteral("plain.dx"), QByteArray(TDM1::databaseKey), cacheSize);
+                plain.readAll(QByteArrayLiteral("PRAGMA integrity_check"));
+            }
+            QFile::remove(QStringLiteral("plain.dx"));
+        });
+    printTimings("a restore (the copy read, the file copied first, held, logged, checked, renamed), beside cp and the "
+                 "engine's integrity check",
+                 restore);
+    std::sort(held.begin(), held.end());
+    std::printf("  of which other programs were held out: median %.0f ms [%.0f – %.0f]\n", held[held.size() / 2],
+                held.front(), held.back());
+    dm.setRestoreSteps({});
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -89,6 +144,8 @@ int main(int argc, char **argv)
                          QProcess::execute(QStringLiteral("cp"), {QStringLiteral("Data.dx"), QStringLiteral("plain.dx")});
                          QFile::remove(QStringLiteral("plain.dx"));
                      }));
+
+    timeARestore(dm);
 
     const QDateTime now = QDateTime(QDate(2026, 12, 13), QTime(18, 0));
     fillTheLog(benchConnection(), now);

@@ -101,7 +101,7 @@ void timeARestore(TDM1 &dm)
     const Comparison restore = compare(
         3,
         [&] {
-            dm.restoreFrom(chosen, QStringLiteral("恢复前"), TDM1::KeepCurrent::CopyFirst);
+            dm.restoreFrom(chosen, QStringLiteral("恢复前"), TDM1::KeepCurrent::CopyFirst, dm.fileIdentity());
             tidy();
         },
         [&] {

@@ -23,12 +23,13 @@ struct BillAsRead {
                          const std::function<FieldValue(const QString &)> &value);
 };
 
-// What a new bill was prepared from: its house, whose address it names,
-// and the house's newest bill, whose readings, period, prices and fees it
-// follows.
+// What a new bill was prepared from: its house, whose address and tenant
+// it names, and the house's newest bill, whose readings, period, prices and
+// fees it follows.
 struct NewBillBasis {
     qint64 houseKey = 0;
     QString address;
+    QString tenant;
     BillAsRead previous;
 };
 

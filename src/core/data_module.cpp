@@ -570,11 +570,11 @@ QString TDM1::newestSoundBackup() const
     return newestSoundCopy(backupFolder(), ADOConnection1.key(), schema::fileShape());
 }
 
-QString TDM1::restoreFrom(const QString &copy, const QString &why, KeepCurrent keep)
+QString TDM1::restoreFrom(const QString &copy, const QString &why, KeepCurrent keep, const FileIdentity &replacing)
 {
     // Read before anything else touches the folder of copies: the copy of
     // the file as it is now thins that folder out.
-    Replacement replacement(copy, ADOConnection1.path(), ADOConnection1.key(), schema::fileShape());
+    Replacement replacement(copy, ADOConnection1.path(), replacing, ADOConnection1.key(), schema::fileShape());
     replacement.reached = restoreSteps_;
     if (keep == KeepCurrent::CopyFirst)
         backUp(copy);

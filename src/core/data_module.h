@@ -238,10 +238,14 @@ public:
     // given back. With CopyFirst the file as it is now is first copied into
     // the folder of copies. Every other program is held out of the file
     // until the copy in its place is checked; the log of the restored file
-    // records it. Throws DbError, with the file as it was, when it cannot
-    // be done.
+    // records it. `replacing` is the file as it was when the user decided
+    // (fileIdentity()); another file under its name by then is not
+    // replaced. Throws DbError, with the file as it was, when it cannot be
+    // done.
     enum class KeepCurrent { CopyFirst, AsideOnly };
-    QString restoreFrom(const QString &copy, const QString &why, KeepCurrent keep);
+    QString restoreFrom(const QString &copy, const QString &why, KeepCurrent keep, const FileIdentity &replacing);
+    // Which file has the data file's name now.
+    FileIdentity fileIdentity() const { return identityOf(ADOConnection1.path()); }
     // Told of each step of a restore as it is reached.
     void setRestoreSteps(std::function<void(Replacement::Step)> steps) { restoreSteps_ = std::move(steps); }
     // With the file missing: what a restore cut short left beside it.
@@ -354,7 +358,8 @@ public:
     // A new bill's basis: the house, and its newest bill as row `row` of
     // `newest`, a result with that bill's key (单据IDS) and the fields a
     // new bill carries over (no such row: a house never billed).
-    static NewBillBasis newBillBasis(qint64 houseKey, const QString &address, const Rows &newest, int row = 0);
+    static NewBillBasis newBillBasis(qint64 houseKey, const QString &address, const QString &tenant, const Rows &newest,
+                                     int row = 0);
     // Inside the save of new bills: refuses them (throws StaleBasis, naming
     // the house and what changed, for the first in order) when a house is
     // gone or has another address, or its newest bill is another one or

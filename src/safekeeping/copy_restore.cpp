@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -154,8 +155,17 @@ void clearAbandonedParts(const QString &dataPath)
             QFile::remove(part.absoluteFilePath());
 }
 
-Replacement::Replacement(const QString &copy, const QString &dataPath, const QByteArray &key, const FileShape &shape)
-    : dataPath_(dataPath), part_(partName(dataPath)), key_(key), shape_(shape)
+FileIdentity identityOf(const QString &path)
+{
+    struct stat file {};
+    if (::stat(native(path).constData(), &file) != 0)
+        return {};
+    return {quint64(file.st_dev), quint64(file.st_ino)};
+}
+
+Replacement::Replacement(const QString &copy, const QString &dataPath, const FileIdentity &replacing,
+                         const QByteArray &key, const FileShape &shape)
+    : dataPath_(dataPath), replacing_(replacing), part_(partName(dataPath)), key_(key), shape_(shape)
 {
     clearAbandonedParts(dataPath_);
     removePart(part_);
@@ -192,6 +202,13 @@ QString Replacement::putInPlace(const QDateTime &now, const QString &why, const 
     const ReplacementMark mark(dataPath_);
     Connection current(dataPath_, key_);
     holdOut(current);
+    // Two programs that found the file damaged at the same start must not
+    // both put a copy in its place: the second would replace the first's
+    // restored file, and the work done on it since.
+    if (identityOf(dataPath_) != replacing_)
+        throw DbError(QStringLiteral("数据文件") + quotedPath(dataPath_)
+                      + QStringLiteral("在这期间已被另一个程序换成了别的文件（可能已用备份恢复过），这次没有恢复。"
+                                       "请关闭程序再重新打开，看看是否还需要恢复。"));
     step(Step::Held);
 
     // The copy is held from its first write until this connection ends:
@@ -248,9 +265,13 @@ Leftover replacementLeftover(const QString &dataPath, const QByteArray &key, con
         }
         return QString();
     };
-    if (const QString read = soundOf(beside.entryInfoList({data.fileName() + QStringLiteral(".part*")}, QDir::Files, QDir::Time));
-        !read.isEmpty())
+    const QFileInfoList parts = beside.entryInfoList({data.fileName() + QStringLiteral(".part*")}, QDir::Files, QDir::Time);
+    if (const QString read = soundOf(parts); !read.isEmpty())
         return {Leftover::Kind::ReadCopy, read};
+    // Without a read copy beside it no restore was under way: a file kept
+    // aside long ago is not offered for a data file removed since.
+    if (parts.isEmpty())
+        return {};
     // Kept names end in the moment they were kept: newest first by name.
     const QRegularExpression keptName(QRegularExpression::anchoredPattern(QRegularExpression::escape(data.fileName())
                                                                           + QStringLiteral("\\.[^.]+-\\d{8}-\\d{6}")));
@@ -268,13 +289,23 @@ Leftover replacementLeftover(const QString &dataPath, const QByteArray &key, con
 
 void takeBackLeftover(const Leftover &leftover, const QString &dataPath)
 {
+    const QString dataJournal = dataPath + journalSuffix;
+    // A journal under the data file's name would be played back into the
+    // file taken back, which it does not belong to.
+    if (QFile::exists(dataJournal))
+        throw DbError(QStringLiteral("数据文件旁还有它的临时文件") + quotedPath(dataJournal)
+                      + QStringLiteral("，它不属于要改回的文件，所以没有改动任何文件。请先把它移到别的文件夹，再启动程序。"));
     // A kept file's journal first: a journal without its file is never
     // played back, a file without its journal may be half a save.
-    if (leftover.kind == Leftover::Kind::SetAside && QFile::exists(leftover.path + journalSuffix)
-        && !renameIfFree(leftover.path + journalSuffix, dataPath + journalSuffix))
-        cannot(QStringLiteral("不能把文件改回数据文件的临时文件"), dataPath + journalSuffix, errno);
-    if (!renameIfFree(leftover.path, dataPath))
-        cannot(QStringLiteral("不能把文件改回数据文件"), dataPath, errno);
+    const bool withJournal = leftover.kind == Leftover::Kind::SetAside && QFile::exists(leftover.path + journalSuffix);
+    if (withJournal && !renameIfFree(leftover.path + journalSuffix, dataJournal))
+        cannot(QStringLiteral("不能把文件改回数据文件的临时文件"), dataJournal, errno);
+    if (!renameIfFree(leftover.path, dataPath)) {
+        const int cause = errno;
+        if (withJournal)
+            ::rename(native(dataJournal).constData(), native(leftover.path + journalSuffix).constData());
+        cannot(QStringLiteral("不能把文件改回数据文件"), dataPath, cause);
+    }
     if (leftover.kind == Leftover::Kind::ReadCopy)
         QFile::remove(leftover.path + journalSuffix);
     flushFolder(QFileInfo(dataPath).absolutePath());

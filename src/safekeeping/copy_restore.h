@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -19,6 +20,16 @@ QString damageOf(Connection &db, const FileShape &shape);
 // The newest copy in the folder of copies that opens under the key and
 // is sound as damageOf() sees it; empty when there is none.
 QString newestSoundCopy(const QString &folder, const QByteArray &key, const FileShape &shape);
+
+// Which file a name stands for: another file put under the name (by a
+// restore in another program, say) has another identity. Null when no
+// file has the name.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity &) const = default;
+};
+FileIdentity identityOf(const QString &path);
 
 // One copy put in place of the data file. Made, it has read the copy into
 // a file of its own beside the data file and found it sound; from then on
@@ -37,9 +48,12 @@ public:
         InPlace,  // the copy has the data file's name
     };
 
-    // Throws DbError with the reason when the copy cannot be read or is not
-    // sound; nothing is left behind then.
-    Replacement(const QString &copy, const QString &dataPath, const QByteArray &key, const FileShape &shape);
+    // `replacing` is the data file the user decided to replace, as it was
+    // when he looked at it: if another file has its name by the time it is
+    // held, nothing is replaced. Throws DbError with the reason when the
+    // copy cannot be read or is not sound; nothing is left behind then.
+    Replacement(const QString &copy, const QString &dataPath, const FileIdentity &replacing, const QByteArray &key,
+                const FileShape &shape);
     ~Replacement();
     Replacement(const Replacement &) = delete;
     Replacement &operator=(const Replacement &) = delete;
@@ -57,6 +71,7 @@ public:
 
 private:
     QString dataPath_;
+    FileIdentity replacing_;
     QString part_;
     QByteArray key_;
     FileShape shape_;
@@ -76,7 +91,8 @@ struct Leftover {
     QString path;
 };
 // Only when the data file is missing: a sound copy a replacement read
-// (first) or the newest sound file one set aside.
+// (first) or, beside a copy it read that is not whole, the newest sound
+// file one set aside.
 Leftover replacementLeftover(const QString &dataPath, const QByteArray &key, const FileShape &shape);
 // Gives the leftover the data file's name (with its journal when it was
 // set aside with one). Throws DbError with the reason.

@@ -322,6 +322,9 @@ bool TMFormX12::leaveOpenEdits()
 
 void TMFormX12::restoreFromCopy()
 {
+    // The file the user decides to replace: another program's restore
+    // meanwhile is not replaced in its turn.
+    const FileIdentity current = dm_.fileIdentity();
     RestoreWindow chooser(dm_, this);
     centreOnOwner(&chooser);
     if (chooser.exec() != QDialog::Accepted || !leaveOpenEdits())
@@ -332,7 +335,7 @@ void TMFormX12::restoreFromCopy()
     try {
         // The file as it is now stays within reach: a restore of the
         // wrong copy can itself be undone.
-        aside = dm_.restoreFrom(chooser.chosenCopy(), QStringLiteral("恢复前"), TDM1::KeepCurrent::CopyFirst);
+        aside = dm_.restoreFrom(chooser.chosenCopy(), QStringLiteral("恢复前"), TDM1::KeepCurrent::CopyFirst, current);
     } catch (const DbError &error) {
         MsgInfo(QStringLiteral("没有恢复数据：\r") + error.message() + QStringLiteral("\r数据文件没有改变。"));
         return;

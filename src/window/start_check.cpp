@@ -23,7 +23,7 @@ auto waiting(Work work)
     return work();
 }
 
-bool offerCopy(TDM1 &dm, const QString &damage, const QString &copy)
+bool offerCopy(TDM1 &dm, const FileIdentity &damaged, const QString &damage, const QString &copy)
 {
     const QDateTime made = backupMadeAt(QFileInfo(copy).fileName());
     if (MsgQuestionDefaultNo(damage + QStringLiteral("\r最新的完好备份是") + made.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
@@ -33,7 +33,7 @@ bool offerCopy(TDM1 &dm, const QString &damage, const QString &copy)
         != MsgYes)
         return false;
     try {
-        const QString aside = waiting([&] { return dm.restoreFrom(copy, QStringLiteral("损坏"), TDM1::KeepCurrent::AsideOnly); });
+        const QString aside = waiting([&] { return dm.restoreFrom(copy, QStringLiteral("损坏"), TDM1::KeepCurrent::AsideOnly, damaged); });
         MsgInfo(QStringLiteral("已用备份恢复数据。损坏的文件改名保留为") + quotedPath(aside) + QStringLiteral("。"));
         return true;
     } catch (const DbError &error) {
@@ -79,6 +79,7 @@ bool fileSoundAtStart(TDM1 &dm)
     if (!fileThereAtStart(dm))
         return false;
     dm.clearCutShortRestores();
+    const FileIdentity checked = dm.fileIdentity();
     QString damage;
     try {
         damage = waiting([&] { return dm.damage(); });
@@ -95,7 +96,7 @@ bool fileSoundAtStart(TDM1 &dm)
     }
     const QString copy = waiting([&] { return dm.newestSoundBackup(); });
     if (!copy.isEmpty())
-        return offerCopy(dm, damage, copy);
+        return offerCopy(dm, checked, damage, copy);
     MsgInfo(damage + QStringLiteral("\r备份文件夹") + quotedPath(dm.backupFolder())
             + QStringLiteral("里没有完好的备份。请把别处（例如U盘上）保存的备份复制为") + quotedPath(dm.filePath())
             + QStringLiteral("后再启动程序。"));

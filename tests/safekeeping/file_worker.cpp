@@ -78,7 +78,8 @@ int main(int argc, char **argv)
         QDateTime now = QDateTime::fromSecsSinceEpoch(arguments.at(5).toLongLong());
         for (;; now = now.addSecs(1)) {
             try {
-                Replacement replacement(arguments.at(4), arguments.at(2), arguments.at(3).toUtf8(), schema::fileShape());
+                Replacement replacement(arguments.at(4), arguments.at(2), identityOf(arguments.at(2)),
+                                        arguments.at(3).toUtf8(), schema::fileShape());
                 say(QStringLiteral("restored ")
                     + replacement.putInPlace(now, QStringLiteral("恢复前"), [](Connection &file, const QString &) {
                           file.execute(QStringLiteral("INSERT INTO LOGS (Log_date, Log_username, Log_type) "

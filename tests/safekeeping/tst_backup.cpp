@@ -327,14 +327,18 @@ void TstBackup::twoProgramsCopyInTheSameSecond()
         for (QProcess *runner : {&a, &b})
             runner->start(workerPath(), {QStringLiteral("copies"), database.path(), QString::fromUtf8(database.db().key()),
                                          together.path(), QString::number(1900000000 + round * 1000)});
+        QStringList copies;
         for (QProcess *runner : {&a, &b}) {
             while (!runner->canReadLine())
                 QVERIFY(runner->waitForReadyRead(120000));
-            const QString said = QString::fromUtf8(runner->readLine());
+            const QString said = QString::fromUtf8(runner->readLine()).trimmed();
             runner->kill();
             runner->waitForFinished();
             QVERIFY2(said.startsWith(QStringLiteral("made ")), qPrintable(said));
+            copies << said.mid(5);
         }
+        // Each made a copy of its own: neither took the other's name.
+        QVERIFY2(copies[0] != copies[1], qPrintable(copies[0]));
     }
 }
 

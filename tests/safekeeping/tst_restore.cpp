@@ -27,6 +27,7 @@ private slots:
     void soundness();
     void newestSoundCopyIsOffered();
     void copyTakesTheFilesPlace();
+    void aFileReplacedMeanwhileIsNotReplacedAgain();
     void aCopyThatIsNotSoundChangesNothing_data();
     void aCopyThatIsNotSoundChangesNothing();
     void anotherCopysSaveIsRefusedWhileHeld_data();
@@ -102,6 +103,18 @@ void addLogRows(Connection &db, int rows)
                + QStringLiteral(") INSERT INTO LOGS (Log_date,Log_username,Log_table,Log_msg,Log_type) "
                                 "SELECT '2011-04-01 08:00:00','张三','单据明细',printf('%0200d', i),'修改' FROM n"));
 }
+
+// A landlord's small file and a checked copy of it, made this morning.
+struct FileAndCopy {
+    TestDatabase database;
+    QTemporaryDir folder;
+    QString copy;
+    FileAndCopy()
+    {
+        SmallLandlord::fill(database);
+        copy = writeCheckedCopy(database.db(), folder.path(), morning, schema::fileShape());
+    }
+};
 
 } // namespace
 
@@ -179,11 +192,10 @@ void TstRestore::newestSoundCopyIsOffered()
 
 void TstRestore::copyTakesTheFilesPlace()
 {
-    TestDatabase database;
-    SmallLandlord::fill(database);
+    FileAndCopy made;
+    TestDatabase &database = made.database;
     const QByteArray key = database.db().key();
-    QTemporaryDir folder;
-    const QString copy = writeCheckedCopy(database.db(), folder.path(), morning, schema::fileShape());
+    const QString &copy = made.copy;
     database.db().execute(QStringLiteral("DELETE FROM 房屋资料"));
     database.db().close();
     QVERIFY(damageFile(database.path(), Damage::MiddlePage));
@@ -193,7 +205,7 @@ void TstRestore::copyTakesTheFilesPlace()
     QFile(journal).open(QIODevice::WriteOnly);
 
     QList<Replacement::Step> steps;
-    Replacement replacement(copy, database.path(), key, schema::fileShape());
+    Replacement replacement(copy, database.path(), identityOf(database.path()), key, schema::fileShape());
     replacement.reached = [&](Replacement::Step step) { steps << step; };
     QString recordedAside;
     const QString aside = replacement.putInPlace(morning.addSecs(7200), QStringLiteral("损坏"),
@@ -215,6 +227,36 @@ void TstRestore::copyTakesTheFilesPlace()
     QCOMPARE(countOf(database.path(), key, QStringLiteral("SELECT count(*) FROM LOGS WHERE Log_type='恢复'")), 1);
 }
 
+// Two programs found the file damaged at the same start and both were
+// offered the copy: the second to say yes finds the first's restored file,
+// and what was saved to it since, under the name, and replaces nothing.
+void TstRestore::aFileReplacedMeanwhileIsNotReplacedAgain()
+{
+    FileAndCopy made;
+    TestDatabase &database = made.database;
+    const QByteArray key = database.db().key();
+    const QString &copy = made.copy;
+    database.db().close();
+    QVERIFY(damageFile(database.path(), Damage::MiddlePage));
+    const FileIdentity damaged = identityOf(database.path());
+    Replacement(copy, database.path(), damaged, key, schema::fileShape())
+        .putInPlace(morning, QStringLiteral("损坏"), recordRestore);
+    Connection(database.path(), key).execute(QStringLiteral("INSERT INTO LOGS (Log_username) VALUES ('恢复以后')"));
+    const QStringList files = QDir(database.folder()).entryList(QDir::Files);
+    const QByteArray restored = fileBytes(database.path());
+
+    QString message;
+    try {
+        Replacement(copy, database.path(), damaged, key, schema::fileShape())
+            .putInPlace(morning.addSecs(60), QStringLiteral("损坏"), recordRestore);
+    } catch (const DbError &error) {
+        message = error.message();
+    }
+    QVERIFY2(message.contains(QStringLiteral("已被另一个程序换成了别的文件")), qPrintable(message));
+    QCOMPARE(fileBytes(database.path()), restored);
+    QCOMPARE(QDir(database.folder()).entryList(QDir::Files), files);
+}
+
 void TstRestore::aCopyThatIsNotSoundChangesNothing_data()
 {
     QTest::addColumn<QString>("spoil");
@@ -228,10 +270,9 @@ void TstRestore::aCopyThatIsNotSoundChangesNothing()
 {
     QFETCH(QString, spoil);
     QFETCH(QString, told);
-    TestDatabase database;
-    SmallLandlord::fill(database);
-    QTemporaryDir folder;
-    const QString copy = writeCheckedCopy(database.db(), folder.path(), morning, schema::fileShape());
+    FileAndCopy made;
+    TestDatabase &database = made.database;
+    const QString &copy = made.copy;
     if (spoil == QStringLiteral("gone"))
         QFile::remove(copy);
     if (spoil == QStringLiteral("empty"))
@@ -242,7 +283,8 @@ void TstRestore::aCopyThatIsNotSoundChangesNothing()
     const QByteArray before = fileBytes(database.path());
     QString message;
     try {
-        Replacement replacement(copy, database.path(), database.db().key(), schema::fileShape());
+        Replacement replacement(copy, database.path(), identityOf(database.path()), database.db().key(),
+                                schema::fileShape());
         replacement.putInPlace(morning, QStringLiteral("恢复前"), recordRestore);
     } catch (const DbError &error) {
         message = error.message();
@@ -270,11 +312,10 @@ void TstRestore::anotherCopysSaveIsRefusedWhileHeld()
 {
     QFETCH(int, step);
     QFETCH(bool, openedBefore);
-    TestDatabase database;
-    SmallLandlord::fill(database);
+    FileAndCopy made;
+    TestDatabase &database = made.database;
     const QByteArray key = database.db().key();
-    QTemporaryDir folder;
-    const QString copy = writeCheckedCopy(database.db(), folder.path(), morning, schema::fileShape());
+    const QString &copy = made.copy;
     database.db().close();
     const QString mine = QStringLiteral("SELECT count(*) FROM LOGS WHERE Log_username='另一台'");
 
@@ -282,7 +323,7 @@ void TstRestore::anotherCopysSaveIsRefusedWhileHeld()
     if (openedBefore)
         QVERIFY(other.ask("read").startsWith(QStringLiteral("read ")));
     QString answer;
-    Replacement replacement(copy, database.path(), key, schema::fileShape());
+    Replacement replacement(copy, database.path(), identityOf(database.path()), key, schema::fileShape());
     replacement.reached = [&](Replacement::Step reached) {
         if (int(reached) == step)
             answer = other.ask("save");
@@ -312,11 +353,10 @@ void TstRestore::anotherCopysSaveIsRefusedWhileHeld()
 // file put in place.
 void TstRestore::aSaveUnderWayIsWaitedFor()
 {
-    TestDatabase database;
-    SmallLandlord::fill(database);
+    FileAndCopy made;
+    TestDatabase &database = made.database;
     const QByteArray key = database.db().key();
-    QTemporaryDir folder;
-    const QString copy = writeCheckedCopy(database.db(), folder.path(), morning, schema::fileShape());
+    const QString &copy = made.copy;
     // Another connection in a thread of its own begins a save, then ends
     // it only once the restore has marked the file and goes for it.
     std::atomic<bool> begun = false;
@@ -334,7 +374,7 @@ void TstRestore::aSaveUnderWayIsWaitedFor()
         QThread::msleep(1);
     database.db().close();
     QVERIFY(QFile::exists(database.path() + QStringLiteral("-journal")));
-    Replacement replacement(copy, database.path(), key, schema::fileShape());
+    Replacement replacement(copy, database.path(), identityOf(database.path()), key, schema::fileShape());
     const QString aside = replacement.putInPlace(morning, QStringLiteral("恢复前"), recordRestore);
     saver.join();
     QVERIFY(!QFile::exists(database.path() + QStringLiteral("-journal")));
@@ -423,16 +463,24 @@ void TstRestore::whatACutShortRestoreLeftIsFound_data()
     QTest::addColumn<QStringList>("beside");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("found");
+    QTest::addColumn<bool>("takenBack");
     const QString part = QStringLiteral("Data.dx.part-pc-1");
     const QString kept = QStringLiteral("Data.dx.恢复前-20261213-080000");
     const QString older = QStringLiteral("Data.dx.恢复前-20261101-080000");
-    QTest::newRow("the file is there") << QStringList{QStringLiteral("Data.dx"), part} << int(Leftover::Kind::None) << "";
-    QTest::newRow("the copy read, whole") << QStringList{part, kept} << int(Leftover::Kind::ReadCopy) << part;
+    QTest::newRow("the file is there") << QStringList{QStringLiteral("Data.dx"), part} << int(Leftover::Kind::None) << ""
+                                       << false;
+    QTest::newRow("the copy read, whole") << QStringList{part, kept} << int(Leftover::Kind::ReadCopy) << part << true;
     QTest::newRow("a copy cut short, the file kept") << QStringList{part + QStringLiteral(":cut"), kept, older}
-                                                   << int(Leftover::Kind::SetAside) << kept;
+                                                   << int(Leftover::Kind::SetAside) << kept << true;
     QTest::newRow("an older restore's part") << QStringList{QStringLiteral("Data.dx.part"), kept}
-                                             << int(Leftover::Kind::ReadCopy) << "Data.dx.part";
-    QTest::newRow("nothing left") << QStringList{} << int(Leftover::Kind::None) << "";
+                                             << int(Leftover::Kind::ReadCopy) << "Data.dx.part" << true;
+    // A journal under the data file's name belongs to no leftover: taking
+    // one back beside it would play it back into it.
+    QTest::newRow("a journal under the file's name") << QStringList{part, QStringLiteral("Data.dx-journal")}
+                                                     << int(Leftover::Kind::ReadCopy) << part << false;
+    QTest::newRow("a file kept by an old restore, no copy read") << QStringList{kept} << int(Leftover::Kind::None) << ""
+                                                                 << false;
+    QTest::newRow("nothing left") << QStringList{} << int(Leftover::Kind::None) << "" << false;
 }
 
 // A restore cut short on a file system that cannot give a file two names
@@ -458,8 +506,15 @@ void TstRestore::whatACutShortRestoreLeftIsFound()
     const Leftover left = replacementLeftover(database.path(), key, schema::fileShape());
     QCOMPARE(int(left.kind), kind);
     QCOMPARE(QFileInfo(left.path).fileName(), found.isEmpty() ? QString() : found);
+    QFETCH(bool, takenBack);
     if (left.kind == Leftover::Kind::None)
         return;
+    if (!takenBack) {
+        QVERIFY_THROWS_EXCEPTION(DbError, takeBackLeftover(left, database.path()));
+        QVERIFY(QFile::exists(left.path));
+        QVERIFY(!QFile::exists(database.path()));
+        return;
+    }
     takeBackLeftover(left, database.path());
     QVERIFY(!QFile::exists(left.path));
     QCOMPARE(integrityOf(database.path(), key), QStringLiteral("ok"));

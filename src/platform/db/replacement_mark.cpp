@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -35,19 +36,34 @@ bool isHeldHere(const QString &path)
 
 ReplacementMark::ReplacementMark(const QString &databasePath) : path_(markPath(databasePath))
 {
-    handle_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    // An open file description of its own: flock() locks belong to it, not
-    // to the process, so another description in this process sees the lock
-    // as another program would.
-    if (handle_ >= 0 && ::flock(handle_, LOCK_EX | LOCK_NB) == 0) {
-        const QMutexLocker locked(&heldHereLock);
-        heldHere.insert(path_);
-        return;
+    const QByteArray path = QFile::encodeName(path_);
+    int cause = 0;
+    // The program that held the mark before removes it, then lets it go: a
+    // lock taken on the file it removed marks nothing, and is taken again
+    // on the file that has the name.
+    for (int attempt = 0; attempt < 100 && cause == 0; ++attempt) {
+        handle_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // An open file description of its own: flock() locks belong to it,
+        // not to the process, so another description in this process sees
+        // the lock as another program would.
+        if (handle_ < 0 || ::flock(handle_, LOCK_EX | LOCK_NB) != 0) {
+            cause = errno;
+            break;
+        }
+        struct stat held {}, named {};
+        if (::fstat(handle_, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_dev == named.st_dev
+            && held.st_ino == named.st_ino) {
+            const QMutexLocker locked(&heldHereLock);
+            heldHere.insert(path_);
+            return;
+        }
+        ::close(handle_);
+        handle_ = -1;
     }
-    const int cause = errno;
     if (handle_ >= 0)
         ::close(handle_);
-    if (cause == EWOULDBLOCK)
+    // No attempt held the mark: other programs keep taking it.
+    if (cause == EWOULDBLOCK || cause == 0)
         throw DbError(QStringLiteral("数据文件") + quotedPath(databasePath)
                       + QStringLiteral("正在由另一个程序用备份恢复，这次没有恢复。请等它做完后再看是否还需要恢复。"));
     throw DbError(QStringLiteral("不能在数据文件旁建立文件") + quotedPath(path_) + QStringLiteral("（")

@@ -23,13 +23,14 @@ struct BillAsRead {
                          const std::function<FieldValue(const QString &)> &value);
 };
 
-// What a new bill was prepared from: its house, whose address and tenant
-// it names, and the house's newest bill, whose readings, period, prices and
-// fees it follows.
+// What a new bill was prepared from: its house, whose address it names,
+// and the house's newest bill, whose readings, period, prices and fees it
+// follows. The tenant's names are not among them: the bill stores them as
+// the form shows them, and a tenant who has just moved out may well be
+// billed for his last month.
 struct NewBillBasis {
     qint64 houseKey = 0;
     QString address;
-    QString tenant;
     BillAsRead previous;
 };
 

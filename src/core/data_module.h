@@ -358,8 +358,7 @@ public:
     // A new bill's basis: the house, and its newest bill as row `row` of
     // `newest`, a result with that bill's key (单据IDS) and the fields a
     // new bill carries over (no such row: a house never billed).
-    static NewBillBasis newBillBasis(qint64 houseKey, const QString &address, const QString &tenant, const Rows &newest,
-                                     int row = 0);
+    static NewBillBasis newBillBasis(qint64 houseKey, const QString &address, const Rows &newest, int row = 0);
     // Inside the save of new bills: refuses them (throws StaleBasis, naming
     // the house and what changed, for the first in order) when a house is
     // gone or has another address, or its newest bill is another one or

@@ -120,9 +120,6 @@ void requireUnchanged(const NewBillBasis &basis, const Rows &now, int row)
         refuse(QStringLiteral("已不在数据文件中（已被删除）。"));
     if (const QString address = now.field(row, QStringLiteral("房屋地址")).asString(); address != basis.address)
         refuse(QStringLiteral("已改名为") + quoted(address) + QStringLiteral("。"));
-    if (const QString tenant = now.field(row, QStringLiteral("房屋租户")).asString(); tenant != basis.tenant)
-        refuse(tenant.isEmpty() ? QStringLiteral("的租户刚在另一处退租了（现在没有租户）。")
-                                : QStringLiteral("的租户刚在另一处改为") + quoted(tenant) + QStringLiteral("。"));
     if (now.field(row, QStringLiteral("最新单据")).asInteger() != basis.previous.key)
         refuse(QStringLiteral("的单据有了变动\r（另一处刚开过或删过单据）。"));
     if (const QStringList changed = changedFields(basis.previous, now, row); !changed.isEmpty())
@@ -132,11 +129,10 @@ void requireUnchanged(const NewBillBasis &basis, const Rows &now, int row)
 
 } // namespace
 
-NewBillBasis TDM1::newBillBasis(qint64 houseKey, const QString &address, const QString &tenant, const Rows &newest,
-                                int row)
+NewBillBasis TDM1::newBillBasis(qint64 houseKey, const QString &address, const Rows &newest, int row)
 {
     const qint64 previous = row < newest.count() ? newest.field(row, QStringLiteral("单据IDS")).asInteger() : 0;
-    return {houseKey, address, tenant,
+    return {houseKey, address,
             BillAsRead::of(previous, billBasis::carriedOverFields(),
                            [&](const QString &name) { return newest.field(row, name); })};
 }
@@ -145,7 +141,7 @@ NewBillBasis TDM1::newBillBasis(qint64 houseKey, const QString &address, const Q
 // index on (住址, 单号).
 QString TDM1::newBillBasisQuery(const QList<qint64> &houseKeys)
 {
-    SqlText sql(u"SELECT h.IDS AS 房屋IDS, h.地址 AS 房屋地址, IFNULL(h.目前租户,'') AS 房屋租户, b.IDS AS 最新单据, b.单号 AS 单据单号");
+    SqlText sql(u"SELECT h.IDS AS 房屋IDS, h.地址 AS 房屋地址, b.IDS AS 最新单据, b.单号 AS 单据单号");
     sql << billFieldsAsB(billBasis::carriedOverFields())
         << u" FROM 房屋资料 h LEFT JOIN 单据明细 b ON b.IDS=" << billBasis::newestBillKeyOf(SqlText(u"h.地址"))
         << u" WHERE h.IDS IN (";

@@ -85,7 +85,7 @@ void BillPage::BitBtn12Click()
         const QString address = dm.houseList().field(QStringLiteral("地址")).asString();
         const QString tenant = dm.houseList().field(QStringLiteral("目前租户")).asString();
         const Rows newest = dm.newestBillOf(address);
-        newBillBasis_ = TDM1::newBillBasis(dm.houseList().field(QStringLiteral("IDS")).asInteger(), address, tenant, newest);
+        newBillBasis_ = TDM1::newBillBasis(dm.houseList().field(QStringLiteral("IDS")).asInteger(), address, newest);
         // Without a bill, rent, fees, remark and payee stay as the panel
         // showed them.
         showNewBill(newBillPrefill({address, tenant, newest, 0, !newest.isEmpty()}, AppClock::now().date(),

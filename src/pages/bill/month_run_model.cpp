@@ -63,8 +63,7 @@ void MonthRunModel::load(const Rows &houses, const QDate &today, const QString &
         for (const char *fee : {"房租", "卫生费", "电视费", "管理费", "网费", "其他费用"})
             row.fields.insert(QString::fromUtf8(fee), row.fields.value(QString::fromUtf8(fee), QStringLiteral("0")));
         row.paidUpTo = houses.field(i, QStringLiteral("租金交至")).asDateTime().date();
-        row.basis = TDM1::newBillBasis(houses.field(i, QStringLiteral("房屋IDS")).asInteger(), source.address, source.tenant,
-                                       houses, i);
+        row.basis = TDM1::newBillBasis(houses.field(i, QStringLiteral("房屋IDS")).asInteger(), source.address, houses, i);
         row.ticked = hasPrevious;
         for (int u = 0; u < utilityCount; ++u)
             if (hasPrevious)

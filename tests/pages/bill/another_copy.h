@@ -34,7 +34,7 @@ inline StoredBills anotherCopyRuns(TestDatabase &database, const QStringList &st
     return storedBills(database);
 }
 
-// What another copy of the program does to house D404, its tenant and its newest bill
+// What another copy of the program does to house D404 and its newest bill
 // while a new bill of it is being prepared from them ("meanwhile", run on
 // the file in order), and the words the refusal names the change by.
 inline void staleNewBillCases()
@@ -48,11 +48,6 @@ inline void staleNewBillCases()
         << QStringLiteral("已改名为“D405”");
     QTest::newRow("house deleted") << QStringList{QStringLiteral("DELETE FROM 房屋资料 WHERE 地址='D404'")}
                                    << QStringLiteral("已不在数据文件中");
-    QTest::newRow("tenant moved out") << QStringList{QStringLiteral("UPDATE 房屋资料 SET 目前租户=NULL WHERE 地址='D404'")}
-                                      << QStringLiteral("退租了");
-    QTest::newRow("another tenant moved in")
-        << QStringList{QStringLiteral("UPDATE 房屋资料 SET 目前租户='新来的' WHERE 地址='D404'")}
-        << QStringLiteral("的租户刚在另一处改为“新来的”");
     QTest::newRow("newest bill's reading raised")
         << QStringList{QStringLiteral("UPDATE 单据明细 SET 电费本月读数=电费本月读数+100") + newest}
         << QStringLiteral("的“电费本月读数”刚在另一处改过");

@@ -26,8 +26,7 @@ int main(int argc, char **argv)
         row.add(QStringLiteral("房租"), sqlLiteral(QStringLiteral("500")));
         row.add(QStringLiteral("单号"), sqlLiteral(QString()));
         bills.append({address, row,
-                      TDM1::newBillBasis(houses.field(i, QStringLiteral("房屋IDS")).asInteger(), address,
-                                         houses.field(i, QStringLiteral("目前租户")).asString(), houses, i)});
+                      TDM1::newBillBasis(houses.field(i, QStringLiteral("房屋IDS")).asInteger(), address, houses, i)});
     }
     try {
         dm.saveNewBills(bills);

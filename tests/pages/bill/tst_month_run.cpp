@@ -103,9 +103,7 @@ TDM1::NewBill bareNewBill(const Rows &houses, int row, const QString &from, cons
     values.add(QStringLiteral("租金日期"), sqlLiteral(from));
     values.add(QStringLiteral("至租金日期"), sqlLiteral(to));
     values.add(QStringLiteral("单号"), sqlLiteral(QString()));
-    return {address, values,
-            TDM1::newBillBasis(houses.field(row, QStringLiteral("房屋IDS")).asInteger(), address,
-                               houses.field(row, QStringLiteral("目前租户")).asString(), houses, row)};
+    return {address, values, TDM1::newBillBasis(houses.field(row, QStringLiteral("房屋IDS")).asInteger(), address, houses, row)};
 }
 
 // Readings by column: electricity, water, gas.

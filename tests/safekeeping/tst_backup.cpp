@@ -6,6 +6,7 @@
 #include "safekeeping/backup_copy.h"
 #include "safekeeping/backup_rotation.h"
 #include "safekeeping/part_file.h"
+#include "busy_writer.h"
 #include "damage_file.h"
 #include "small_disk.h"
 #include "test_database.h"
@@ -203,9 +204,8 @@ void TstBackup::killedWhileCopyingBesideAWriter()
     database.db().close();
     const QString key = QString::fromUtf8(database.db().key());
     QTemporaryDir folder;
-    QProcess writer;
-    writer.start(workerPath(), {QStringLiteral("writes"), database.path(), key});
-    QVERIFY(writer.waitForStarted());
+    BusyWriter writer(database.path(), database.db().key());
+    QVERIFY(writer.started());
     const auto startRunner = [&](QProcess &runner, int run) {
         runner.start(workerPath(), {QStringLiteral("copies"), database.path(), key, folder.path(),
                                     QString::number(1900000000 + run * 1000)});
@@ -251,10 +251,8 @@ void TstBackup::killedWhileCopyingBesideAWriter()
         if (!QDir(folder.path()).entryList({ofThisRunner, ofThisRunner + QStringLiteral("-journal")}, QDir::Files).isEmpty())
             ++cut;
     }
-    writer.kill();
-    QVERIFY(writer.waitForFinished());
-    const QString written = QString::fromUtf8(writer.readAllStandardOutput());
-    QVERIFY(written.contains(QStringLiteral("saved")));
+    const QString written = writer.stop();
+    QVERIFY2(written.contains(QStringLiteral("saved")), qPrintable(writer.kindsOfLines()));
     QVERIFY2(!written.contains(QStringLiteral("已损坏")), qPrintable(written.left(2000)));
     QVERIFY2(cut > 0, "no kill fell within a copy");
     {

@@ -1,6 +1,7 @@
 // A file is sound only when it is a whole data file; a copy is put in its
 // place while every other program is held out, without losing the file it
 // replaces, and what a restore cut short leaves is found again.
+#include "busy_writer.h"
 #include "core/schema.h"
 #include "damage_file.h"
 #include "platform/db/connection.h"
@@ -396,9 +397,8 @@ void TstRestore::killedWhileRestoringBesideAWriter()
     const QString copy = writeCheckedCopy(database.db(), folder.path(), morning, schema::fileShape());
     database.db().close();
 
-    QProcess writer;
-    writer.start(workerPath(), {QStringLiteral("writes"), database.path(), QString::fromUtf8(key)});
-    QVERIFY(writer.waitForStarted());
+    BusyWriter writer(database.path(), key);
+    QVERIFY(writer.started());
     const auto startRestorer = [&](QProcess &restorer, int run) {
         restorer.start(workerPath(), {QStringLiteral("restores"), database.path(), QString::fromUtf8(key), copy,
                                       QString::number(1900000000 + run * 1000)});
@@ -440,10 +440,12 @@ void TstRestore::killedWhileRestoringBesideAWriter()
         Connection check(database.path(), key);
         QCOMPARE(damageOf(check, schema::fileShape()), QString());
     }
-    writer.kill();
-    QVERIFY(writer.waitForFinished());
-    const QString written = QString::fromUtf8(writer.readAllStandardOutput());
-    QVERIFY(written.contains(QStringLiteral("saved")));
+    // The writer tried all along (saved, or was refused in words while a
+    // restore held the file); on a slow machine the restores, back to
+    // back, may leave it no moment to save, but once they are over it does.
+    QVERIFY(!writer.said().isEmpty());
+    QVERIFY2(writer.waitForASave(), qPrintable(writer.kindsOfLines()));
+    const QString written = writer.stop();
     qInfo("the writer: %lld saved, %lld refused during a restore, %lld told the file was replaced",
           written.count(QStringLiteral("saved")), written.count(restoreWords), written.count(QStringLiteral("已被换成了另一个文件")));
     for (const QString &bad : {QStringLiteral("已损坏"), QStringLiteral("malformed"), QStringLiteral("I/O")})

@@ -13,6 +13,7 @@
 #include "pdf_words.h"
 #include "message_script.h"
 #include "another_copy.h"
+#include "busy_writer.h"
 #include "modal_driver.h"
 
 #include <QtTest>
@@ -728,10 +729,8 @@ void TstMonthRun::killDuringSaveLeavesAllOrNothing()
         return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -2;
     };
     // Another copy of the program saves all the while.
-    QProcess writer;
-    writer.start(qEnvironmentVariable("TENVORA_BIN_DIR") + QStringLiteral("/tv_file_worker"),
-                 {QStringLiteral("writes"), database.path(), QString::fromUtf8(database.db().key())});
-    QVERIFY(writer.waitForStarted());
+    BusyWriter writer(database.path(), database.db().key());
+    QVERIFY(writer.started());
     // A run cut at any moment stores all of its bills or none.
     auto *random = QRandomGenerator::global();
     int cut = 0;
@@ -751,10 +750,8 @@ void TstMonthRun::killDuringSaveLeavesAllOrNothing()
     // And one left alone stores them all.
     QCOMPARE(runSaver(-1), 0);
     QCOMPARE(database.count(QStringLiteral("单据明细")) - before, houses);
-    writer.kill();
-    QVERIFY(writer.waitForFinished());
-    const QString written = QString::fromUtf8(writer.readAllStandardOutput());
-    QVERIFY(written.contains(QStringLiteral("saved")));
+    const QString written = writer.stop();
+    QVERIFY2(written.contains(QStringLiteral("saved")), qPrintable(writer.kindsOfLines()));
     QVERIFY2(!written.contains(QStringLiteral("已损坏")), qPrintable(written.left(2000)));
     QCOMPARE(database.value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     qInfo("%d of 12 runs were cut before they committed", cut);

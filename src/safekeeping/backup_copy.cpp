@@ -62,19 +62,6 @@ void check(const QString &copyPath, const QByteArray &key, const RowCounts &expe
         throw DbError(QStringLiteral("备份") + quotedPath(copyPath) + QStringLiteral("的记录数与数据文件不符，已删除。"));
 }
 
-// A copy cut short (the program killed, the machine off) leaves its
-// temporary files; one still being written by another program is left
-// alone.
-void removeAbandonedCopies(const QString &folder)
-{
-    const QDir dir(folder);
-    // File times are the system clock's, whatever the program's says.
-    const QDateTime now = QDateTime::currentDateTime();
-    for (const QFileInfo &part : dir.entryInfoList({QStringLiteral("*.dx.part*")}, QDir::Files))
-        if (partAbandoned(part, now))
-            QFile::remove(part.absoluteFilePath());
-}
-
 // The disk of the folder cannot hold the copy; empty when it can.
 QString roomProblem(const QString &folder, qint64 needed)
 {
@@ -104,7 +91,9 @@ QString writeCheckedCopy(Connection &source, const QString &folder, const QDateT
         throw DbError(QStringLiteral("不能在备份文件夹") + quotedPath(folder) + QStringLiteral("中写入备份（")
                       + fileProblem::causeOf(errno) + QStringLiteral("）。请检查磁盘是否可写，或换一个文件夹。"));
     const QString partPath = partName(QDir(folder).filePath(backupFileName(made)));
-    removeAbandonedCopies(folder);
+    // What copies cut short left; one still being written by another
+    // program is left alone.
+    removeAbandonedParts(folder, QStringLiteral("*.dx.part*"));
     const qint64 needed = QFileInfo(source.path()).size();
     if (const QString problem = roomProblem(folder, needed); !problem.isEmpty())
         throw DbError(problem);

@@ -149,10 +149,8 @@ QString newestSoundCopy(const QString &folder, const QByteArray &key, const File
 
 void clearAbandonedParts(const QString &dataPath)
 {
-    const QDir beside = QFileInfo(dataPath).absoluteDir();
-    for (const QFileInfo &part : beside.entryInfoList({QFileInfo(dataPath).fileName() + QStringLiteral(".part*")}, QDir::Files))
-        if (partAbandoned(part, QDateTime::currentDateTime()))
-            QFile::remove(part.absoluteFilePath());
+    const QFileInfo data(dataPath);
+    removeAbandonedParts(data.absolutePath(), data.fileName() + QStringLiteral(".part*"));
 }
 
 FileIdentity identityOf(const QString &path)

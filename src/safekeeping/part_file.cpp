@@ -2,6 +2,7 @@
 
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -67,6 +68,14 @@ void removePart(const QString &partPath)
 {
     QFile::remove(partPath);
     QFile::remove(partPath + journalSuffix);
+}
+
+void removeAbandonedParts(const QString &folder, const QString &pattern)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QFileInfo &part : QDir(folder).entryInfoList({pattern}, QDir::Files))
+        if (partAbandoned(part, now))
+            QFile::remove(part.absoluteFilePath());
 }
 
 bool renameIfFree(const QString &from, const QString &to)

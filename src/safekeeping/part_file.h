@@ -21,6 +21,11 @@ bool partAbandoned(const QFileInfo &part, const QDateTime &now);
 // Removes a temporary file and the journal beside it.
 void removePart(const QString &partPath);
 
+// Removes the temporary files (and journals) in `folder` whose names match
+// `pattern` and that nobody writes any more, as partAbandoned() judges by
+// the system clock, which file times follow whatever the program's says.
+void removeAbandonedParts(const QString &folder, const QString &pattern);
+
 // Gives `from` the name `to` unless a file already has it: true when
 // done. Never replaces a file, even one that appears meanwhile.
 bool renameIfFree(const QString &from, const QString &to);

@@ -27,15 +27,6 @@
 
 #include <unistd.h>
 
-namespace {
-
-QString workerPath()
-{
-    return qEnvironmentVariable("TENVORA_BIN_DIR") + QStringLiteral("/tv_file_worker");
-}
-
-} // namespace
-
 class TstBackup : public QObject {
     Q_OBJECT
 
@@ -207,7 +198,7 @@ void TstBackup::killedWhileCopyingBesideAWriter()
     BusyWriter writer(database.path(), database.db().key());
     QVERIFY(writer.started());
     const auto startRunner = [&](QProcess &runner, int run) {
-        runner.start(workerPath(), {QStringLiteral("copies"), database.path(), key, folder.path(),
+        runner.start(fileWorkerPath(), {QStringLiteral("copies"), database.path(), key, folder.path(),
                                     QString::number(1900000000 + run * 1000)});
         return runner.waitForStarted();
     };
@@ -323,7 +314,7 @@ void TstBackup::twoProgramsCopyInTheSameSecond()
     for (int round = 0; round < 8; ++round) {
         QProcess a, b;
         for (QProcess *runner : {&a, &b})
-            runner->start(workerPath(), {QStringLiteral("copies"), database.path(), QString::fromUtf8(database.db().key()),
+            runner->start(fileWorkerPath(), {QStringLiteral("copies"), database.path(), QString::fromUtf8(database.db().key()),
                                          together.path(), QString::number(1900000000 + round * 1000)});
         QStringList copies;
         for (QProcess *runner : {&a, &b}) {

@@ -44,17 +44,12 @@ namespace {
 const QDateTime morning(QDate(2026, 12, 13), QTime(8, 0));
 const QString restoreWords = QStringLiteral("正在用备份恢复");
 
-QString workerPath()
-{
-    return qEnvironmentVariable("TENVORA_BIN_DIR") + QStringLiteral("/tv_file_worker");
-}
-
 // Another copy of the program on the same file, answering line by line.
 class OtherCopy {
 public:
     OtherCopy(const QString &file, const QByteArray &key, const QString &mode = QStringLiteral("saves"))
     {
-        process_.start(workerPath(), {mode, file, QString::fromUtf8(key)});
+        process_.start(fileWorkerPath(), {mode, file, QString::fromUtf8(key)});
     }
     ~OtherCopy()
     {
@@ -400,7 +395,7 @@ void TstRestore::killedWhileRestoringBesideAWriter()
     BusyWriter writer(database.path(), key);
     QVERIFY(writer.started());
     const auto startRestorer = [&](QProcess &restorer, int run) {
-        restorer.start(workerPath(), {QStringLiteral("restores"), database.path(), QString::fromUtf8(key), copy,
+        restorer.start(fileWorkerPath(), {QStringLiteral("restores"), database.path(), QString::fromUtf8(key), copy,
                                       QString::number(1900000000 + run * 1000)});
         return restorer.waitForStarted();
     };

@@ -16,11 +16,15 @@ QString outputOf(const QTemporaryDir &place)
 
 } // namespace
 
+QString fileWorkerPath()
+{
+    return qEnvironmentVariable("TENVORA_BIN_DIR") + QStringLiteral("/tv_file_worker");
+}
+
 BusyWriter::BusyWriter(const QString &databasePath, const QByteArray &key)
 {
     process_.setStandardOutputFile(place_.filePath(QStringLiteral("said.txt")));
-    process_.start(qEnvironmentVariable("TENVORA_BIN_DIR") + QStringLiteral("/tv_file_worker"),
-                   {QStringLiteral("writes"), databasePath, QString::fromUtf8(key)});
+    process_.start(fileWorkerPath(), {QStringLiteral("writes"), databasePath, QString::fromUtf8(key)});
     started_ = process_.waitForStarted();
 }
 

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+// tv_file_worker, the test's other copy of the program (tests/safekeeping).
+QString fileWorkerPath();
+
 // Another copy of the program that saves to a database file all the while
 // (tv_file_worker's "writes"). What it says of each save goes to a file of
 // its own, never to a pipe nobody reads: a full pipe would stop it at its

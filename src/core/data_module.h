@@ -2,6 +2,7 @@
 #include "core/app_state.h"
 #include "core/bill_basis.h"
 #include "core/change_log_query.h"
+#include "core/copies_behind.h"
 #include "core/database_file.h"
 #include "core/print_count.h"
 #include "core/report_query.h"
@@ -218,15 +219,19 @@ public:
     // Writes a checked copy of the file now into the folder, then deletes
     // the copies the rotation no longer keeps, never `spared`; gives the
     // copy's path. Throws DbError with the reason; the file itself is never
-    // touched.
-    QString backUp(const QString &spared = {});
+    // touched. Reads the file on a connection of its own, whose pages go
+    // when it ends: safe on any thread.
+    QString backUp(const QString &spared = {}) const;
+    // The program's own copies (backUp()), written beside the user's work.
+    CopiesBehind &copiesBehind() { return copiesBehind_; }
     // A checked copy of the file now into a folder the user chose (a USB
     // stick), logged; gives its path. Throws DbError with the reason.
     QString backUpTo(const QString &folder);
     // What the engine's quick check finds wrong with the file, or what
     // keeps it from being a data file of the program, in words; empty when
-    // it finds nothing.
-    QString damage();
+    // it finds nothing. On a connection of its own, as backUp(): safe on
+    // any thread.
+    QString damage() const;
     // True when a newer program made the file: it is not damaged, and no
     // copy is put in its place.
     bool madeByNewerProgram();
@@ -426,6 +431,7 @@ private:
     std::function<void(Replacement::Step)> restoreSteps_;
 
     Connection ADOConnection1;
+    CopiesBehind copiesBehind_{[this] { return backUp(); }};
     Command ADOCmd1;
     QueryDataset CDS1;
     QueryDataset ADODS2_M;

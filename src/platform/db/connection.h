@@ -21,8 +21,13 @@ struct sqlite3_stmt;
 class Connection {
 public:
     enum class OpenMode { ExistingOnly, CreateIfMissing };
+    // What the connection's page cache is for: the user's work keeps the
+    // pages it reads (up to a cap, see pageCacheKiB); a check or a copy
+    // reads each page once and keeps only the engine's small default, so
+    // that it never leaves the file's pages in memory.
+    enum class CacheUse { Work, OnePass };
 
-    Connection(QString path, QByteArray key, OpenMode mode = OpenMode::ExistingOnly);
+    Connection(QString path, QByteArray key, OpenMode mode = OpenMode::ExistingOnly, CacheUse cache = CacheUse::Work);
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
@@ -52,10 +57,17 @@ public:
     qint64 lastInsertId() const;
     // Writes a copy of the whole database, with the same key, to a new
     // file through the engine's online backup: consistent even while
-    // other connections write, and within this connection's transaction
-    // when one is open. Waits out another program's lock as a statement
-    // does. A failure throws DbError; the caller removes what was written.
-    void copyTo(const QString &target);
+    // other connections write. Within this connection's transaction, when
+    // one is open, the copy is of that transaction's moment, in one step.
+    // Otherwise it copies a few pages at a time and lets writers in
+    // between (a write starts the copy again); its last pages are copied
+    // in one read transaction in which `atTheMoment` runs first, so that
+    // what it reads is of the copy's moment. After a few restarts the rest
+    // is copied in one step. The new file is written without a journal or
+    // syncs: the caller checks and flushes it before it counts as a copy.
+    // Waits out another program's lock as a statement does. A failure
+    // throws DbError; the caller removes what was written.
+    void copyTo(const QString &target, const std::function<void()> &atTheMoment = {});
     // True between BEGIN and COMMIT or ROLLBACK.
     bool inTransaction() const;
     // Kept by Transaction: how many units of work are open on the connection.
@@ -72,6 +84,7 @@ private:
     QString path_;
     QByteArray key_;
     OpenMode mode_;
+    CacheUse cache_;
     sqlite3 *db_ = nullptr;
     bool ready_ = false; // opened and the key proved
     mutable bool reopenBeforeNextStatement_ = false;

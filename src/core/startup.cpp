@@ -18,7 +18,8 @@ namespace {
 
 // The program closed a moment ago finishes a copy of the file: this start
 // waits for it, saying so, and goes on once it has ended. False when the
-// user gave up waiting or the other program came back to work.
+// user gave up waiting or the other program came back to work. A program
+// that does not answer in time is ending: it is waited for.
 bool startAfterFinishingCopy(RunOnceGuard &guard)
 {
     if (!guard.otherIsFinishing())
@@ -29,7 +30,7 @@ bool startAfterFinishingCopy(RunOnceGuard &guard)
         [&] {
             if (!guard.AlreadyRunning())
                 return true; // this copy holds the name now
-            otherWorks = !guard.otherIsFinishing();
+            otherWorks = guard.otherCameForward();
             return otherWorks;
         },
         [] { return -1; });

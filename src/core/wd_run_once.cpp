@@ -93,7 +93,7 @@ RunOnceGuard::~RunOnceGuard()
 
 bool RunOnceGuard::AlreadyRunning()
 {
-    otherFinishing_ = false;
+    otherAnswer_ = Answer::None;
     if (server_ || path_.isEmpty())
         return false; // this copy already holds the name, or has no place for one
 
@@ -120,7 +120,9 @@ bool RunOnceGuard::AlreadyRunning()
             QByteArray answer;
             while (answer.size() < finishingAnswer.size() && socket.waitForReadyRead(answerTimeoutMs))
                 answer += socket.readAll();
-            otherFinishing_ = answer.startsWith(finishingAnswer);
+            otherAnswer_ = answer.startsWith(finishingAnswer) ? Answer::Finishing
+                           : answer.startsWith(raisedAnswer)  ? Answer::Raised
+                                                              : Answer::None;
             socket.disconnectFromServer();
             if (socket.state() != QLocalSocket::UnconnectedState)
                 socket.waitForDisconnected(writeTimeoutMs);

@@ -32,7 +32,11 @@ public:
     // After AlreadyRunning() gave true: the other copy's window is closed
     // and it only finishes a copy of the data file before it ends; this
     // copy may start once it has (AlreadyRunning() gives false then).
-    bool otherIsFinishing() const { return otherFinishing_; }
+    bool otherIsFinishing() const { return otherAnswer_ == Answer::Finishing; }
+    // After AlreadyRunning() gave true: the other copy said it came forward
+    // (a copy busy in its window, or one that is about to end, says
+    // nothing in time).
+    bool otherCameForward() const { return otherAnswer_ == Answer::Raised; }
     // This copy's window is closed and it finishes a copy of the data
     // file: a later copy is told so instead of being raised.
     void setFinishing(bool finishing) { finishing_ = finishing; }
@@ -50,7 +54,8 @@ private:
     QString name_;
     QString path_; // the socket's full path; empty without a private folder
     QLocalServer *server_ = nullptr;
-    bool otherFinishing_ = false;
+    enum class Answer { None, Raised, Finishing };
+    Answer otherAnswer_ = Answer::None;
     bool finishing_ = false;
 };
 

@@ -196,6 +196,7 @@ void TestRunOnce::aCopyFinishingAfterItsWindowClosedSaysSo()
     RunOnceGuard later(name_);
     QVERIFY(later.AlreadyRunning());
     QCOMPARE(later.otherIsFinishing(), finishing);
+    QCOMPARE(later.otherCameForward(), !finishing);
 
     // Once the first copy has ended, the later one starts.
     QMetaObject::invokeMethod(&anchor, [&] { delete first; }, Qt::BlockingQueuedConnection);

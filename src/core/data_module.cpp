@@ -78,12 +78,36 @@ TDM1::TDM1(const QString &databasePath, QObject *parent)
     // A file made by an earlier version gets this version's checks. Where
     // that cannot be written (a read-only folder), the file is still read
     // as it is, and the first write says why it cannot be saved.
-    ADOConnection1.setAfterOpen([](Connection &connection) {
-        try {
-            schema::upgrade(connection);
-        } catch (const DbError &) {
-        }
+    ADOConnection1.setAfterOpen([this](Connection &connection) {
+        if (!upgradesHeld_)
+            upgradeQuietly(connection);
     });
+}
+
+void TDM1::upgradeQuietly(Connection &connection)
+{
+    try {
+        schema::upgrade(connection);
+    } catch (const DbError &) {
+    }
+}
+
+void TDM1::openBeside()
+{
+    ADOConnection1.openBeside();
+}
+
+void TDM1::holdUpgrades()
+{
+    upgradesHeld_ = true;
+}
+
+void TDM1::releaseUpgrades()
+{
+    if (!upgradesHeld_.exchange(false))
+        return;
+    if (ADOConnection1.isOpen())
+        upgradeQuietly(ADOConnection1);
 }
 
 // The paid state compares julian days as the dialect requires; the text

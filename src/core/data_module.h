@@ -21,6 +21,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 
@@ -70,6 +71,15 @@ public:
 
     // The main window hands over the shared state once it exists.
     void setState(AppState *state) { state_ = state; }
+
+    // At start: opens the file on a thread of its own while the windows
+    // are made, so that the login reads its accounts at once.
+    void openBeside();
+    // A file is brought up to this program's version when opened, which
+    // writes to it; until the check at start has found it sound, nothing
+    // is written: the upgrade waits, and runs when released.
+    void holdUpgrades();
+    void releaseUpgrades();
 
     // --- the lists the pages show ------------------------------------------
     // The bill page's houses, with whether this period is paid and how far
@@ -426,7 +436,10 @@ private:
     // The logged-in user, whom the log names.
     QString userName() const { return state_ ? state_->LoginName : QString(); }
 
+    static void upgradeQuietly(Connection &connection);
+
     AppState *state_ = nullptr;
+    std::atomic<bool> upgradesHeld_{false};
     QList<printCount::PrintRun> uncounted_;
     std::function<void(Replacement::Step)> restoreSteps_;
 

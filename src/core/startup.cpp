@@ -55,6 +55,9 @@ int runTenvora(int &argc, char **argv, const MainWindowFactory &makeMainWindow)
     QObject::connect(&guard, &RunOnceGuard::raiseRequested, &app, &bringApplicationForward);
 
     auto dataModule = std::make_unique<TDM1>();
+    // Nothing is written before the check of the file at the login.
+    dataModule->holdUpgrades();
+    dataModule->openBeside();
     std::unique_ptr<QWidget> mainWindow(makeMainWindow(*dataModule));
     mainWindow->show();
     const int result = app.exec();

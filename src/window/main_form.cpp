@@ -221,6 +221,11 @@ void TMFormX12::Timer2Timer()
     // The file is checked beside the login, which is there at once.
     const FileIdentity checked = dm_.fileIdentity();
     FileCheck check(dm_);
+    // A sound file is brought up to date before the login writes to it.
+    connect(&check, &FileCheck::finished, this, [&] {
+        if (check.damage().isEmpty())
+            dm_.releaseUpgrades();
+    });
     const int answer = ShowLogin(dm_, state_, &check);
     if (answer == loginFoundDamage) {
         if (goOnAfterCheck(dm_, checked, check.damage()))

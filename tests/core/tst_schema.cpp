@@ -167,6 +167,31 @@ private slots:
         QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='LOGS_Log_date'")).value(0, 0).toInt(), 1);
     }
 
+    // At start the file is opened beside the windows while it is checked:
+    // an older file is brought up to date only once the check lets it, and
+    // is not written before; its accounts are read meanwhile.
+    void anOlderFileWaitsForTheCheckBeforeItIsBroughtUpToDate()
+    {
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("Data.dx"));
+        {
+            Connection older(file, TDM1::databaseKey, Connection::OpenMode::CreateIfMissing);
+            schema::create(older);
+            older.execute(QStringLiteral("DROP INDEX LOGS_Log_date; PRAGMA user_version = 3;"));
+        }
+        const auto version = [&] {
+            Connection db(file, QByteArray(TDM1::databaseKey));
+            return db.query(QStringLiteral("PRAGMA user_version")).value(0, 0).toInt();
+        };
+        TDM1 dm(file);
+        dm.holdUpgrades();
+        dm.openBeside();
+        QCOMPARE(dm.loginAccounts().count(), 0);
+        QCOMPARE(version(), 3);
+        dm.releaseUpgrades();
+        QCOMPARE(version(), schema::userVersion);
+    }
+
     void payeeNamesAreUniqueWhateverTheCase()
     {
         TestDatabase d;

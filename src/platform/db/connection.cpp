@@ -95,8 +95,36 @@ void Connection::fail(const char *fallback) const
     throw DbError(text);
 }
 
+namespace {
+// True on the thread that opens a connection beside: its statements wait
+// for nothing.
+thread_local bool openingBeside = false;
+} // namespace
+
+void Connection::settle() const
+{
+    if (!openingBeside && opener_.joinable())
+        opener_.join();
+}
+
+void Connection::openBeside()
+{
+    settle();
+    if (db_)
+        return;
+    opener_ = std::thread([this] {
+        openingBeside = true;
+        try {
+            open();
+        } catch (...) {
+            // Told when the connection is first used, which opens again.
+        }
+    });
+}
+
 void Connection::open()
 {
+    settle();
     if (db_)
         return;
     // A connection is used by one thread at a time; the engine's own lock
@@ -135,6 +163,7 @@ void Connection::open()
 
 void Connection::close()
 {
+    settle();
     for (sqlite3_stmt *statement : std::as_const(prepared_))
         sqlite3_finalize(statement);
     prepared_.clear();
@@ -147,6 +176,7 @@ void Connection::close()
 
 bool Connection::inTransaction() const
 {
+    settle();
     return db_ && !sqlite3_get_autocommit(db_);
 }
 
@@ -332,5 +362,6 @@ void Connection::copyTo(const QString &target, const std::function<void()> &atTh
 
 qint64 Connection::lastInsertId() const
 {
+    settle();
     return db_ ? sqlite3_last_insert_rowid(db_) : 0;
 }

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <thread>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -37,10 +38,19 @@ public:
     // Runs once each time the file has been opened and its key proved,
     // before the statement that opened it. Its failures are its own.
     void setAfterOpen(std::function<void(Connection &)> action) { afterOpen_ = std::move(action); }
-    bool isOpen() const { return db_ != nullptr; }
+    bool isOpen() const
+    {
+        settle();
+        return db_ != nullptr;
+    }
     // Opens the file, proves the key and prepares the connection; does
     // nothing when already open.
     void open();
+    // Opens the file on a thread of its own meanwhile (deriving the key
+    // from the password takes a while); whatever uses the connection first
+    // waits for it. A failure there is forgotten: the first statement
+    // opens again and throws as ever.
+    void openBeside();
     void close();
 
     // Every statement sees one "now" (NOW()) from the moment it starts.
@@ -78,6 +88,8 @@ public:
 
 private:
     [[noreturn]] void fail(const char *fallback = nullptr) const;
+    // Waits for an opening begun by openBeside().
+    void settle() const;
     // Opens when needed and stamps the moment NOW() gives.
     void beginStatement();
 
@@ -92,4 +104,5 @@ private:
     QHash<QString, sqlite3_stmt *> prepared_;
     std::function<void(Connection &)> afterOpen_;
     StatementClock clock_;
+    mutable std::thread opener_;
 };

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 QString refusal(Connection &db, const QString &sql)
 {
@@ -19,6 +21,18 @@ QString refusal(Connection &db, const QString &sql)
     return QString();
 }
 } // namespace
+
+// A data file of an earlier version: today's made older by `undo`.
+QString olderFile(const QTemporaryDir &folder, const char *undo, const std::function<void(Connection &)> &fill = {})
+{
+    const QString file = folder.filePath(QStringLiteral("Data.dx"));
+    Connection older(file, TDM1::databaseKey, Connection::OpenMode::CreateIfMissing);
+    schema::create(older);
+    older.execute(QString::fromUtf8(undo));
+    if (fill)
+        fill(older);
+    return file;
+}
 
 class TestSchema : public QObject {
     Q_OBJECT
@@ -148,14 +162,11 @@ private slots:
     void aSecondVersionFileGetsThePrintedNumber()
     {
         QTemporaryDir folder;
-        const QString file = folder.filePath(QStringLiteral("Data.dx"));
-        {
-            Connection older(file, TDM1::databaseKey, Connection::OpenMode::CreateIfMissing);
-            schema::create(older);
-            older.execute(QStringLiteral("DROP TABLE 已打印单号; DROP INDEX LOGS_Log_date; PRAGMA user_version = 2;"));
-            provision::Provisioner add(older);
-            add.add(SmallLandlord::bill(41, QStringLiteral("A101"), QDate(2011, 4, 1)));
-        }
+        const QString file = olderFile(folder, "DROP TABLE 已打印单号; DROP INDEX LOGS_Log_date; PRAGMA user_version = 2;",
+                                       [](Connection &older) {
+                                           provision::Provisioner add(older);
+                                           add.add(SmallLandlord::bill(41, QStringLiteral("A101"), QDate(2011, 4, 1)));
+                                       });
         TDM1 dm(file);
         QCOMPARE(dm.CreateDH(), QStringLiteral("42"));
         Connection db(file, QByteArray(TDM1::databaseKey));
@@ -173,12 +184,7 @@ private slots:
     void anOlderFileWaitsForTheCheckBeforeItIsBroughtUpToDate()
     {
         QTemporaryDir folder;
-        const QString file = folder.filePath(QStringLiteral("Data.dx"));
-        {
-            Connection older(file, TDM1::databaseKey, Connection::OpenMode::CreateIfMissing);
-            schema::create(older);
-            older.execute(QStringLiteral("DROP INDEX LOGS_Log_date; PRAGMA user_version = 3;"));
-        }
+        const QString file = olderFile(folder, "DROP INDEX LOGS_Log_date; PRAGMA user_version = 3;");
         const auto version = [&] {
             Connection db(file, QByteArray(TDM1::databaseKey));
             return db.query(QStringLiteral("PRAGMA user_version")).value(0, 0).toInt();

@@ -20,5 +20,5 @@ int main(int argc, char **argv)
     };
     printTimings("closing the window after a session that changed data", measure(3, [&] { bench.form.close(); }, changeSomething));
     printTimings("the checked copy alone", measure(3, [&] { bench.dm.backUp(); }, changeSomething));
-    return 0;
+    return benchStatus();
 }

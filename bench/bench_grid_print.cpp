@@ -143,8 +143,7 @@ struct PrintedList {
             QPrintPreviewWidget widget(&printer);
             QObject::connect(&widget, &QPrintPreviewWidget::paintRequested, paint);
             widget.updatePreview();
-            if (widget.pageCount() == 0)
-                std::printf("  the preview shows no pages!\n");
+            require(widget.pageCount() > 0, QStringLiteral("the preview shows no pages"));
         });
         printTimings("  print preview ready (layout + all pages recorded)", measure(5, [&] { printer.preview(nullptr); }));
         GridPrinter::setPreviewRunner({});
@@ -158,6 +157,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc > 1)
         QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
+    scaleFromFile();
     QTemporaryDir folder;
 
     TDM1 dm;
@@ -181,5 +181,5 @@ int main(int argc, char **argv)
                            QPageLayout::Landscape);
         report.run(folder.path());
     }
-    return 0;
+    return benchStatus();
 }

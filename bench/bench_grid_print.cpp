@@ -116,15 +116,21 @@ struct PrintedList {
         printer.marginsMm = QMarginsF(10, 10, 10, 10);
     }
 
+    // A figure of this list: its name first, as both lists have the same.
+    QString part(const char *what) const
+    {
+        return QStringLiteral("  %1: %2").arg(QString::fromUtf8(name), QString::fromUtf8(what));
+    }
+
     void run(const QString &folder)
     {
         const QString ours = folder + QStringLiteral("/ours.pdf"), plain = folder + QStringLiteral("/plain.pdf");
         const int pages = printer.pageCount(*pdfPrinter(ours, printer.orientation));
         std::printf("%s: %d rows, %zu columns, %d pages\n", name, grid.model()->rowCount(), grid.columns().size(),
                     pages);
-        printTimings("  layout alone (pageCount)",
+        printTimings(part("layout alone (pageCount)"),
                      measure(5, [&] { printer.pageCount(*pdfPrinter(ours, printer.orientation)); }));
-        printTimings("  layout + painting every page to a PDF, beside plain drawText",
+        printTimings(part("layout + painting every page to a PDF, beside plain drawText"),
                      compare(5, [&] { printer.print(*pdfPrinter(ours, printer.orientation)); },
                              [&] {
                                  plainTexts(*pdfPrinter(plain, printer.orientation), grid, printer.pageHeader, pages);
@@ -145,7 +151,7 @@ struct PrintedList {
             widget.updatePreview();
             require(widget.pageCount() > 0, QStringLiteral("the preview shows no pages"));
         });
-        printTimings("  print preview ready (layout + all pages recorded)", measure(5, [&] { printer.preview(nullptr); }));
+        printTimings(part("print preview ready (layout + all pages recorded)"), measure(5, [&] { printer.preview(nullptr); }));
         GridPrinter::setPreviewRunner({});
     }
 };

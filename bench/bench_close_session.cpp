@@ -39,7 +39,8 @@ void changeAHouse(TMFormX12 &window, TDM1 &dm)
 int main(int argc, char **argv)
 {
     qint64 requested = 0;
-    return runProgram(argc, argv, [&requested](TMFormX12 &window, TDM1 &dm) {
+    bool hidden = false;
+    const int status = runProgram(argc, argv, [&requested, &hidden](TMFormX12 &window, TDM1 &dm) {
         logInWhenAsked(window, [&window, &dm, &requested] {
             changeAHouse(window, dm);
             // From the event loop, as a click on the close area comes.
@@ -50,9 +51,14 @@ int main(int argc, char **argv)
             });
         });
         const QObject *main = &window;
-        watchEvents([main, &requested](QObject *receiver, QEvent *event) {
-            if (requested && receiver == main && event->type() == QEvent::Hide)
+        watchEvents([main, &requested, &hidden](QObject *receiver, QEvent *event) {
+            if (requested && !hidden && receiver == main && event->type() == QEvent::Hide) {
+                hidden = true;
                 printProbe("close hidden ms", double(realtimeNs() - requested) / 1e6);
+            }
         });
     });
+    if (!hidden)
+        failProbe(QStringLiteral("the program ended (status %1) without the close asked for").arg(status));
+    return status;
 }

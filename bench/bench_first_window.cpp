@@ -16,7 +16,7 @@
 int main(int argc, char **argv)
 {
     const bool login = argc > 1 && std::strcmp(argv[1], "login") == 0;
-    return runProgram(argc, argv, [login](TMFormX12 &window, TDM1 &) {
+    const int status = runProgram(argc, argv, [login](TMFormX12 &window, TDM1 &) {
         const QObject *main = &window;
         watchEvents([login, main](QObject *receiver, QEvent *event) {
             if (event->type() != QEvent::Paint)
@@ -27,4 +27,5 @@ int main(int argc, char **argv)
             }
         });
     });
+    failProbe(QStringLiteral("the program ended (status %1) before the window was painted").arg(status));
 }

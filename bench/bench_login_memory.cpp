@@ -58,7 +58,7 @@ void listAYear(TReportForm1 &form)
 
 int main(int argc, char **argv)
 {
-    return runProgram(argc, argv, [](TMFormX12 &window, TDM1 &) {
+    const int status = runProgram(argc, argv, [](TMFormX12 &window, TDM1 &) {
         logInWhenAsked(window, [&window] {
             printMemory("resident after login MB", "peak after login MB");
             window.SetLVButton(billPage);
@@ -74,4 +74,5 @@ int main(int argc, char **argv)
             QTimer::singleShot(0, &window, [&window] { window.TabSheet1->BitBtn16Click(); });
         });
     });
+    failProbe(QStringLiteral("the program ended (status %1) before the report window listed a year").arg(status));
 }

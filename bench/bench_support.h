@@ -36,8 +36,8 @@ struct Comparison {
 };
 Comparison compare(int runs, const std::function<void()> &ours, const std::function<void()> &baseline);
 
-// "name   median x ms [min – max]", with the C API's median and the ratio
-// when a baseline is given, and the figure for run.sh; a failure instead
+// "name   median x ms [min – max]", with the baseline's median and the
+// ratio when one is given, and the figure for run.sh; a failure instead
 // when either failed.
 void printTimings(const QString &what, const Timings &ours, const Timings *baseline = nullptr);
 void printTimings(const QString &what, const Comparison &comparison);

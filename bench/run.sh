@@ -241,9 +241,15 @@ awk -F'|' '
     return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
   }
   function shown(x) { return x < 1 ? sprintf("%.3f", x) : x < 100 ? sprintf("%.2f", x) : sprintf("%.1f", x) }
+  # A row an operation and scale, the scales of an operation together.
   {
-    key = $2 SUBSEP $5
-    if (!(key in ours)) { order[++count] = key; name[key] = $2; scale[key] = $5 }
+    key = $2 "|" $5
+    if (!(key in ours)) {
+      if (!($2 in rows)) operations[++count] = $2
+      rows[$2] = rows[$2] SUBSEP key
+      name[key] = $2
+      scale[key] = $5
+    }
     ours[key] = ours[key] " " $3
     if ($4 != "-") ref[key] = ref[key] " " $4
   }
@@ -251,12 +257,15 @@ awk -F'|' '
     print "| operation | ours | reference | ratio | scale (bills) |"
     print "|---|---:|---:|---:|---:|"
     for (i = 1; i <= count; i++) {
-      k = order[i]
+      n = split(substr(rows[operations[i]], 2), keys, SUBSEP)
+      for (j = 1; j <= n; j++) row(keys[j])
+    }
+  }
+  function row(k,    o, r, rs, ratio) {
       o = median(ours[k])
       if (k in ref) { r = median(ref[k]); rs = shown(r); ratio = r > 0 ? sprintf("%.2f", o / r) : "-" }
       else { rs = "-"; ratio = "-" }
       printf "| %s | %s | %s | %s | %s |\n", name[k], shown(o), rs, ratio, scale[k]
-    }
   }' "$FIGURES"
 
 if [ -s "$FAILURES" ]; then

@@ -78,12 +78,36 @@ TDM1::TDM1(const QString &databasePath, QObject *parent)
     // A file made by an earlier version gets this version's checks. Where
     // that cannot be written (a read-only folder), the file is still read
     // as it is, and the first write says why it cannot be saved.
-    ADOConnection1.setAfterOpen([](Connection &connection) {
-        try {
-            schema::upgrade(connection);
-        } catch (const DbError &) {
-        }
+    ADOConnection1.setAfterOpen([this](Connection &connection) {
+        if (!upgradesHeld_)
+            upgradeQuietly(connection);
     });
+}
+
+void TDM1::upgradeQuietly(Connection &connection)
+{
+    try {
+        schema::upgrade(connection);
+    } catch (const DbError &) {
+    }
+}
+
+void TDM1::openBeside()
+{
+    ADOConnection1.openBeside();
+}
+
+void TDM1::holdUpgrades()
+{
+    upgradesHeld_ = true;
+}
+
+void TDM1::releaseUpgrades()
+{
+    if (!upgradesHeld_.exchange(false))
+        return;
+    if (ADOConnection1.isOpen())
+        upgradeQuietly(ADOConnection1);
 }
 
 // The paid state compares julian days as the dialect requires; the text
@@ -536,24 +560,38 @@ QList<QDateTime> TDM1::backups() const
     return copiesIn(backupFolder()).keys();
 }
 
-QString TDM1::backUp(const QString &spared)
+namespace {
+
+// The file as a check or a copy reads it: once, page by page, beside the
+// user's connection and its cache.
+Connection readOnce(const Connection &file)
+{
+    return Connection(file.path(), file.key(), Connection::OpenMode::ExistingOnly, Connection::CacheUse::OnePass);
+}
+
+} // namespace
+
+QString TDM1::backUp(const QString &spared) const
 {
     const QDateTime now = AppClock::now();
-    const QString copy = writeCheckedCopy(ADOConnection1, backupFolder(), now, schema::fileShape());
+    Connection source = readOnce(ADOConnection1);
+    const QString copy = writeCheckedCopy(source, backupFolder(), now, schema::fileShape());
     thinOutCopies(backupFolder(), now, {copy, spared});
     return copy;
 }
 
 QString TDM1::backUpTo(const QString &folder)
 {
-    const QString copy = writeCheckedCopy(ADOConnection1, folder, AppClock::now(), schema::fileShape());
+    Connection source = readOnce(ADOConnection1);
+    const QString copy = writeCheckedCopy(source, folder, AppClock::now(), schema::fileShape());
     AddLog(QStringLiteral("数据文件"), QString(), QStringLiteral("备份到") + quotedPath(copy), QStringLiteral("备份"));
     return copy;
 }
 
-QString TDM1::damage()
+QString TDM1::damage() const
 {
-    return damageOf(ADOConnection1, schema::fileShape());
+    Connection file = readOnce(ADOConnection1);
+    return damageOf(file, schema::fileShape());
 }
 
 bool TDM1::madeByNewerProgram()
@@ -572,6 +610,9 @@ QString TDM1::newestSoundBackup() const
 
 QString TDM1::restoreFrom(const QString &copy, const QString &why, KeepCurrent keep, const FileIdentity &replacing)
 {
+    // A copy behind the work reads the file being replaced; the window
+    // waits for it first and says so, this only makes sure.
+    copiesBehind_.waitForEnd();
     // Read before anything else touches the folder of copies: the copy of
     // the file as it is now thins that folder out.
     Replacement replacement(copy, ADOConnection1.path(), replacing, ADOConnection1.key(), schema::fileShape());

@@ -2,6 +2,7 @@
 #include "core/app_state.h"
 #include "core/bill_basis.h"
 #include "core/change_log_query.h"
+#include "core/copies_behind.h"
 #include "core/database_file.h"
 #include "core/print_count.h"
 #include "core/report_query.h"
@@ -20,6 +21,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 
@@ -69,6 +71,15 @@ public:
 
     // The main window hands over the shared state once it exists.
     void setState(AppState *state) { state_ = state; }
+
+    // At start: opens the file on a thread of its own while the windows
+    // are made, so that the login reads its accounts at once.
+    void openBeside();
+    // A file is brought up to this program's version when opened, which
+    // writes to it; until the check at start has found it sound, nothing
+    // is written: the upgrade waits, and runs when released.
+    void holdUpgrades();
+    void releaseUpgrades();
 
     // --- the lists the pages show ------------------------------------------
     // The bill page's houses, with whether this period is paid and how far
@@ -218,15 +229,19 @@ public:
     // Writes a checked copy of the file now into the folder, then deletes
     // the copies the rotation no longer keeps, never `spared`; gives the
     // copy's path. Throws DbError with the reason; the file itself is never
-    // touched.
-    QString backUp(const QString &spared = {});
+    // touched. Reads the file on a connection of its own, whose pages go
+    // when it ends: safe on any thread.
+    QString backUp(const QString &spared = {}) const;
+    // The program's own copies (backUp()), written beside the user's work.
+    CopiesBehind &copiesBehind() { return copiesBehind_; }
     // A checked copy of the file now into a folder the user chose (a USB
     // stick), logged; gives its path. Throws DbError with the reason.
     QString backUpTo(const QString &folder);
     // What the engine's quick check finds wrong with the file, or what
     // keeps it from being a data file of the program, in words; empty when
-    // it finds nothing.
-    QString damage();
+    // it finds nothing. On a connection of its own, as backUp(): safe on
+    // any thread.
+    QString damage() const;
     // True when a newer program made the file: it is not damaged, and no
     // copy is put in its place.
     bool madeByNewerProgram();
@@ -421,11 +436,15 @@ private:
     // The logged-in user, whom the log names.
     QString userName() const { return state_ ? state_->LoginName : QString(); }
 
+    static void upgradeQuietly(Connection &connection);
+
     AppState *state_ = nullptr;
+    std::atomic<bool> upgradesHeld_{false};
     QList<printCount::PrintRun> uncounted_;
     std::function<void(Replacement::Step)> restoreSteps_;
 
     Connection ADOConnection1;
+    CopiesBehind copiesBehind_{[this] { return backUp(); }};
     Command ADOCmd1;
     QueryDataset CDS1;
     QueryDataset ADODS2_M;

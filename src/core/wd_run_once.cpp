@@ -19,6 +19,11 @@
 // this request and ends. The first copy answers by emitting
 // raiseRequested(), which the entry connects to bringApplicationForward().
 static const QByteArray raiseRequest = QByteArrayLiteral("raise");
+// The first copy's answer: it came forward, or its window is closed and it
+// only finishes a copy of the data file before it ends.
+static const QByteArray raisedAnswer = QByteArrayLiteral("raised");
+static const QByteArray finishingAnswer = QByteArrayLiteral("finishing");
+static constexpr int answerTimeoutMs = 1000;
 
 // How long a later copy waits for the first one. A copy that is alive
 // accepts at once (the kernel queues the connection even while its event
@@ -88,6 +93,7 @@ RunOnceGuard::~RunOnceGuard()
 
 bool RunOnceGuard::AlreadyRunning()
 {
+    otherAnswer_ = Answer::None;
     if (server_ || path_.isEmpty())
         return false; // this copy already holds the name, or has no place for one
 
@@ -109,6 +115,14 @@ bool RunOnceGuard::AlreadyRunning()
             socket.flush();
             while (socket.bytesToWrite() > 0 && socket.waitForBytesWritten(writeTimeoutMs)) {
             }
+            // A copy busy in its window answers late or not at all: it
+            // runs all the same.
+            QByteArray answer;
+            while (answer.size() < finishingAnswer.size() && socket.waitForReadyRead(answerTimeoutMs))
+                answer += socket.readAll();
+            otherAnswer_ = answer.startsWith(finishingAnswer) ? Answer::Finishing
+                           : answer.startsWith(raisedAnswer)  ? Answer::Raised
+                                                              : Answer::None;
             socket.disconnectFromServer();
             if (socket.state() != QLocalSocket::UnconnectedState)
                 socket.waitForDisconnected(writeTimeoutMs);
@@ -149,7 +163,10 @@ bool RunOnceGuard::AlreadyRunning()
                 pending->received.append(client->readAll());
                 if (pending->received.contains(raiseRequest)) {
                     pending->done = true;
-                    emit raiseRequested();
+                    client->write(finishing_ ? finishingAnswer : raisedAnswer);
+                    client->flush();
+                    if (!finishing_)
+                        emit raiseRequested();
                 } else if (pending->received.size() > 64) {
                     pending->done = true; // not one of ours
                 }

@@ -29,6 +29,17 @@ public:
     // check and the claim run under a lock file beside the socket, so two
     // copies started at the same instant cannot both start.
     bool AlreadyRunning();
+    // After AlreadyRunning() gave true: the other copy's window is closed
+    // and it only finishes a copy of the data file before it ends; this
+    // copy may start once it has (AlreadyRunning() gives false then).
+    bool otherIsFinishing() const { return otherAnswer_ == Answer::Finishing; }
+    // After AlreadyRunning() gave true: the other copy said it came forward
+    // (a copy busy in its window, or one that is about to end, says
+    // nothing in time).
+    bool otherCameForward() const { return otherAnswer_ == Answer::Raised; }
+    // This copy's window is closed and it finishes a copy of the data
+    // file: a later copy is told so instead of being raised.
+    void setFinishing(bool finishing) { finishing_ = finishing; }
 
     // This copy's display in the form the name carries: "_0" for ":0.0",
     // "_1-wayland-0" for an X display on Wayland; empty for none.
@@ -43,6 +54,9 @@ private:
     QString name_;
     QString path_; // the socket's full path; empty without a private folder
     QLocalServer *server_ = nullptr;
+    enum class Answer { None, Raised, Finishing };
+    Answer otherAnswer_ = Answer::None;
+    bool finishing_ = false;
 };
 
 // Restores the program's minimized windows and brings its active window

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -83,9 +84,16 @@ LoginPanel::LoginPanel(const QColor &colour, QWidget *parent) : SkinPanel(colour
     ComboBox3->hide();
 
     skin::makeSeparator(QRect(152, 170, 222, 2), this);
-    auto *hint = caption(QStringLiteral("请输入您的用户名及密码"), QRect(10, 175, 260, 18), this);
+    hint = caption(usualHint(), QRect(10, 175, 260, 18), this);
+    hint->setObjectName(QStringLiteral("loginHint"));
     hint->setFont(skin::font(12));
     hint->setStyleSheet(QStringLiteral("QLabel { color: #3c6478; }"));
+    checkProgress = new QProgressBar(this);
+    checkProgress->setObjectName(QStringLiteral("checkProgress"));
+    checkProgress->setGeometry(274, 177, 100, 14);
+    checkProgress->setRange(0, 100);
+    checkProgress->setTextVisible(false);
+    checkProgress->hide();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -97,6 +105,26 @@ LoginPanel::LoginPanel(const QColor &colour, QWidget *parent) : SkinPanel(colour
     connect(BitBtn4, &QPushButton::clicked, this, &LoginPanel::loginRequested);
     connect(BitBtn5, &QPushButton::clicked, this, &LoginPanel::leaveRequested);
     connect(BitBtn6, &QPushButton::clicked, this, &LoginPanel::BitBtn6Click);
+}
+
+QString LoginPanel::usualHint()
+{
+    return QStringLiteral("请输入您的用户名及密码");
+}
+
+void LoginPanel::showWaiting(int percent)
+{
+    hint->setText(QStringLiteral("正在检查数据文件，检查完就登录……"));
+    checkProgress->setValue(percent);
+    checkProgress->show();
+    BitBtn4->setEnabled(false);
+}
+
+void LoginPanel::hideWaiting()
+{
+    hint->setText(usualHint());
+    checkProgress->hide();
+    BitBtn4->setEnabled(true);
 }
 
 int LoginPanel::rightsAt(int index) const

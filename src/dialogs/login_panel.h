@@ -6,6 +6,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTimer;
 
@@ -18,6 +19,7 @@ class LoginPanel : public SkinPanel {
 public:
     static constexpr int tickMs = 300;
     static QString countdownCaption(int ticksLeft);
+    static QString usualHint();
 
     explicit LoginPanel(const QColor &colour, QWidget *parent = nullptr);
 
@@ -30,6 +32,11 @@ public:
     // while no name is chosen, else the password, selected so that typing
     // replaces it.
     void focusNextInput();
+    // 登录 was pressed before the check of the data file ended: the line
+    // under the buttons says that the login follows the check, and the
+    // bar beside it how far the check is; 登录 is off meanwhile.
+    void showWaiting(int percent);
+    void hideWaiting();
 
     QLabel *Image3;
     QComboBox *ComboBox1;
@@ -42,6 +49,8 @@ public:
     QComboBox *ComboBox2;
     QComboBox *ComboBox3;
     QTimer *Timer1;
+    QLabel *hint;
+    QProgressBar *checkProgress;
     // Ticks left before an automatic login.
     int Counter = 2;
 

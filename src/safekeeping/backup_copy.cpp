@@ -31,32 +31,34 @@ RowCounts rowCounts(Connection &db)
     return counts;
 }
 
-// The counts and the copy are of one moment: both are read in one read
-// transaction, which writers of other connections cannot change.
+// The counts and the copy are of one moment: the counts are read in the
+// read transaction that copies the last pages, which writers of other
+// connections cannot change.
 RowCounts copyWithCounts(Connection &source, const QString &target)
 {
-    const bool ownTransaction = !source.inTransaction();
-    if (ownTransaction)
-        source.execute(QStringLiteral("BEGIN"));
-    try {
-        const RowCounts counts = rowCounts(source);
-        source.copyTo(target);
-        if (ownTransaction)
-            source.execute(QStringLiteral("COMMIT"));
-        return counts;
-    } catch (...) {
-        if (ownTransaction && source.inTransaction())
-            source.execute(QStringLiteral("ROLLBACK"));
-        throw;
-    }
+    RowCounts counts;
+    source.copyTo(target, [&] { counts = rowCounts(source); });
+    return counts;
 }
 
+// Every page of the copy is read back from the disk and decrypted, every
+// tree of it walked (the engine's quick check), and every table counted:
+// the copy is whole and holds every row of its moment. The engine's full
+// check would also compare each index with its table, which the file had
+// or had not before the copy: it proves nothing of the copy and grows
+// worse than linearly.
 void check(const QString &copyPath, const QByteArray &key, const RowCounts &expected)
 {
-    Connection copy(copyPath, key);
-    const QString integrity = copy.query(QStringLiteral("PRAGMA integrity_check")).value(0, 0).toString();
-    if (integrity != QStringLiteral("ok"))
-        throw DbError(QStringLiteral("备份") + quotedPath(copyPath) + QStringLiteral("没有通过检查（") + integrity
+    Connection copy(copyPath, key, Connection::OpenMode::ExistingOnly, Connection::CacheUse::OnePass);
+    QString problem;
+    try {
+        problem = copy.query(QStringLiteral("PRAGMA quick_check(1)")).value(0, 0).toString();
+    } catch (const FileDamaged &) {
+        // Its words would speak of the data file.
+        problem = QStringLiteral("读不出来");
+    }
+    if (problem != QStringLiteral("ok"))
+        throw DbError(QStringLiteral("备份") + quotedPath(copyPath) + QStringLiteral("没有通过检查（") + problem
                       + QStringLiteral("），已删除。"));
     if (rowCounts(copy) != expected)
         throw DbError(QStringLiteral("备份") + quotedPath(copyPath) + QStringLiteral("的记录数与数据文件不符，已删除。"));

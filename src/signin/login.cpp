@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/data_module.h"
+#include "core/file_check.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/combo_fill.h"
 #include "dialogs/login_panel.h"
@@ -13,6 +14,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -59,19 +63,52 @@ void prepare(LoginPanel &login, TDM1 &dm)
 
 } // namespace
 
-int ShowLogin(TDM1 &dm, AppState &state)
+int ShowLogin(TDM1 &dm, AppState &state, FileCheck *check)
 {
     TMsgForm1 form(TMsgForm1::defaultParent());
     form.Panel1->hide();
     form.setTitle(QStringLiteral("登录"));
     LoginPanel &login = *form.Panel2;
-    QObject::connect(&login, &LoginPanel::loginRequested, &form, [&] { BitBtn4Click(form, dm, state); });
+    // 登录 before the check of the file has ended waits for it: nothing is
+    // written to a file that may be damaged.
+    bool loginWaits = false;
+    QTimer progress;
+    progress.setInterval(100);
+    QObject::connect(&progress, &QTimer::timeout, &form, [&] { login.showWaiting(check->percent()); });
+    QObject::connect(&login, &LoginPanel::loginRequested, &form, [&] {
+        if (check && !check->done()) {
+            loginWaits = true;
+            login.showWaiting(check->percent());
+            progress.start();
+            return;
+        }
+        BitBtn4Click(form, dm, state);
+    });
+    if (check)
+        QObject::connect(check, &FileCheck::finished, &form, [&] {
+            progress.stop();
+            login.hideWaiting();
+            if (!check->damage().isEmpty()) {
+                form.Tag = loginFoundDamage;
+                form.reject();
+            } else if (std::exchange(loginWaits, false)) {
+                BitBtn4Click(form, dm, state);
+            }
+        });
     try {
         prepare(login, dm);
+    } catch (const FileDamaged &error) {
+        // The check says what is damaged and offers a copy.
+        if (check)
+            return loginFoundDamage;
+        MsgInfo(error.message());
+        return MsgNone;
     } catch (const DbError &error) {
         MsgInfo(error.message());
         return MsgNone;
     }
+    if (check && check->done() && !check->damage().isEmpty())
+        return loginFoundDamage;
     login.focusNextInput();
     form.exec();
     return form.Tag;

@@ -16,6 +16,9 @@
 #include "window/restore_window.h"
 #include "window/safekeeping_menu.h"
 #include "window/start_check.h"
+#include "core/copies_behind.h"
+#include "core/file_check.h"
+#include "platform/ui/wait_window.h"
 #include "pages/registers/payee_page.h"
 #include "pages/registers/tenant_page.h"
 #include "platform/db/app_clock.h"
@@ -34,6 +37,7 @@
 #include "core/rights.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
@@ -65,6 +69,11 @@ TMFormX12::TMFormX12(TDM1 &dataModule, QWidget *parent)
     Label44 = skin::makeStripLabel(QStringLiteral("★Tenvora  未登录......"), QRect(44, 12, 413, 20), this, "Label44");
     Label44->setFont(skin::font(13, true));
     Label36 = skin::makeStripLabel(QStringLiteral("★"), QRect(781, 70, 222, 18), this, "Label36", Qt::AlignRight);
+    statusLine = new QLabel(this);
+    statusLine->setObjectName(QStringLiteral("statusLine"));
+    statusLine->setGeometry(24, 587, 967, 18);
+    statusLine->setFont(skin::font(12));
+    connect(&backup_, &SessionBackup::told, this, &TMFormX12::tell);
     Label37 = new CloseArea(this);
     Label37->setObjectName(QStringLiteral("Label37"));
     Label37->setGeometry(981, 7, 26, 24);
@@ -205,12 +214,27 @@ void TMFormX12::design(ReportEngine *report)
 void TMFormX12::Timer2Timer()
 {
     Timer2->stop();
-    if (!fileSoundAtStart(dm_)) {
+    if (!fileThereAtStart(dm_)) {
         close();
         return;
     }
-    backup_.backUpForTheDay();
-    if (ShowLogin(dm_, state_) != MsgYes) {
+    // The file is checked beside the login, which is there at once.
+    const FileIdentity checked = dm_.fileIdentity();
+    FileCheck check(dm_);
+    // A sound file is brought up to date before the login writes to it.
+    connect(&check, &FileCheck::finished, this, [&] {
+        if (check.damage().isEmpty())
+            dm_.releaseUpgrades();
+    });
+    const int answer = ShowLogin(dm_, state_, &check);
+    if (answer == loginFoundDamage) {
+        if (goOnAfterCheck(dm_, checked, check.damage()))
+            Timer2->start(); // the login again, on the copy put in place
+        else
+            close();
+        return;
+    }
+    if (answer != MsgYes) {
         close();
         return;
     }
@@ -221,7 +245,9 @@ void TMFormX12::Timer2Timer()
         // a window with empty pages that would mislead.
         MsgInfo(error.message());
         close();
+        return;
     }
+    backup_.backUpForTheDay();
 }
 
 void TMFormX12::EnterSession()
@@ -329,6 +355,12 @@ void TMFormX12::restoreFromCopy()
     centreOnOwner(&chooser);
     if (chooser.exec() != QDialog::Accepted || !leaveOpenEdits())
         return;
+    // A copy being written reads the file the restore replaces.
+    CopiesBehind &copies = dm_.copiesBehind();
+    if (!waitInWindow(QStringLiteral("恢复数据"), QStringLiteral("正在备份数据，备份完成后就恢复……"),
+                      [&] { return !copies.underWay(); },
+                      [&] { return copies.percent(QFileInfo(dm_.filePath()).size()); }, this))
+        return;
     for (MainPage *page : pages_)
         page->lockPanels();
     QString aside;
@@ -363,6 +395,15 @@ void TMFormX12::closeEvent(QCloseEvent *event)
 void TMFormX12::mousePressEvent(QMouseEvent *event)
 {
     FormMouseDown(event->button(), event->position().toPoint());
+}
+
+void TMFormX12::tell(const QString &text, bool failed)
+{
+    // Light on the dark frame at the window's foot.
+    statusLine->setStyleSheet(failed ? QStringLiteral("QLabel { color: #ffc8a0; font-weight: bold; }")
+                                     : QStringLiteral("QLabel { color: #dcefff; }"));
+    statusLine->setText(text);
+    statusLine->setToolTip(text);
 }
 
 void TMFormX12::Timer1Timer()

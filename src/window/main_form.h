@@ -45,6 +45,7 @@ public:
 
     QLabel *Label44; // title
     QLabel *Label36; // status line: the clock
+    QLabel *statusLine; // what a copy behind the work came to
     CloseArea *Label37;
     // 数据维护, for users with the right to manage master data.
     SafekeepingMenu *safekeeping;
@@ -111,6 +112,8 @@ private:
     // The receipts of several bills as one batch, with a window that shows
     // how far the print has come and can stop it.
     void printReceipts(const QList<qint64> &billKeys);
+    // The status line at the window's foot says it; in red when failed.
+    void tell(const QString &text, bool failed);
 
     TDM1 &dm_;
     AppState state_;

@@ -5,8 +5,10 @@
 #include "platform/db/app_clock.h"
 #include "platform/db/db_error.h"
 
-#include <QApplication>
-#include <QCursor>
+SessionBackup::SessionBackup(TDM1 &dataModule, QObject *parent) : QObject(parent), dm_(dataModule)
+{
+    connect(&dm_.copiesBehind(), &CopiesBehind::finished, this, &SessionBackup::copyEnded);
+}
 
 void SessionBackup::backUpForTheDay()
 {
@@ -14,7 +16,7 @@ void SessionBackup::backUpForTheDay()
     for (const QDateTime &made : dm_.backups())
         if (made.date() == today)
             return;
-    backUp();
+    dm_.copiesBehind().start();
 }
 
 void SessionBackup::sessionStarted()
@@ -28,6 +30,7 @@ void SessionBackup::sessionStarted()
 
 void SessionBackup::backUpIfChanged()
 {
+    closing_ = true;
     if (sessionStart_ < 0)
         return; // nobody logged in: nothing was changed here
     try {
@@ -36,20 +39,19 @@ void SessionBackup::backUpIfChanged()
     } catch (const DbError &) {
         // Whether anything changed cannot be read: a copy is the safe side.
     }
-    backUp();
+    dm_.copiesBehind().start();
 }
 
-void SessionBackup::backUp()
+void SessionBackup::copyEnded(const QString &, const QString &problem)
 {
-    // A copy of a large file takes a moment; the pointer says so.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString problem;
-    try {
-        dm_.backUp();
-    } catch (const DbError &error) {
-        problem = error.message();
+    if (closing_) {
+        // The window is gone: only a message reaches the user.
+        if (!problem.isEmpty())
+            MsgInfo(QStringLiteral("这次没有备份数据：\r") + problem + QStringLiteral("\r数据文件本身没有受影响。"));
+        return;
     }
-    QApplication::restoreOverrideCursor();
-    if (!problem.isEmpty())
-        MsgInfo(QStringLiteral("这次没有备份数据：\r") + problem + QStringLiteral("\r数据文件本身没有受影响。"));
+    if (problem.isEmpty())
+        emit told(QStringLiteral("数据已备份（") + AppClock::now().toString(QStringLiteral("HH:mm")) + QStringLiteral("）"), false);
+    else
+        emit told(QStringLiteral("这次没有备份数据：") + problem + QStringLiteral(" 数据文件本身没有受影响。"), true);
 }

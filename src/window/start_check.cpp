@@ -1,6 +1,7 @@
 #include "window/start_check.h"
 
 #include "core/data_module.h"
+#include "core/file_check.h"
 #include "dialogs/message_box.h"
 #include "platform/db/access_problem.h"
 #include "platform/db/db_error.h"
@@ -42,13 +43,11 @@ bool offerCopy(TDM1 &dm, const FileIdentity &damaged, const QString &damage, con
     }
 }
 
-// The file missing where a restore was cut short: what it left is found
-// and offered. True when the file is there (again) or nothing was left.
-bool fileThereAtStart(TDM1 &dm)
+
+// The file missing where a restore was cut short: what it left is
+// offered. True when the file is there again.
+bool takeBackLeftover(TDM1 &dm, const Leftover &leftover)
 {
-    const Leftover leftover = dm.restoreLeftover();
-    if (leftover.kind == Leftover::Kind::None)
-        return true;
     const QString when = QFileInfo(leftover.path).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     const QString found = leftover.kind == Leftover::Kind::ReadCopy
                               ? QStringLiteral("找到了那次恢复已读入、完好的备份") + quotedPath(leftover.path)
@@ -72,22 +71,20 @@ bool fileThereAtStart(TDM1 &dm)
     return true;
 }
 
+
 } // namespace
 
-bool fileSoundAtStart(TDM1 &dm)
+bool fileThereAtStart(TDM1 &dm)
 {
-    if (!fileThereAtStart(dm))
+    const Leftover leftover = dm.restoreLeftover();
+    if (leftover.kind != Leftover::Kind::None && !takeBackLeftover(dm, leftover))
         return false;
     dm.clearCutShortRestores();
-    const FileIdentity checked = dm.fileIdentity();
-    QString damage;
-    try {
-        damage = waiting([&] { return dm.damage(); });
-    } catch (const DbError &) {
-        // Not damage (a file that is not there, another program holding
-        // it): told where the file is first used, as before.
-        return true;
-    }
+    return true;
+}
+
+bool goOnAfterCheck(TDM1 &dm, const FileIdentity &checked, const QString &damage)
+{
     if (damage.isEmpty())
         return true;
     if (dm.madeByNewerProgram()) {
@@ -101,4 +98,14 @@ bool fileSoundAtStart(TDM1 &dm)
             + QStringLiteral("里没有完好的备份。请把别处（例如U盘上）保存的备份复制为") + quotedPath(dm.filePath())
             + QStringLiteral("后再启动程序。"));
     return false;
+}
+
+bool fileSoundAtStart(TDM1 &dm)
+{
+    if (!fileThereAtStart(dm))
+        return false;
+    const FileIdentity checked = dm.fileIdentity();
+    FileCheck check(dm);
+    waiting([&] { check.wait(); });
+    return goOnAfterCheck(dm, checked, check.damage());
 }

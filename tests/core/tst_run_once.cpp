@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QWidget>
 
 #include <csignal>
@@ -46,6 +47,8 @@ private slots:
     void eachLaterCopyRaisesOnce();
     void connectionWithoutRequestRaisesNothing();
     void endedCopyFreesTheName();
+    void aCopyFinishingAfterItsWindowClosedSaysSo_data();
+    void aCopyFinishingAfterItsWindowClosedSaysSo();
     void nameOfKilledCopyDoesNotBlock();
     void checkWaitsForTheLock();
     void otherNameDoesNotCollide();
@@ -162,6 +165,45 @@ void TestRunOnce::endedCopyFreesTheName()
     QVERIFY(!next.AlreadyRunning());
     RunOnceGuard afterNext(name_);
     QVERIFY(afterNext.AlreadyRunning());
+}
+
+// The first copy runs on a thread of its own here, so that it answers
+// while this one asks, as another process would.
+void TestRunOnce::aCopyFinishingAfterItsWindowClosedSaysSo_data()
+{
+    QTest::addColumn<bool>("finishing");
+    QTest::newRow("window closed, a copy of the file being finished") << true;
+    QTest::newRow("at work") << false;
+}
+
+void TestRunOnce::aCopyFinishingAfterItsWindowClosedSaysSo()
+{
+    QFETCH(bool, finishing);
+    QThread firstsThread;
+    firstsThread.start();
+    RunOnceGuard *first = nullptr;
+    QObject anchor;
+    anchor.moveToThread(&firstsThread);
+    QMetaObject::invokeMethod(
+        &anchor,
+        [&] {
+            first = new RunOnceGuard(name_);
+            QVERIFY(!first->AlreadyRunning());
+            first->setFinishing(finishing);
+        },
+        Qt::BlockingQueuedConnection);
+
+    RunOnceGuard later(name_);
+    QVERIFY(later.AlreadyRunning());
+    QCOMPARE(later.otherIsFinishing(), finishing);
+    QCOMPARE(later.otherCameForward(), !finishing);
+
+    // Once the first copy has ended, the later one starts.
+    QMetaObject::invokeMethod(&anchor, [&] { delete first; }, Qt::BlockingQueuedConnection);
+    QVERIFY(!later.AlreadyRunning());
+    QVERIFY(!later.otherIsFinishing());
+    firstsThread.quit();
+    firstsThread.wait();
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 QString refusal(Connection &db, const QString &sql)
 {
@@ -19,6 +21,18 @@ QString refusal(Connection &db, const QString &sql)
     return QString();
 }
 } // namespace
+
+// A data file of an earlier version: today's made older by `undo`.
+QString olderFile(const QTemporaryDir &folder, const char *undo, const std::function<void(Connection &)> &fill = {})
+{
+    const QString file = folder.filePath(QStringLiteral("Data.dx"));
+    Connection older(file, TDM1::databaseKey, Connection::OpenMode::CreateIfMissing);
+    schema::create(older);
+    older.execute(QString::fromUtf8(undo));
+    if (fill)
+        fill(older);
+    return file;
+}
 
 class TestSchema : public QObject {
     Q_OBJECT
@@ -148,14 +162,11 @@ private slots:
     void aSecondVersionFileGetsThePrintedNumber()
     {
         QTemporaryDir folder;
-        const QString file = folder.filePath(QStringLiteral("Data.dx"));
-        {
-            Connection older(file, TDM1::databaseKey, Connection::OpenMode::CreateIfMissing);
-            schema::create(older);
-            older.execute(QStringLiteral("DROP TABLE 已打印单号; DROP INDEX LOGS_Log_date; PRAGMA user_version = 2;"));
-            provision::Provisioner add(older);
-            add.add(SmallLandlord::bill(41, QStringLiteral("A101"), QDate(2011, 4, 1)));
-        }
+        const QString file = olderFile(folder, "DROP TABLE 已打印单号; DROP INDEX LOGS_Log_date; PRAGMA user_version = 2;",
+                                       [](Connection &older) {
+                                           provision::Provisioner add(older);
+                                           add.add(SmallLandlord::bill(41, QStringLiteral("A101"), QDate(2011, 4, 1)));
+                                       });
         TDM1 dm(file);
         QCOMPARE(dm.CreateDH(), QStringLiteral("42"));
         Connection db(file, QByteArray(TDM1::databaseKey));
@@ -165,6 +176,26 @@ private slots:
         QVERIFY(refusal(db, QStringLiteral("INSERT INTO 已打印单号 (最大单号) VALUES ('4a')")).contains(QStringLiteral("必须是整数")));
         // And the indexes of later versions.
         QCOMPARE(db.query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='LOGS_Log_date'")).value(0, 0).toInt(), 1);
+    }
+
+    // At start the file is opened beside the windows while it is checked:
+    // an older file is brought up to date only once the check lets it, and
+    // is not written before; its accounts are read meanwhile.
+    void anOlderFileWaitsForTheCheckBeforeItIsBroughtUpToDate()
+    {
+        QTemporaryDir folder;
+        const QString file = olderFile(folder, "DROP INDEX LOGS_Log_date; PRAGMA user_version = 3;");
+        const auto version = [&] {
+            Connection db(file, QByteArray(TDM1::databaseKey));
+            return db.query(QStringLiteral("PRAGMA user_version")).value(0, 0).toInt();
+        };
+        TDM1 dm(file);
+        dm.holdUpgrades();
+        dm.openBeside();
+        QCOMPARE(dm.loginAccounts().count(), 0);
+        QCOMPARE(version(), 3);
+        dm.releaseUpgrades();
+        QCOMPARE(version(), schema::userVersion);
     }
 
     void payeeNamesAreUniqueWhateverTheCase()

@@ -16,6 +16,7 @@
 #include "core/rights.h"
 #include "test_database.h"
 
+#include <QProgressBar>
 #include <QtTest>
 
 #include <QComboBox>
@@ -169,6 +170,8 @@ void TstMainWindow::startUp()
         login.ComboBox1->setCurrentIndex(login.ComboBox1->findText(QStringLiteral("张三")));
         login.Edit2->setText(password);
         login.BitBtn4->click();
+        // A login pressed before the check of the file ends waits for it.
+        QTRY_VERIFY_WITH_TIMEOUT(!login.checkProgress->isVisible(), 30000);
     });
     w.form->Timer2Timer();
 

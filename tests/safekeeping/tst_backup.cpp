@@ -34,6 +34,7 @@ private slots:
     void fileNames_data();
     void fileNames();
     void rotationOverManyDays();
+    void copyIsOneMomentWhileAnotherConnectionWrites_data();
     void copyIsOneMomentWhileAnotherConnectionWrites();
     void failedCopyLeavesNoFile();
     void killedWhileCopyingBesideAWriter();
@@ -113,20 +114,41 @@ void TstBackup::rotationOverManyDays()
 // Another connection writes bills the whole time; every copy is of one
 // moment (its check compares the counts of that moment) and opens with
 // the data file's key.
+// A file of a few pages is copied in one step; a larger one a thousand
+// pages at a time, the writer's saves getting in between and starting the
+// copy again. Either way no save is refused, and every copy is of one
+// moment.
+void TstBackup::copyIsOneMomentWhileAnotherConnectionWrites_data()
+{
+    QTest::addColumn<int>("extraPages");
+    QTest::newRow("a few pages, one step") << 0;
+    QTest::newRow("several steps") << 4000;
+}
+
 void TstBackup::copyIsOneMomentWhileAnotherConnectionWrites()
 {
+    QFETCH(int, extraPages);
     TestDatabase database;
     SmallLandlord::fill(database);
+    database.db().execute(QStringLiteral("BEGIN"));
+    for (int i = 0; i < extraPages; ++i)
+        database.db().execute(QStringLiteral("INSERT INTO LOGS (Log_msg) VALUES (?)"), {QString(300, QChar(u'页'))});
+    database.db().execute(QStringLiteral("COMMIT"));
     const int before = database.count(QStringLiteral("单据明细"));
     std::atomic<bool> stop = false;
     std::atomic<int> written = 0;
+    std::atomic<int> refused = 0;
     std::thread writer([&] {
         Connection other(database.path(), database.db().key());
         // Saves as fast as a busy office could, not back to back: a writer
         // that never pauses starves every reader of the file.
         while (!stop) {
-            other.execute(QStringLiteral("INSERT INTO 单据明细 (单号, 住址) VALUES (900, 'W')"));
-            ++written;
+            try {
+                other.execute(QStringLiteral("INSERT INTO 单据明细 (单号, 住址) VALUES (900, 'W')"));
+                ++written;
+            } catch (const DbError &) {
+                ++refused;
+            }
             QThread::msleep(1);
         }
     });
@@ -145,6 +167,7 @@ void TstBackup::copyIsOneMomentWhileAnotherConnectionWrites()
     stop = true;
     writer.join();
     QVERIFY(written > 0);
+    QCOMPARE(refused.load(), 0);
     int last = before;
     for (const QString &path : copies) {
         Connection copy(path, database.db().key());

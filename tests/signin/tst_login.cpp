@@ -1,5 +1,6 @@
 #include "core/app_state.h"
 #include "core/data_module.h"
+#include "core/file_check.h"
 #include "modal_driver.h"
 #include "platform/db/sql_quote.h"
 #include "platform/ui/close_area.h"
@@ -14,7 +15,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTimer>
 #include <QtTest>
 
@@ -540,6 +543,62 @@ private slots:
             panel.Timer1->stop();
             saveScreenshot(form, QStringLiteral("login_countdown.png"));
         });
+    }
+
+    // The file is checked beside the login: 登录 before the check ends
+    // waits, saying so, and goes on by itself once the file is found sound;
+    // a damaged file ends the dialog, with nothing written.
+    void theLoginWaitsForTheCheckOfTheFile_data()
+    {
+        QTest::addColumn<bool>("pressedFirst");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("result");
+        const QString damaged = QStringLiteral("数据文件已损坏");
+        QTest::newRow("sound, 登录 waited") << true << QString() << int(MsgYes);
+        QTest::newRow("damaged, 登录 waited") << true << damaged << loginFoundDamage;
+        QTest::newRow("damaged, found first") << false << damaged << loginFoundDamage;
+    }
+    void theLoginWaitsForTheCheckOfTheFile()
+    {
+        QFETCH(bool, pressedFirst);
+        QFETCH(QString, damage);
+        QFETCH(int, result);
+        LoginRun run;
+        const qint64 rights = Login | ManageMasterData;
+        run.payee(QStringLiteral("张三"), QStringLiteral("1"), rights);
+        const auto fileBytes = [&] {
+            QFile file(run.d.path());
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray before = fileBytes();
+        QSemaphore checkMayEnd;
+        FileCheck check(
+            [&] {
+                checkMayEnd.acquire();
+                return damage;
+            },
+            1000);
+        onNextModal([&](QDialog &dialog) {
+            LoginPanel &panel = *static_cast<TMsgForm1 &>(dialog).Panel2;
+            choose(panel, QStringLiteral("张三"));
+            panel.Edit2->setText(QStringLiteral("1"));
+            if (pressedFirst) {
+                click(panel.BitBtn4);
+                QVERIFY(dialog.isVisible());
+                QVERIFY2(panel.hint->text().contains(QStringLiteral("正在检查数据文件")), qPrintable(panel.hint->text()));
+                QVERIFY(panel.checkProgress->isVisible());
+                QVERIFY(!panel.BitBtn4->isEnabled());
+                QCOMPARE(run.state.LoginName, QString());
+            }
+            checkMayEnd.release();
+            // The dialog goes by itself: logged in, or the file damaged.
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 30000);
+        });
+        QCOMPARE(ShowLogin(run.dm, run.state, &check), result);
+        QCOMPARE(run.state.LoginName, result == MsgYes ? QStringLiteral("张三") : QString());
+        if (result != MsgYes)
+            QVERIFY(fileBytes() == before); // nothing written to a damaged file
+        QCOMPARE(run.messages.texts, QStringList());
     }
 };
 

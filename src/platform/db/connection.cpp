@@ -59,8 +59,8 @@ int waitWhileBusy(void *connection, int calls)
 
 } // namespace
 
-Connection::Connection(QString path, QByteArray key, OpenMode mode)
-    : path_(std::move(path)), key_(std::move(key)), mode_(mode)
+Connection::Connection(QString path, QByteArray key, OpenMode mode, CacheUse cache)
+    : path_(std::move(path)), key_(std::move(key)), mode_(mode), cache_(cache)
 {
 }
 
@@ -95,8 +95,36 @@ void Connection::fail(const char *fallback) const
     throw DbError(text);
 }
 
+namespace {
+// True on the thread that opens a connection beside: its statements wait
+// for nothing.
+thread_local bool openingBeside = false;
+} // namespace
+
+void Connection::settle() const
+{
+    if (!openingBeside && opener_.joinable())
+        opener_.join();
+}
+
+void Connection::openBeside()
+{
+    settle();
+    if (db_)
+        return;
+    opener_ = std::thread([this] {
+        openingBeside = true;
+        try {
+            open();
+        } catch (...) {
+            // Told when the connection is first used, which opens again.
+        }
+    });
+}
+
 void Connection::open()
 {
+    settle();
     if (db_)
         return;
     // A connection is used by one thread at a time; the engine's own lock
@@ -120,7 +148,8 @@ void Connection::open()
         execute(QStringLiteral("PRAGMA key = ") + sqlQuote(QString::fromUtf8(key_)));
         // The key is only checked when the first page is read.
         query(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        execute(QStringLiteral("PRAGMA cache_size = -") + QString::number(pageCacheKiB(QFileInfo(path_).size())));
+        if (cache_ == CacheUse::Work)
+            execute(QStringLiteral("PRAGMA cache_size = -") + QString::number(pageCacheKiB(QFileInfo(path_).size())));
         registerSqlFunctions(db_, &clock_);
         ready_ = true;
     } catch (...) {
@@ -134,6 +163,7 @@ void Connection::open()
 
 void Connection::close()
 {
+    settle();
     for (sqlite3_stmt *statement : std::as_const(prepared_))
         sqlite3_finalize(statement);
     prepared_.clear();
@@ -146,6 +176,7 @@ void Connection::close()
 
 bool Connection::inTransaction() const
 {
+    settle();
     return db_ && !sqlite3_get_autocommit(db_);
 }
 
@@ -249,22 +280,77 @@ int Connection::execute(const QString &sql, const QList<QVariant> &values)
     return sqlite3_changes(db_);
 }
 
-void Connection::copyTo(const QString &target)
+namespace {
+
+// Pages copied per step between which writers get in: a few milliseconds
+// of reading, so a save waits no longer than for another save.
+constexpr int pagesPerStep = 1024;
+// A copy started again this often by writes is finished in one step.
+constexpr int restartsBeforeOneStep = 3;
+
+} // namespace
+
+void Connection::copyTo(const QString &target, const std::function<void()> &atTheMoment)
 {
     beginStatement();
-    Connection copy(target, key_, OpenMode::CreateIfMissing);
+    Connection copy(target, key_, OpenMode::CreateIfMissing, CacheUse::OnePass);
     copy.open();
+    copy.execute(QStringLiteral("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF"));
     sqlite3_backup *backup = sqlite3_backup_init(copy.db_, "main", db_, "main");
     if (!backup)
         copy.fail();
-    // One step copies every page under one read lock, so the copy is one
-    // moment of the file. A writer in the way is waited for, as elsewhere.
+    // A writer in the way is waited for, as elsewhere.
+    const auto step = [&](int pages) {
+        for (int waited = 0;; waited += 50) {
+            const int rc = sqlite3_backup_step(backup, pages);
+            if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || waited >= busyTimeoutMs || ReplacementMark::underWay(path_))
+                return rc;
+            sqlite3_sleep(50);
+        }
+    };
     int rc = SQLITE_OK;
-    for (int waited = 0;; waited += 50) {
-        rc = sqlite3_backup_step(backup, -1);
-        if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || waited >= busyTimeoutMs || ReplacementMark::underWay(path_))
-            break;
-        sqlite3_sleep(50);
+    const bool ownMoment = !inTransaction();
+    try {
+        if (ownMoment) {
+            int restarts = 0;
+            int remaining = query(QStringLiteral("PRAGMA page_count")).value(0, 0).toInt();
+            while (remaining > pagesPerStep && restarts < restartsBeforeOneStep) {
+                rc = step(pagesPerStep);
+                if (rc == SQLITE_DONE) {
+                    // The file shrank meanwhile: the copy ended outside the
+                    // moment below, so it is made again, whole, in it.
+                    sqlite3_backup_finish(backup);
+                    backup = sqlite3_backup_init(copy.db_, "main", db_, "main");
+                    if (!backup)
+                        copy.fail();
+                    rc = SQLITE_OK;
+                    break;
+                }
+                if (rc != SQLITE_OK)
+                    break;
+                const int left = sqlite3_backup_remaining(backup);
+                if (left > remaining - pagesPerStep)
+                    ++restarts; // a write started it again
+                remaining = left;
+            }
+            if (rc == SQLITE_OK) {
+                // The last pages and what the caller reads are of one moment.
+                execute(QStringLiteral("BEGIN"));
+                if (atTheMoment)
+                    atTheMoment();
+                rc = step(-1);
+                execute(QStringLiteral("COMMIT"));
+            }
+        } else {
+            if (atTheMoment)
+                atTheMoment();
+            rc = step(-1);
+        }
+    } catch (...) {
+        sqlite3_backup_finish(backup);
+        if (ownMoment && inTransaction())
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
     }
     const int finished = sqlite3_backup_finish(backup);
     if (rc == SQLITE_DONE && finished == SQLITE_OK)
@@ -276,5 +362,6 @@ void Connection::copyTo(const QString &target)
 
 qint64 Connection::lastInsertId() const
 {
+    settle();
     return db_ ? sqlite3_last_insert_rowid(db_) : 0;
 }

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <thread>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -21,8 +22,13 @@ struct sqlite3_stmt;
 class Connection {
 public:
     enum class OpenMode { ExistingOnly, CreateIfMissing };
+    // What the connection's page cache is for: the user's work keeps the
+    // pages it reads (up to a cap, see pageCacheKiB); a check or a copy
+    // reads each page once and keeps only the engine's small default, so
+    // that it never leaves the file's pages in memory.
+    enum class CacheUse { Work, OnePass };
 
-    Connection(QString path, QByteArray key, OpenMode mode = OpenMode::ExistingOnly);
+    Connection(QString path, QByteArray key, OpenMode mode = OpenMode::ExistingOnly, CacheUse cache = CacheUse::Work);
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
@@ -32,10 +38,19 @@ public:
     // Runs once each time the file has been opened and its key proved,
     // before the statement that opened it. Its failures are its own.
     void setAfterOpen(std::function<void(Connection &)> action) { afterOpen_ = std::move(action); }
-    bool isOpen() const { return db_ != nullptr; }
+    bool isOpen() const
+    {
+        settle();
+        return db_ != nullptr;
+    }
     // Opens the file, proves the key and prepares the connection; does
     // nothing when already open.
     void open();
+    // Opens the file on a thread of its own meanwhile (deriving the key
+    // from the password takes a while); whatever uses the connection first
+    // waits for it. A failure there is forgotten: the first statement
+    // opens again and throws as ever.
+    void openBeside();
     void close();
 
     // Every statement sees one "now" (NOW()) from the moment it starts.
@@ -52,10 +67,17 @@ public:
     qint64 lastInsertId() const;
     // Writes a copy of the whole database, with the same key, to a new
     // file through the engine's online backup: consistent even while
-    // other connections write, and within this connection's transaction
-    // when one is open. Waits out another program's lock as a statement
-    // does. A failure throws DbError; the caller removes what was written.
-    void copyTo(const QString &target);
+    // other connections write. Within this connection's transaction, when
+    // one is open, the copy is of that transaction's moment, in one step.
+    // Otherwise it copies a few pages at a time and lets writers in
+    // between (a write starts the copy again); its last pages are copied
+    // in one read transaction in which `atTheMoment` runs first, so that
+    // what it reads is of the copy's moment. After a few restarts the rest
+    // is copied in one step. The new file is written without a journal or
+    // syncs: the caller checks and flushes it before it counts as a copy.
+    // Waits out another program's lock as a statement does. A failure
+    // throws DbError; the caller removes what was written.
+    void copyTo(const QString &target, const std::function<void()> &atTheMoment = {});
     // True between BEGIN and COMMIT or ROLLBACK.
     bool inTransaction() const;
     // Kept by Transaction: how many units of work are open on the connection.
@@ -66,12 +88,15 @@ public:
 
 private:
     [[noreturn]] void fail(const char *fallback = nullptr) const;
+    // Waits for an opening begun by openBeside().
+    void settle() const;
     // Opens when needed and stamps the moment NOW() gives.
     void beginStatement();
 
     QString path_;
     QByteArray key_;
     OpenMode mode_;
+    CacheUse cache_;
     sqlite3 *db_ = nullptr;
     bool ready_ = false; // opened and the key proved
     mutable bool reopenBeforeNextStatement_ = false;
@@ -79,4 +104,5 @@ private:
     QHash<QString, sqlite3_stmt *> prepared_;
     std::function<void(Connection &)> afterOpen_;
     StatementClock clock_;
+    mutable std::thread opener_;
 };

@@ -23,9 +23,14 @@ QByteArray field(const QString &text)
 
 } // namespace
 
+void setScale(qint64 bills)
+{
+    scale() = QString::number(bills);
+}
+
 void scaleFromFile()
 {
-    scale() = benchConnection().query(QStringLiteral("SELECT count(*) FROM 单据明细")).value(0, 0).toString();
+    setScale(benchConnection().query(QStringLiteral("SELECT count(*) FROM 单据明细")).value(0, 0).toLongLong());
 }
 
 void printFigure(const QString &operation, double ours, std::optional<double> reference)

@@ -9,7 +9,9 @@
 // unit; reference "-" where the operation has none; scale the bills in the
 // file the benchmark read ("-" when it read none).
 
-// The bills of the file in the current folder, for every figure after.
+// The bills of the file read, for every figure after: given, or counted
+// in Data.dx in the current folder.
+void setScale(qint64 bills);
 void scaleFromFile();
 void printFigure(const QString &operation, double ours, std::optional<double> reference = std::nullopt);
 

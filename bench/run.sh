@@ -136,8 +136,8 @@ repeat "$RUNS" "spreadsheet export: 65,532 records x 28 columns, beside fwrite o
 repeat "$RUNS" "report designer: open, drag among 500 objects, save and reload" "$BIN/bench_designer"
 repeat "$RUNS" "copies of the file beside cp, and the change log at 500,000 rows beside the C API" \
   "$BIN/bench_safekeeping" "$WORK"
-repeat "$RUNS" "closing the window after a session that changed data, beside the copy it writes" \
-  "$BIN/bench_close" "$WORK"
+repeat "$RUNS" "the checked copy beside a keyed online backup through the C API, and its steps" \
+  "$BIN/bench_checked_copy" "$WORK"
 unset QT_QPA_PLATFORM
 
 # The probes of the real program run on a display, as a user's would.
@@ -156,7 +156,7 @@ fi
 # program to the login dialog painted, each beside one of the plain dialog;
 # with remove-copies, each without the folder of copies, as the first
 # start of a day. One start first, not counted, reads the file into the
-# page cache and leaves the day's copy.
+# page cache.
 starts() {
   local operation=$1 folder=$2 bills=$3 fresh=${4:-}
   run "$operation at $bills bills (the start not counted)" "$folder" "$BIN/bench_first_window" login
@@ -170,36 +170,43 @@ starts() {
   done
 }
 
-# Each run has a close request printed: when it came, and how long the
-# window stayed visible after it; the process's end is timed here.
+# session FOLDER BILLS: a folder of its own with a copy of the file, as a
+# user's who works in it; the close and memory probes run there.
+session() {
+  SESSION="$SCRATCH/session-$2"
+  rm -rf "$SESSION" && mkdir -p "$SESSION" && cp "$1/Data.dx" "$1"/*.fr3 "$SESSION/"
+}
+
+# Each run asks the window to close after a change and prints when it asked
+# and how long the window stayed visible; the process's end is timed here.
+# One run first, not counted, leaves the day's copy, which the others
+# then have, as a user's later sessions of the day.
 closes() {
-  local folder=$1 bills=$2
-  local session="$SCRATCH/close-$bills"
-  rm -rf "$session" && mkdir -p "$session" && cp "$folder/Data.dx" "$folder"/*.fr3 "$session/"
+  local bills=$1
+  run "close after a session with changes at $bills bills (not counted)" "$SESSION" "$BIN/bench_close_session"
   for _ in $(seq "$STARTS"); do
-    run "close after a session with changes at $bills bills" "$session" "$BIN/bench_close_session"
+    run "close after a session with changes at $bills bills" "$SESSION" "$BIN/bench_close_session"
     local hidden ended
     hidden=$(probe "close hidden ms")
     ended=$(ended_after_request)
-    run "plain dialog closed" "$session" "$BIN/bench_plain_dialog" close
+    run "plain dialog closed" "$SESSION" "$BIN/bench_plain_dialog" close
     figure "close after a session with changes: until the window is hidden" "$hidden" \
       "$(probe "close hidden ms")" "$bills"
     figure "close after a session with changes: until the process has ended" "$ended" \
       "$(ended_after_request)" "$bills"
   done
-  rm -rf "$session"
 }
 
 memory() {
-  local folder=$1 bills=$2
+  local bills=$1
   for _ in $(seq "$RUNS"); do
-    run "memory at $bills bills" "$folder" "$BIN/bench_login_memory"
+    run "memory at $bills bills" "$SESSION" "$BIN/bench_login_memory"
     local rss hwm year_rss year_hwm
     rss=$(probe "resident after login MB")
     hwm=$(probe "peak after login MB")
     year_rss=$(probe "resident after a year listed MB")
     year_hwm=$(probe "peak after a year listed MB")
-    run "plain dialog memory" "$folder" "$BIN/bench_plain_dialog" memory
+    run "plain dialog memory" "$SESSION" "$BIN/bench_plain_dialog" memory
     local ref_rss ref_hwm
     ref_rss=$(probe "resident MB")
     ref_hwm=$(probe "peak MB")
@@ -227,8 +234,10 @@ for houses in $SCALES; do
   echo "== $bills bills: starts to the login dialog, first starts of the day, closes, memory"
   starts "start to the login dialog painted" "$folder" "$bills"
   starts "first start of the day (no copies) to the login dialog painted" "$folder" "$bills" remove-copies
-  closes "$folder" "$bills"
-  memory "$folder" "$bills"
+  session "$folder" "$bills"
+  closes "$bills"
+  memory "$bills"
+  rm -rf "$SESSION"
 done
 
 echo

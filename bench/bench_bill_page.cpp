@@ -5,6 +5,7 @@
 // The copy lives in a temporary folder, so the saves leave the file alone.
 
 #include "bench_support.h"
+#include "billing/bill_money.h"
 #include "binding/panel_binding.h"
 #include "core/data_module.h"
 #include "pages/bill/bill_page.h"
@@ -30,6 +31,13 @@ namespace {
 QByteArray utf8(const QString &text)
 {
     return text.toUtf8();
+}
+
+// This month's electricity reading as a user types it: one more than last
+// month's, a use no reading check doubts.
+void typeReading(BillPanel &panel)
+{
+    panel.Edit7->setText(QString::number(typedFigure(panel.Edit6->text()) + 1, 'f', 0));
 }
 
 } // namespace
@@ -69,7 +77,8 @@ int main(int argc, char **argv)
     const qint64 previous = benchConnection().query(previousNumber).value(0, 0).toLongLong();
     const QString previousBill = TDM1::carriedOverQuery(address0, previous);
     // Each add starts from view mode, as the user's does.
-    const Timings adds = measure(50, [&] { page.BitBtn12Click(); }, [&] { page.BitBtn15Click(); });
+    const Timings adds = measure(50, [&] { page.BitBtn12Click(); }, [&] { page.BitBtn15Click(); },
+                                 [&] { require(panel.isEditing(), QStringLiteral("add did not open a new bill")); });
     const Timings addBaseline = measure(50, [&] {
         capi.readAll(utf8(previousNumber));
         capi.readAll(utf8(previousBill));
@@ -82,15 +91,15 @@ int main(int argc, char **argv)
     // the bill list reopened and positioned. The baseline runs the same
     // INSERT, a log row and the three reads.
     page.BitBtn12Click();
-    panel.Edit7->setText(QStringLiteral("99999"));
+    typeReading(panel);
     const QString insert = BillInsertSQL(panel).sql;
     page.BitBtn15Click();
     const QByteArray logRow = "INSERT INTO LOGS (Log_date,Log_username,Log_table,Log_msg,Log_type,Log_linkID) "
                               "VALUES (NOW(),'张三','单据明细','bench','添加','-1')";
     Timings saves = measure(30, [&] { page.BitBtn11Click(); }, [&] {
         page.BitBtn12Click();
-        panel.Edit7->setText(QStringLiteral("99999"));
-    });
+        typeReading(panel);
+    }, [&] { require(!panel.isEditing(), QStringLiteral("the bill was not saved")); });
     Timings baseline = measure(30, [&] {
         capi.readAll("BEGIN");
         capi.readAll(utf8(insert));
@@ -113,8 +122,8 @@ int main(int argc, char **argv)
     const Timings selectAll = measure(5, [&] {
         batch.N1Click();
         form.TabSheet5->frxPreview1->repaint();
-    }, [&] { batch.N2Click(); });
+    }, [&] { batch.N2Click(); }, [&] { require(form.frxReport1->pageCount() > 0, QStringLiteral("no receipt prepared")); });
     printTimings("全选 of 500 unprinted bills (ticks, preparation, preview)", selectAll);
     std::printf("  %d pages prepared, %d bills ticked, %d in the print dataset\n", form.frxReport1->pageCount(), int(batch.SelectedIDs().count(u',')) + 1, dm.receipts().recordCount());
-    return 0;
+    return benchStatus();
 }

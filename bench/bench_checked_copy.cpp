@@ -41,10 +41,7 @@ void keyedBackup(const QByteArray &from, const QByteArray &to)
     sqlite3_backup_finish(backup);
     sqlite3_close(target);
     sqlite3_close(source);
-    if (rc != SQLITE_DONE) {
-        std::fprintf(stderr, "the C API's backup failed: %d\n", rc);
-        std::exit(1);
-    }
+    require(rc == SQLITE_DONE, QStringLiteral("the C API's backup failed: %1").arg(rc));
 }
 
 } // namespace
@@ -70,22 +67,16 @@ int main(int argc, char **argv)
         return db.query(QStringLiteral("SELECT count(*) FROM 单据明细")).value(0, 0).toLongLong();
     }();
     std::printf("%lld bills, %.0f MB\n", bills, double(QFileInfo(file).size()) / 1e6);
+    setScale(bills);
     const QByteArray reference = work.filePath(QStringLiteral("reference.dx")).toUtf8();
-    bool failed = false;
+    // A copy that fails throws, and leaves no figure.
     const Comparison copy = compare(
         5,
         [&] {
             QDir(dm.backupFolder()).removeRecursively();
-            try {
-                dm.backUp();
-            } catch (const DbError &error) {
-                std::fprintf(stderr, "the checked copy failed: %s\n", qPrintable(error.message()));
-                failed = true;
-            }
+            dm.backUp();
         },
         [&] { keyedBackup(file.toUtf8(), reference); });
-    if (failed)
-        return 1;
     printTimings("the checked copy (backup, quick check, counts, flush)", copy);
 
     // Its parts alone, each beside the same keyed backup.
@@ -98,5 +89,5 @@ int main(int argc, char **argv)
                                          Connection::CacheUse::OnePass);
                      copyRead.query(QStringLiteral("PRAGMA quick_check(1)"));
                  }));
-    return 0;
+    return benchStatus();
 }

@@ -93,6 +93,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc > 1)
         QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
+    scaleFromFile();
 
     QElapsedTimer first;
     first.start();
@@ -139,5 +140,5 @@ int main(int argc, char **argv)
            compare(11, [&] { reopen(bills); }, [&] { capi.readAll(allBills.toUtf8()); }));
     localSorts(bills);
     locates(bills);
-    return 0;
+    return benchStatus();
 }

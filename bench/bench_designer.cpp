@@ -107,10 +107,10 @@ int main(int argc, char **argv)
     printTimings("500 objects saved and loaded again", measure(runs, [&] {
         busy.saveToFile(path);
         problem = reloaded.loadFromFile(path);
-    }));
+    }, {}, [&] { require(problem.isEmpty(), problem); }));
     size_t objects = 0;
     for (const report::Band &band : reloaded.layout().pages.front().bands)
         objects += band.objects.size();
     std::printf("objects reloaded: %zu %s\n", objects, qPrintable(problem));
-    return 0;
+    return benchStatus();
 }

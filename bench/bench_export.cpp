@@ -8,7 +8,6 @@
 // Each figure is the median of repeated runs after one warm-up run.
 
 #include "bench_support.h"
-#include "dialogs/message_seam.h"
 #include "lists/dbgrid_eh_to_excel.h"
 #include "lists/file_opener.h"
 #include "platform/dataset/dataset.h"
@@ -99,10 +98,6 @@ int main(int argc, char **argv)
     grid.setColumns(gridColumns(table));
     grid.setDataset(&table);
     setFileOpener([](const QString &) {});
-    // A message would wait for an answer nobody gives.
-    setMessageAnswerer([](const QString &, const QString &text) -> int {
-        qFatal("the export said: %s", qPrintable(text));
-    });
 
     const QString path = folder.filePath(QStringLiteral("list.xls"));
     const auto exportList = [&] {
@@ -110,8 +105,7 @@ int main(int argc, char **argv)
         TDBGridEhToExcel exporter;
         exporter.DBGridEh = &grid;
         exporter.FileName = path;
-        if (exporter.ExportToFile() != ExportResult::Written)
-            qFatal("the export failed");
+        require(exporter.ExportToFile() == ExportResult::Written, QStringLiteral("the export to .xls failed"));
     };
     exportList();
     QFile written(path);
@@ -131,10 +125,8 @@ int main(int argc, char **argv)
 
     std::printf("%d records x %zu columns, %zu records in the file (%lld bytes)\n", records,
                 grid.columns().size(), prebuilt.size(), qlonglong(written.size()));
-    const Comparison c = compare(runs, exportList, writeRecords);
-    printTimings("export to .xls, progress window shown", c.ours);
-    printTimings("fwrite of the prebuilt records (baseline)", c.baseline);
-    std::printf("ratio %.1f\n", c.ours.median() / c.baseline.median());
+    printTimings("export to .xls, progress window shown, beside fwrite of the same records",
+                 compare(runs, exportList, writeRecords));
 
     const QString xlsxPath = folder.filePath(QStringLiteral("list.xlsx"));
     const Timings xlsx = measure(3, [&] {
@@ -142,8 +134,8 @@ int main(int argc, char **argv)
         TDBGridEhToExcel exporter;
         exporter.DBGridEh = &grid;
         exporter.FileName = xlsxPath;
-        exporter.ExportToFile();
+        require(exporter.ExportToFile() == ExportResult::Written, QStringLiteral("the export to .xlsx failed"));
     });
     printTimings("export to .xlsx (libxlsxwriter)", xlsx);
-    return 0;
+    return benchStatus();
 }

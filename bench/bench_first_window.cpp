@@ -1,53 +1,31 @@
-// The program's own start-up with one addition: when its first window is
-// painted, it prints the time since the process was started and quits.
-// bench/run.sh passes the start moment (`date +%s%N`) in
-// TENVORA_BENCH_T0, taken just before the process is launched.
+// The program's own start with one addition: when its first window is
+// painted, it prints the time since the process was launched and ends.
+//   bench_first_window [main|login]
+// "main" waits for the main window, "login" for the login dialog. run.sh
+// passes the launch moment (`date +%s%N`) in TENVORA_BENCH_T0, taken just
+// before the process is launched.
 
-#include "core/startup.h"
+#include "probe_output.h"
+#include "program_session.h"
 #include "window/main_form.h"
 
-#include <QCoreApplication>
 #include <QEvent>
-#include <QTimer>
 
-#include <cstdio>
-#include <ctime>
-
-namespace {
-
-qint64 realtimeNs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-class FirstPaint : public QObject {
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !done_) {
-            done_ = true;
-            const qint64 t0 = qgetenv("TENVORA_BENCH_T0").toLongLong();
-            std::printf("%.1f\n", double(realtimeNs() - t0) / 1e6);
-            std::fflush(stdout);
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool done_ = false;
-};
-
-} // namespace
+#include <cstring>
 
 int main(int argc, char **argv)
 {
-    FirstPaint probe;
-    return runTenvora(argc, argv, [&](TDM1 &dm) {
-        auto *window = new TMFormX12(dm);
-        window->installEventFilter(&probe);
-        return window;
+    const bool login = argc > 1 && std::strcmp(argv[1], "login") == 0;
+    const int status = runProgram(argc, argv, [login](TMFormX12 &window, TDM1 &) {
+        const QObject *main = &window;
+        watchEvents([login, main](QObject *receiver, QEvent *event) {
+            if (event->type() != QEvent::Paint)
+                return;
+            if (login ? isLoginDialog(receiver) : receiver == main) {
+                printProbe(login ? "login painted ms" : "main window painted ms", msSinceLaunch());
+                endProbe();
+            }
+        });
     });
+    failProbe(QStringLiteral("the program ended (status %1) before the window was painted").arg(status));
 }

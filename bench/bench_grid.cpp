@@ -84,6 +84,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc > 1)
         QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
+    scaleFromFile();
 
     TDM1 dm;
     AppState state;
@@ -143,5 +144,5 @@ int main(int argc, char **argv)
                    QApplication::sendEvent(grid.get(), &press);
                    QApplication::processEvents();
                }, [&] { bills.first(); QApplication::processEvents(); }));
-    return 0;
+    return benchStatus();
 }

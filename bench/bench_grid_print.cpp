@@ -116,15 +116,21 @@ struct PrintedList {
         printer.marginsMm = QMarginsF(10, 10, 10, 10);
     }
 
+    // A figure of this list: its name first, as both lists have the same.
+    QString part(const char *what) const
+    {
+        return QStringLiteral("  %1: %2").arg(QString::fromUtf8(name), QString::fromUtf8(what));
+    }
+
     void run(const QString &folder)
     {
         const QString ours = folder + QStringLiteral("/ours.pdf"), plain = folder + QStringLiteral("/plain.pdf");
         const int pages = printer.pageCount(*pdfPrinter(ours, printer.orientation));
         std::printf("%s: %d rows, %zu columns, %d pages\n", name, grid.model()->rowCount(), grid.columns().size(),
                     pages);
-        printTimings("  layout alone (pageCount)",
+        printTimings(part("layout alone (pageCount)"),
                      measure(5, [&] { printer.pageCount(*pdfPrinter(ours, printer.orientation)); }));
-        printTimings("  layout + painting every page to a PDF, beside plain drawText",
+        printTimings(part("layout + painting every page to a PDF, beside plain drawText"),
                      compare(5, [&] { printer.print(*pdfPrinter(ours, printer.orientation)); },
                              [&] {
                                  plainTexts(*pdfPrinter(plain, printer.orientation), grid, printer.pageHeader, pages);
@@ -143,10 +149,9 @@ struct PrintedList {
             QPrintPreviewWidget widget(&printer);
             QObject::connect(&widget, &QPrintPreviewWidget::paintRequested, paint);
             widget.updatePreview();
-            if (widget.pageCount() == 0)
-                std::printf("  the preview shows no pages!\n");
+            require(widget.pageCount() > 0, QStringLiteral("the preview shows no pages"));
         });
-        printTimings("  print preview ready (layout + all pages recorded)", measure(5, [&] { printer.preview(nullptr); }));
+        printTimings(part("print preview ready (layout + all pages recorded)"), measure(5, [&] { printer.preview(nullptr); }));
         GridPrinter::setPreviewRunner({});
     }
 };
@@ -158,6 +163,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc > 1)
         QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
+    scaleFromFile();
     QTemporaryDir folder;
 
     TDM1 dm;
@@ -181,5 +187,5 @@ int main(int argc, char **argv)
                            QPageLayout::Landscape);
         report.run(folder.path());
     }
-    return 0;
+    return benchStatus();
 }

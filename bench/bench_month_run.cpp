@@ -101,7 +101,7 @@ int main(int argc, char **argv)
     }, [&] {
         window.loadHouses();
         bills = newBills();
-    });
+    }, [&] { require(!bills.isEmpty() && saved.size() == bills.size(), QStringLiteral("the run's bills were not all saved")); });
     const Timings engine = measure(3, [&] {
         capi.readAll("BEGIN");
         for (int i = 0; i < sample.size(); ++i) {
@@ -127,12 +127,12 @@ int main(int argc, char **argv)
             ++pagesTold;
             return progress.advance(done, total);
         });
-    });
+    }, [&] { QFile::remove(pdf); }, [&] { require(QFileInfo(pdf).size() > 0, QStringLiteral("no PDF of the receipts")); });
     const Timings receiptRows = measure(1, [&] {
         capi.readAll(TDM1::receiptQuery(printCount::billsCondition(saved) << u" ORDER BY 单号").toUtf8());
     });
     printTimings("receipts of the run to one PDF (rows, layout, pages)", receipts, &receiptRows);
     std::printf("  %lld bills, %d pages, the window told of each, PDF of %.1f MB\n", qint64(saved.size()), pagesTold,
                 QFileInfo(pdf).size() / 1e6);
-    return 0;
+    return benchStatus();
 }

@@ -92,5 +92,5 @@ int main(int argc, char **argv)
                  compare(runs, [&] { page.refresh(); QApplication::processEvents(); },
                          sameStatements({0, 1, 2, 3, 4, 5})));
     printTimings("a house's chart on show", measure(runs, [&] { page.showUseOf(address); QApplication::processEvents(); }));
-    return 0;
+    return benchStatus();
 }

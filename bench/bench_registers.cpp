@@ -16,7 +16,6 @@
 #include "pages/registers/tenant_page.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
-#include "dialogs/message_seam.h"
 #include "core/rights.h"
 #include "window_bench.h"
 
@@ -93,27 +92,10 @@ bool currentTenantsAgree(const QString &address)
     return stored(house).toString() == stored(tenants).toString();
 }
 
-int failures = 0;
-
-void expect(bool holds, const char *what)
-{
-    if (!holds) {
-        ++failures;
-        std::printf("ERROR: %s\n", what);
-    }
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // A save that fails says so in a message: counted and printed here,
-    // with no window waiting for an answer.
-    setMessageAnswerer([](const QString &, const QString &text) {
-        ++failures;
-        std::printf("ERROR: message shown: %s\n", qPrintable(text));
-        return 1;
-    });
     WindowBench bench(argc, argv,
                       rights::Login | rights::AddBill | rights::ModifyBill | rights::DeleteBill
                           | rights::ManageMasterData | rights::Reports,
@@ -152,11 +134,13 @@ int main(int argc, char **argv)
         houses.DBGridEh2DblClick();
         houses.Edit23->setText(QStringLiteral("备注%1").arg(++remarks));
     };
-    const Timings houseSaves = measure(runs, [&] { houses.BitBtn3Click(); }, modifyHouse);
-    expect(stored(SqlText(u"SELECT 备注 FROM 房屋资料 WHERE IDS=") << houseKey).toString()
-               == QStringLiteral("备注%1").arg(remarks),
-           "the house's remark was not saved");
-    expect(dm.houseRegister().field(keyField).asInteger() == houseKey, "the house list is not on the saved house");
+    const Timings houseSaves = measure(runs, [&] { houses.BitBtn3Click(); }, modifyHouse, [&] {
+        require(stored(SqlText(u"SELECT 备注 FROM 房屋资料 WHERE IDS=") << houseKey).toString()
+                    == QStringLiteral("备注%1").arg(remarks),
+                QStringLiteral("the house's remark was not saved"));
+        require(dm.houseRegister().field(keyField).asInteger() == houseKey,
+                QStringLiteral("the house list is not on the saved house"));
+    });
 
     modifyHouse();
     houses.Panel10->tag = houseKey;
@@ -185,11 +169,12 @@ int main(int argc, char **argv)
     const Timings houseAdds = measure(runs, [&] { houses.BitBtn3Click(); }, [&] {
         app.processEvents();
         addHouse(QStringLiteral("新房"));
+    }, [&] {
+        require(stored(QStringLiteral("SELECT count(*) FROM 房屋资料")).toInt() == housesBefore + added,
+                QStringLiteral("the added house was not saved"));
+        require(dm.houseRegister().field(QStringLiteral("地址")).asString() == QStringLiteral("新房%1").arg(added),
+                QStringLiteral("the house list is not on the house just added"));
     });
-    expect(stored(QStringLiteral("SELECT count(*) FROM 房屋资料")).toInt() == housesBefore + runs + 1,
-           "not every added house was saved");
-    expect(dm.houseRegister().field(QStringLiteral("地址")).asString() == QStringLiteral("新房%1").arg(added),
-           "the house list is not on the house just added");
 
     // The baseline's own houses, one INSERT each.
     std::vector<QByteArray> inserts, insertLogs;
@@ -213,31 +198,43 @@ int main(int argc, char **argv)
 
     // A tenant moved between two houses and back, in turns: the newest
     // tenant, between his house and that of the newest tenant who rents
-    // another.
+    // another. Each move goes to the house he does not rent now, as the
+    // file says.
     TenantPage &tenants = *form.TabSheet2;
     form.SetLVButton(2);
     const qint64 tenantKey = stored(QStringLiteral("SELECT max(IDS) FROM 租户资料")).toLongLong();
-    const QString houseA = stored(SqlText(u"SELECT 已租房号 FROM 租户资料 WHERE IDS=") << tenantKey).toString();
+    const QString tenantHouse = SqlText(u"SELECT 已租房号 FROM 租户资料 WHERE IDS=") << tenantKey;
+    const QString houseA = stored(tenantHouse).toString();
     const QString houseB = stored(SqlText(u"SELECT 已租房号 FROM 租户资料 WHERE 已租房号<>") << sqlLiteral(houseA)
                                           << u" ORDER BY IDS DESC LIMIT 1").toString();
     const QString tenantTable = tenants.Panel8->helpKeyword;
     std::printf("tenant %lld moves between %s and %s\n", tenantKey, qPrintable(houseA), qPrintable(houseB));
+    const auto otherHouse = [&] { return stored(tenantHouse).toString() == houseA ? houseB : houseA; };
     QString target;
+    // The page loads the tenant as the file has him now: the C API's
+    // moves below leave our list behind.
     const auto modifyTenant = [&] {
+        target = otherHouse();
+        ReopenLocate(keyField, dm.tenantRegister(), ReopenOnCurrent);
         dm.tenantRegister().locate(keyField, tenantKey);
         tenants.DBGridEh3DblClick();
-        target = tenants.OldRentedHouse == houseA ? houseB : houseA;
         tenants.ComboBox3->setEditText(target);
+    };
+    // Every move, ours or the C API's, lands and leaves both houses'
+    // current tenants as the register has them.
+    const auto requireMoved = [&](const QString &to) {
+        require(stored(tenantHouse).toString() == to, QStringLiteral("the tenant's house was not saved"));
+        require(currentTenantsAgree(houseA) && currentTenantsAgree(houseB),
+                QStringLiteral("the current tenants of the two houses disagree with the register"));
     };
     const Timings tenantSaves = measure(runs, [&] { tenants.BitBtn6Click(); }, [&] {
         app.processEvents();
         modifyTenant();
+    }, [&] {
+        requireMoved(target);
+        require(dm.tenantRegister().field(keyField).asInteger() == tenantKey,
+                QStringLiteral("the tenant list is not on the saved tenant"));
     });
-    const QString tenantHouse = SqlText(u"SELECT 已租房号 FROM 租户资料 WHERE IDS=") << tenantKey;
-    expect(stored(tenantHouse).toString() == target, "the tenant's house was not saved");
-    expect(currentTenantsAgree(houseA) && currentTenantsAgree(houseB),
-           "the current tenants of the two houses disagree with the register");
-    expect(dm.tenantRegister().field(keyField).asInteger() == tenantKey, "the tenant list is not on the saved tenant");
 
     // The two UPDATEs of the tenant, one to each house, and their log rows.
     QByteArray moveTo[2], moveLog[2];
@@ -250,28 +247,26 @@ int main(int argc, char **argv)
                             QStringLiteral("修改"));
     }
     tenants.BitBtn21Click();
-    // Where the tenant is; the C API moves him to the other house.
-    QString at = target;
-    const auto otherHouse = [&] { return at == houseA ? houseB : houseA; };
+    // Where he is and where he goes, read before each move of the C API.
+    QString from;
+    const auto chooseMove = [&] {
+        from = stored(tenantHouse).toString();
+        target = otherHouse();
+    };
     const auto moveThroughCApi = [&] {
-        const QString destination = otherHouse();
-        const int to = destination == houseA ? 0 : 1;
+        const int to = target == houseA ? 0 : 1;
         capi.readAll("BEGIN IMMEDIATE");
         capi.readAll(moveTo[to]);
         capi.readAll(moveLog[to]);
-        for (const QString &house : {at, destination})
+        for (const QString &house : {from, target})
             capi.readAll(setCurrentTenants(house, capi.texts(tenantsOfHouse(house), 1).join(QLatin1Char(','))));
         capi.readAll("COMMIT");
-        at = destination;
     };
     const Timings tenantBaseline = measure(runs, [&] {
         moveThroughCApi();
         capi.readAll(tenantList);
         readHouseLists();
-    });
-    expect(stored(tenantHouse).toString() == at, "the C API did not move the tenant");
-    expect(currentTenantsAgree(houseA) && currentTenantsAgree(houseB),
-           "the C API left current tenants that disagree with the register");
+    }, chooseMove, [&] { requireMoved(target); });
     printTimings("save a tenant moved to another house", tenantSaves, &tenantBaseline);
 
     // Where a save's time goes: the tenant's move written as the page
@@ -281,19 +276,16 @@ int main(int argc, char **argv)
     modifyTenant();
     tenants.Panel8->tag = tenantKey;
     const Timings moves = measure(runs, [&] {
-        const QString destination = otherHouse();
-        tenants.ComboBox3->setEditText(destination);
         dm.inOneTransaction([&] {
             UpdateFromPanel(*tenants.Panel8, dm);
-            dm.UpdateFWZL_ZHName(tenantKey, at, destination);
+            dm.UpdateFWZL_ZHName(tenantKey, from, target);
         });
-        at = destination;
-    });
+    }, [&] {
+        chooseMove();
+        tenants.ComboBox3->setEditText(target);
+    }, [&] { requireMoved(target); });
     tenants.BitBtn21Click();
-    const Timings movesBaseline = measure(runs, moveThroughCApi);
-    expect(stored(tenantHouse).toString() == at, "the tenant's moves were not written");
-    expect(currentTenantsAgree(houseA) && currentTenantsAgree(houseB),
-           "the moves left current tenants that disagree with the register");
+    const Timings movesBaseline = measure(runs, moveThroughCApi, chooseMove, [&] { requireMoved(target); });
     printTimings("  write a move: tenant, log, current tenants", moves, &movesBaseline);
     printTimings("  reopen house list (ADOF)", compare(runs, [&] {
                      ReopenLocate(keyField, dm.houseRegister(), ReopenOnCurrent);
@@ -311,8 +303,5 @@ int main(int argc, char **argv)
                      tenants.fillHouseChoices(dm.houseRegister());
                  }));
     printTimings("  refill tenant choices of the house page", measure(runs, [&] { houses.fillTenantChoices(); }));
-
-    if (failures)
-        std::printf("%d ERRORS: the figures above are not those of working saves\n", failures);
-    return failures ? 1 : 0;
+    return benchStatus();
 }

@@ -127,6 +127,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc > 1)
         QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
+    scaleFromFile();
 
     Connection db(QStringLiteral("Data.dx"), QByteArray(TDM1::databaseKey));
     QueryDataset bills(QStringLiteral("ADOZJ1"));
@@ -155,8 +156,7 @@ int main(int argc, char **argv)
                                  : dir.filePath(QStringLiteral("receipts.pdf"));
     printTimings("export them to PDF", measure(7, [&] {
                const QString problem = engine.exportPdf(pdf);
-               if (!problem.isEmpty())
-                   qFatal("%s", qPrintable(problem));
+               require(problem.isEmpty(), problem);
            }));
     std::printf("PDF of %lld KB\n", QFileInfo(pdf).size() / 1024);
 
@@ -177,5 +177,5 @@ int main(int argc, char **argv)
         preview.setCurrentPage(1);
         preview.grab().save(QDir(QString::fromLocal8Bit(argv[2])).filePath(QStringLiteral("preview.png")));
     }
-    return 0;
+    return benchStatus();
 }

@@ -44,6 +44,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc > 1)
         QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
+    scaleFromFile();
     TDM1 dm;
     const int cacheSize = benchConnection().query(QStringLiteral("PRAGMA cache_size")).value(0, 0).toInt();
     CApiReader capi(QByteArray(TDM1::databaseFile), QByteArray(TDM1::databaseKey), cacheSize);
@@ -83,5 +84,5 @@ int main(int argc, char **argv)
     printTimings("re-sort of the twelve-month result by 合计金额", measure(11, [&] {
                      report.setLocalIndex({QStringLiteral("合计金额"), true, true});
                  }, [&] { report.clearLocalIndex(); }));
-    return 0;
+    return benchStatus();
 }

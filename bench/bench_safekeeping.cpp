@@ -133,6 +133,7 @@ int main(int argc, char **argv)
         return 1;
     }
     QDir::setCurrent(work.path());
+    scaleFromFile();
     const qint64 bytes = QFileInfo(QStringLiteral("Data.dx")).size();
     std::printf("file: %.1f MB\n", double(bytes) / (1024.0 * 1024.0));
 
@@ -171,5 +172,5 @@ int main(int argc, char **argv)
         std::printf("%s: %d rows\n", f.what, dm.changeLog().recordCount());
         printTimings(f.what, compare(11, [&] { dm.openChangeLog(f.filter, 1000); }, [&] { capi.readAll(sql.toUtf8()); }));
     }
-    return 0;
+    return benchStatus();
 }

@@ -7,8 +7,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 namespace {
+
+class WorkFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 double timeOnce(const std::function<void()> &action)
 {
@@ -18,61 +24,105 @@ double timeOnce(const std::function<void()> &action)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-} // namespace
-
-Timings measure(int runs, const std::function<void()> &action, const std::function<void()> &before)
+// Runs the rounds; a round that throws leaves no timings, only its reason.
+Timings rounds(const std::function<void(Timings &)> &all)
 {
-    if (before)
-        before();
-    action();
     Timings t;
-    for (int i = 0; i < runs; ++i) {
-        if (before)
-            before();
-        t.ms.push_back(timeOnce(action));
+    try {
+        all(t);
+    } catch (const std::exception &error) {
+        return {{}, QString::fromUtf8(error.what())};
     }
     std::sort(t.ms.begin(), t.ms.end());
     return t;
 }
 
+double statusMb(const QByteArray &key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+} // namespace
+
+void require(bool holds, const QString &what)
+{
+    if (!holds)
+        throw WorkFailed(what.toStdString());
+}
+
+Timings measure(int runs, const std::function<void()> &action, const std::function<void()> &before,
+                const std::function<void()> &after)
+{
+    return rounds([&](Timings &t) {
+        for (int i = 0; i <= runs; ++i) {
+            if (before)
+                before();
+            const double ms = timeOnce(action);
+            if (after)
+                after();
+            if (i > 0) // the first is the warm-up
+                t.ms.push_back(ms);
+        }
+    });
+}
+
 Comparison compare(int runs, const std::function<void()> &ours, const std::function<void()> &baseline)
 {
-    ours();
-    baseline();
+    Timings both = rounds([&](Timings &) {
+        ours();
+        baseline();
+    });
+    if (both.failed())
+        return {both, both};
     Comparison c;
-    for (int i = 0; i < runs; ++i) {
-        c.ours.ms.push_back(timeOnce(ours));
-        c.baseline.ms.push_back(timeOnce(baseline));
+    std::vector<double> baselineMs;
+    c.ours = rounds([&](Timings &t) {
+        for (int i = 0; i < runs; ++i) {
+            t.ms.push_back(timeOnce(ours));
+            baselineMs.push_back(timeOnce(baseline));
+        }
+    });
+    c.baseline = c.ours;
+    if (!c.ours.failed()) {
+        std::sort(baselineMs.begin(), baselineMs.end());
+        c.baseline.ms = baselineMs;
     }
-    std::sort(c.ours.ms.begin(), c.ours.ms.end());
-    std::sort(c.baseline.ms.begin(), c.baseline.ms.end());
     return c;
 }
 
-void printTimings(const char *what, const Timings &ours, const Timings *baseline)
+void printTimings(const QString &what, const Timings &ours, const Timings *baseline)
 {
-    std::printf("%-46s median %9.3f ms [%9.3f – %9.3f]", what, ours.median(), ours.min(), ours.max());
+    if (ours.failed() || (baseline && baseline->failed())) {
+        reportFailure(what, ours.failed() ? ours.failure : QStringLiteral("the baseline: ") + baseline->failure);
+        return;
+    }
+    std::printf("%-46s median %9.3f ms [%9.3f – %9.3f]", qPrintable(what), ours.median(), ours.min(), ours.max());
     if (baseline)
-        std::printf("   C API %9.3f ms [%9.3f – %9.3f]   ratio %5.2f", baseline->median(), baseline->min(),
+        std::printf("   ref %9.3f ms [%9.3f – %9.3f]   ratio %5.2f", baseline->median(), baseline->min(),
                     baseline->max(), ours.median() / baseline->median());
     std::printf("\n");
-    std::fflush(stdout);
+    printFigure(what, ours.median(), baseline ? std::optional(baseline->median()) : std::nullopt);
 }
 
-void printTimings(const char *what, const Comparison &comparison)
+void printTimings(const QString &what, const Comparison &comparison)
 {
     printTimings(what, comparison.ours, &comparison.baseline);
 }
 
 double residentMb()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
+    return statusMb("VmRSS:");
+}
+
+double peakResidentMb()
+{
+    return statusMb("VmHWM:");
 }
 
 Connection &benchConnection()

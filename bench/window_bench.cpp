@@ -42,6 +42,7 @@ WindowBench::WindowBench(int &argc, char **argv, int userRights, const std::func
 {
     if (!copied)
         return;
+    scaleFromFile();
     if (beforeLogin)
         beforeLogin(dm);
     form.Timer2->stop();

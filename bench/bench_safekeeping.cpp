@@ -1,7 +1,7 @@
 // Times the copies of the file and the change log on a copy of the large
 // file, beside a plain file copy and the engine's own C API:
 //   bench_safekeeping [folder]
-// A checked copy (online backup, integrity check, row counts) against
+// A checked copy (online backup, quick check, row counts) against
 // `cp` of the same file; then the change log with 500,000 rows, read
 // under the window's filters.
 
@@ -139,7 +139,7 @@ int main(int argc, char **argv)
 
     TDM1 dm;
     const QString copies = dm.backupFolder();
-    printTimings("a checked copy (online backup, integrity check, row counts), beside cp", compare(
+    printTimings("a checked copy (online backup, quick check, row counts), beside cp", compare(
                      3, [&] { dm.backUp(); removeCopies(copies); },
                      [&] {
                          QProcess::execute(QStringLiteral("cp"), {QStringLiteral("Data.dx"), QStringLiteral("plain.dx")});

@@ -136,8 +136,6 @@ repeat "$RUNS" "spreadsheet export: 65,532 records x 28 columns, beside fwrite o
 repeat "$RUNS" "report designer: open, drag among 500 objects, save and reload" "$BIN/bench_designer"
 repeat "$RUNS" "copies of the file beside cp, and the change log at 500,000 rows beside the C API" \
   "$BIN/bench_safekeeping" "$WORK"
-repeat "$RUNS" "the checked copy beside a keyed online backup through the C API, and its steps" \
-  "$BIN/bench_checked_copy" "$WORK"
 unset QT_QPA_PLATFORM
 
 # The probes of the real program run on a display, as a user's would.
@@ -231,7 +229,11 @@ for houses in $SCALES; do
   bills=$((houses * BILLS_PER_HOUSE))
   folder="$WORK/$bills-bills"
   make_file "$folder" "$houses" || continue
-  echo "== $bills bills: starts to the login dialog, first starts of the day, closes, memory"
+  echo "== $bills bills: the checked copy, starts to the login dialog, first starts of the day, closes, memory"
+  for n in $(seq "$RUNS"); do
+    echo "== the checked copy beside a keyed online backup through the C API, and its steps (run $n of $RUNS)"
+    run "bench_checked_copy at $bills bills" "$folder" "$BIN/bench_checked_copy" "$folder"
+  done
   starts "start to the login dialog painted" "$folder" "$bills"
   starts "first start of the day (no copies) to the login dialog painted" "$folder" "$bills" remove-copies
   session "$folder" "$bills"

@@ -182,6 +182,7 @@ bool Connection::inTransaction() const
 
 void Connection::beginStatement()
 {
+    settle();
     // Only between units of work: reopening inside one would end it.
     if (reopenBeforeNextStatement_ && openUnits_ == 0 && !inTransaction()) {
         reopenBeforeNextStatement_ = false;

@@ -10,6 +10,7 @@
 #include "dialogs/msg_form.h"
 #include "core/rights.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -98,9 +99,15 @@ int ShowLogin(TDM1 &dm, AppState &state, FileCheck *check)
     try {
         prepare(login, dm);
     } catch (const FileDamaged &error) {
-        // The check says what is damaged and offers a copy.
-        if (check)
-            return loginFoundDamage;
+        // The check says what is damaged and offers a copy; it is waited
+        // for, with the pointer saying so.
+        if (check) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            check->wait();
+            QApplication::restoreOverrideCursor();
+            if (!check->damage().isEmpty())
+                return loginFoundDamage;
+        }
         MsgInfo(error.message());
         return MsgNone;
     } catch (const DbError &error) {

@@ -2,8 +2,6 @@
 
 #include "platform/db/db_error.h"
 
-#include <algorithm>
-
 CopiesBehind::CopiesBehind(std::function<QString()> copy, QObject *parent)
     : QObject(parent), copy_(std::move(copy))
 {
@@ -48,9 +46,6 @@ void CopiesBehind::oneEnded()
 
 int CopiesBehind::percent(qint64 fileBytes) const
 {
-    const qint64 read = work_.bytesRead();
-    if (read < 0 || fileBytes <= 0)
-        return -1;
     // The file is read once to copy it and the copy once to check it.
-    return int(std::min<qint64>(99, read * 50 / fileBytes));
+    return work_.percentRead(2 * fileBytes);
 }

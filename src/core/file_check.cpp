@@ -28,9 +28,6 @@ int FileCheck::percent() const
 {
     if (done())
         return 100;
-    const qint64 read = work_.bytesRead();
-    if (read <= 0 || fileBytes_ <= 0)
-        return 0;
     // The check reads every page once.
-    return int(std::min<qint64>(99, read * 100 / fileBytes_));
+    return std::max(0, work_.percentRead(fileBytes_));
 }

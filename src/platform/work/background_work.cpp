@@ -4,6 +4,8 @@
 
 #include <QThread>
 
+#include <algorithm>
+
 BackgroundWork::BackgroundWork(QObject *parent) : QObject(parent)
 {
 }
@@ -53,4 +55,12 @@ void BackgroundWork::wait()
 qint64 BackgroundWork::bytesRead() const
 {
     return bytesReadByThread(threadId_.load());
+}
+
+int BackgroundWork::percentRead(qint64 expectedBytes) const
+{
+    const qint64 read = bytesRead();
+    if (read < 0 || expectedBytes <= 0)
+        return -1;
+    return int(std::min<qint64>(99, read * 100 / expectedBytes));
 }

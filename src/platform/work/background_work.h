@@ -27,6 +27,9 @@ public:
     // How many bytes the work's thread has read from files so far, for a
     // progress bar; -1 where the system does not say.
     qint64 bytesRead() const;
+    // How far work that reads `expectedBytes` in all has come, 0 to 99
+    // until it ends; -1 where the system does not say.
+    int percentRead(qint64 expectedBytes) const;
 
 signals:
     void finished();

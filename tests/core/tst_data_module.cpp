@@ -1,5 +1,6 @@
 #include "core/data_module.h"
 #include "core/print_count.h"
+#include "core/row_statements.h"
 #include "platform/db/db_error.h"
 #include "platform/db/sql_quote.h"
 #include "test_database.h"
@@ -25,6 +26,60 @@ struct Module {
     int billLoads = 0;
     QStringList messages;
 };
+
+
+// The writes of the module, each on the small landlord's file: A101 and its
+// first bill are the records changed.
+enum class Write { InsertHouse, UpdateHouse, DeleteHouse, AddBill, ModifyBill, MoveHistory };
+
+qint64 firstKey(TestDatabase &d, const QString &table, const QString &where)
+{
+    return d.value(QStringLiteral("SELECT min(IDS) FROM \"%1\" WHERE %2").arg(table, where)).toLongLong();
+}
+
+void runWrite(TDM1 &dm, Write write, qint64 houseKey, qint64 billKey)
+{
+    RowValues row;
+    switch (write) {
+    case Write::InsertHouse:
+        row.add(QStringLiteral("地址"), sqlLiteral(QStringLiteral("D404")));
+        dm.insertRecord(QStringLiteral("房屋资料"), row);
+        break;
+    case Write::UpdateHouse:
+        row.add(QStringLiteral("备注"), sqlLiteral(QStringLiteral("朝南")));
+        dm.updateRecord(QStringLiteral("房屋资料"), houseKey, row);
+        break;
+    case Write::DeleteHouse:
+        dm.deleteRecord(QStringLiteral("房屋资料"), houseKey);
+        break;
+    case Write::AddBill:
+        row.add(QStringLiteral("住址"), sqlLiteral(QStringLiteral("A101")));
+        row.add(QStringLiteral("合计金额"), SqlText(u"100"));
+        dm.saveBill(0, row);
+        break;
+    case Write::ModifyBill:
+        row.add(QStringLiteral("备注"), sqlLiteral(QStringLiteral("已付")));
+        dm.saveBill(billKey, row);
+        break;
+    case Write::MoveHistory:
+        dm.moveHouseHistory(houseKey, QStringLiteral("A101"), QStringLiteral("A102"));
+        break;
+    }
+}
+
+// Every row of a table, in key order, as one text to compare.
+QString contents(TestDatabase &d, const QString &table)
+{
+    const Snapshot rows = d.db().query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY IDS").arg(table));
+    QStringList lines;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        QStringList cells;
+        for (const QVariant &cell : rows.row(r))
+            cells << cell.toString();
+        lines << cells.join(u'|');
+    }
+    return lines.join(u'\n');
+}
 
 class TestDataModule : public QObject {
     Q_OBJECT
@@ -317,6 +372,107 @@ private slots:
         Module m(d);
         m.dm.AddLog(QStringLiteral("房屋资料"), QString(), QStringLiteral("x"), QStringLiteral("插入"));
         QVERIFY(m.messages.isEmpty());
+    }
+
+    // Every write of the module and its log row land together or not at
+    // all, whichever of the two the engine refuses.
+    void writesAndTheirLogRowsAreOneStep_data()
+    {
+        QTest::addColumn<int>("write");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("table");
+        const struct {
+            const char *name;
+            Write write;
+            const char *table;
+        } writes[] = {{"insert a house", Write::InsertHouse, "房屋资料"},
+                      {"update a house", Write::UpdateHouse, "房屋资料"},
+                      {"delete a house", Write::DeleteHouse, "房屋资料"},
+                      {"add a bill", Write::AddBill, "单据明细"},
+                      {"modify a bill", Write::ModifyBill, "单据明细"},
+                      {"move a house's history", Write::MoveHistory, "单据明细"}};
+        const struct {
+            const char *name;
+            const char *table; // "" the record's own table, null nothing
+        } refusals[] = {{"nothing refused", nullptr}, {"log row refused", "LOGS"}, {"record refused", ""}};
+        for (const auto &w : writes)
+            for (const auto &r : refusals) {
+                const QString refused = !r.table ? QString() : *r.table ? QString::fromLatin1(r.table)
+                                                                        : QString::fromUtf8(w.table);
+                QTest::addRow("%s, %s", w.name, r.name) << int(w.write) << refused << QString::fromUtf8(w.table);
+            }
+    }
+    void writesAndTheirLogRowsAreOneStep()
+    {
+        QFETCH(int, write);
+        QFETCH(QString, refused);
+        QFETCH(QString, table);
+        TestDatabase d;
+        SmallLandlord::fill(d);
+        FixedClock clock(SmallLandlord::now());
+        Module m(d);
+        m.state.LoginName = QStringLiteral("张三");
+        if (!refused.isEmpty())
+            for (const char *when : {"INSERT", "UPDATE", "DELETE"})
+                d.db().execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %1 ON \"%2\" BEGIN "
+                                              "SELECT RAISE(ABORT, 'database or disk is full'); END")
+                                   .arg(QLatin1String(when), refused));
+        const QString before = contents(d, table);
+        const int logsBefore = d.count(QStringLiteral("LOGS"));
+
+        bool threw = false;
+        try {
+            runWrite(m.dm, Write(write), firstKey(d, QStringLiteral("房屋资料"), QStringLiteral("地址='A101'")),
+                     firstKey(d, QStringLiteral("单据明细"), QStringLiteral("住址='A101'")));
+        } catch (const DbError &) {
+            threw = true;
+        }
+
+        QCOMPARE(threw, !refused.isEmpty());
+        if (refused.isEmpty()) {
+            QVERIFY(contents(d, table) != before);
+            QVERIFY(d.count(QStringLiteral("LOGS")) > logsBefore);
+            QCOMPARE(d.value(QStringLiteral("SELECT count(*) FROM LOGS WHERE Log_username<>'张三'")).toInt(), 0);
+        } else {
+            QCOMPARE(contents(d, table), before);
+            QCOMPARE(d.count(QStringLiteral("LOGS")), logsBefore);
+        }
+    }
+
+    // A save of a record another program deleted meanwhile is refused in
+    // words and changes nothing, its log row included.
+    void aSaveOfAVanishedRecordChangesNothing_data()
+    {
+        QTest::addColumn<int>("write");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("house") << int(Write::UpdateHouse) << "房屋资料" << "这条资料已不在数据文件中";
+        QTest::newRow("bill") << int(Write::ModifyBill) << "单据明细" << "这张单据已不在数据文件中";
+    }
+    void aSaveOfAVanishedRecordChangesNothing()
+    {
+        QFETCH(int, write);
+        QFETCH(QString, table);
+        QFETCH(QString, words);
+        TestDatabase d;
+        SmallLandlord::fill(d);
+        Module m(d);
+        const qint64 house = firstKey(d, QStringLiteral("房屋资料"), QStringLiteral("地址='A101'"));
+        const qint64 bill = firstKey(d, QStringLiteral("单据明细"), QStringLiteral("住址='A101'"));
+        d.db().execute(QStringLiteral("DELETE FROM \"%1\" WHERE IDS=%2")
+                           .arg(table)
+                           .arg(table == QLatin1String("房屋资料") ? house : bill));
+        const QString before = contents(d, table);
+        const int logsBefore = d.count(QStringLiteral("LOGS"));
+        QString message;
+        try {
+            runWrite(m.dm, Write(write), house, bill);
+        } catch (const DbError &e) {
+            message = e.message();
+        }
+        QVERIFY2(message.contains(words), qPrintable(message));
+        QCOMPARE(contents(d, table), before);
+        QCOMPARE(d.count(QStringLiteral("LOGS")), logsBefore);
     }
 
     void pageKeysFollowTheirLists_data()

@@ -4,7 +4,7 @@
 #include "core/data_module.h"
 #include "pages/bill/bill_panel.h"
 #include "pages/common/due_colour.h"
-#include "pages/common/fill_combo.h"
+#include "platform/controls/fill_combo.h"
 #include "pages/common/list_grid.h"
 #include "platform/grid/data_grid.h"
 #include "lists/grid_sort.h"

@@ -6,7 +6,7 @@
 #include "pages/bill/header_strip.h"
 #include "pages/bill/limit_indicator.h"
 #include "pages/bill/limit_slider.h"
-#include "pages/common/panel_controls.h"
+#include "platform/controls/panel_controls.h"
 #include "platform/ui/field_caption.h"
 
 #include <QComboBox>

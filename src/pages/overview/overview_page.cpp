@@ -7,7 +7,7 @@
 #include "lists/grid_sort.h"
 #include "pages/common/button_bar.h"
 #include "pages/common/due_colour.h"
-#include "pages/common/fill_combo.h"
+#include "platform/controls/fill_combo.h"
 #include "pages/common/list_grid.h"
 #include "pages/overview/chart_output.h"
 #include "pages/overview/figure_strip.h"

@@ -4,7 +4,7 @@
 #include "core/data_module.h"
 #include "pages/common/button_bar.h"
 #include "pages/common/list_grid.h"
-#include "pages/common/panel_controls.h"
+#include "platform/controls/panel_controls.h"
 #include "platform/db/db_error.h"
 #include "platform/grid/data_grid.h"
 #include "dialogs/message_box.h"

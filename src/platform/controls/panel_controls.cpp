@@ -1,4 +1,4 @@
-#include "pages/common/panel_controls.h"
+#include "platform/controls/panel_controls.h"
 
 #include "platform/db/app_clock.h"
 #include "platform/ui/date_picker.h"

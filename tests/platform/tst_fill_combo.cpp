@@ -1,5 +1,5 @@
 #include "core/data_module.h"
-#include "pages/common/fill_combo.h"
+#include "platform/controls/fill_combo.h"
 #include "test_database.h"
 
 #include <QComboBox>

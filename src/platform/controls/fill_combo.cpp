@@ -1,4 +1,4 @@
-#include "pages/common/fill_combo.h"
+#include "platform/controls/fill_combo.h"
 
 #include "platform/dataset/dataset.h"
 #include "platform/ui/combo_fill.h"

@@ -617,12 +617,15 @@ QString layoutsTold(const Replacement &replacement)
 {
     QStringList told;
     if (const QStringList read = replacement.companionsRead(); !read.isEmpty()) {
+        // Beside the data file, whose whole path the message names: the
+        // names alone keep it short enough to read whole.
         QStringList kept;
         for (const QString &path : replacement.companionsKeptAs())
-            kept << quotedPath(path);
-        told << QStringLiteral("收据格式（") + read.join(QStringLiteral("、")) + QStringLiteral("）也已用备份中的恢复")
-                    + (kept.isEmpty() ? QString() : QStringLiteral("，原来的格式改名保留为") + kept.join(QStringLiteral("、")))
-                    + QStringLiteral("。");
+            kept << QStringLiteral("“") + QFileInfo(path).fileName() + QStringLiteral("”");
+        told << (kept.isEmpty() ? QStringLiteral("收据格式（") + read.join(QStringLiteral("、"))
+                                      + QStringLiteral("）也已用备份中的恢复。")
+                                : QStringLiteral("收据格式也已用备份中的恢复，原来的格式改名保留为")
+                                      + kept.join(QStringLiteral("、")) + QStringLiteral("。"));
     }
     else if (replacement.companionProblems().isEmpty())
         told << QStringLiteral("这个备份里没有收据格式，收据格式没有改变。");

@@ -85,7 +85,9 @@ void TstRestoreWindow::restoreAChosenCopy()
     QCOMPARE(listed[13], QStringLiteral("完好"));
 
     QCOMPARE(messages.texts.size(), 2);
-    QVERIFY2(messages.texts[0].contains(QStringLiteral("用2011-04-15 08:00:00的备份恢复数据吗")), qPrintable(messages.texts[0]));
+    QVERIFY2(messages.texts[0].contains(QStringLiteral("用2011-04-15 08:00:00的备份恢复数据吗"))
+                 && !messages.texts[0].contains(QStringLiteral("收据格式")),
+             qPrintable(messages.texts[0]));
     QVERIFY2(messages.texts[1].contains(QStringLiteral("请重新登录")), qPrintable(messages.texts[1]));
     // Its folder held no layouts; a copy without them leaves them alone.
     QVERIFY2(messages.texts[1].contains(QStringLiteral("这个备份里没有收据格式，收据格式没有改变。")), qPrintable(messages.texts[1]));
@@ -221,7 +223,10 @@ void TstRestoreWindow::receiptLayoutsComeBackWithTheCopy()
     MessageScript messages({MsgYes, MsgYes});
     emit desk.form->safekeeping->restoreRequested();
     setFolderChooser({});
-    QVERIFY2(messages.texts.value(1).contains(QStringLiteral("收据格式（收据.fr3、押金.fr3）也已用备份中的恢复，原来的格式改名保留为")),
+    QVERIFY2(messages.texts.value(0).contains(QStringLiteral("收据格式也换成这份备份里的，现在的格式改名保留。")),
+             qPrintable(messages.texts.join(u'|')));
+    QVERIFY2(messages.texts.value(1).contains(QStringLiteral("收据格式也已用备份中的恢复，原来的格式改名保留为“收据.fr3.恢复前-20110415-100000”、"
+                                                                     "“押金.fr3.恢复前-20110415-100000”。")),
              qPrintable(messages.texts.join(u'|')));
     for (const QString &name : names) {
         QCOMPARE(fileBytes(beside.filePath(name)), layoutOfWidth(241));

@@ -1,6 +1,7 @@
 #include "core/data_module.h"
 
 #include "core/print_count.h"
+#include "core/receipt_layouts.h"
 #include "core/reopen_locate.h"
 #include "core/row_statements.h"
 #include "core/schema.h"
@@ -575,15 +576,16 @@ QString TDM1::backUp(const QString &spared) const
 {
     const QDateTime now = AppClock::now();
     Connection source = readOnce(ADOConnection1);
-    const QString copy = writeCheckedCopy(source, backupFolder(), now, schema::fileShape());
-    thinOutCopies(backupFolder(), now, {copy, spared});
+    const Companions layouts = receiptLayouts();
+    const QString copy = writeCheckedCopy(source, backupFolder(), now, schema::fileShape(), layouts);
+    thinOutCopies(backupFolder(), now, {copy, spared}, layouts.names);
     return copy;
 }
 
 QString TDM1::backUpTo(const QString &folder)
 {
     Connection source = readOnce(ADOConnection1);
-    const QString copy = writeCheckedCopy(source, folder, AppClock::now(), schema::fileShape());
+    const QString copy = writeCheckedCopy(source, folder, AppClock::now(), schema::fileShape(), receiptLayouts());
     AddLog(QStringLiteral("数据文件"), QString(), QStringLiteral("备份到") + quotedPath(copy), QStringLiteral("备份"));
     return copy;
 }
@@ -608,14 +610,41 @@ QString TDM1::newestSoundBackup() const
     return newestSoundCopy(backupFolder(), ADOConnection1.key(), schema::fileShape());
 }
 
-QString TDM1::restoreFrom(const QString &copy, const QString &why, KeepCurrent keep, const FileIdentity &replacing)
+namespace {
+
+// What a restore did with the receipt layouts, in words for its message.
+QString layoutsTold(const Replacement &replacement)
+{
+    QStringList told;
+    if (const QStringList read = replacement.companionsRead(); !read.isEmpty()) {
+        // Beside the data file, whose whole path the message names: the
+        // names alone keep it short enough to read whole.
+        QStringList kept;
+        for (const QString &path : replacement.companionsKeptAs())
+            kept << QStringLiteral("“") + QFileInfo(path).fileName() + QStringLiteral("”");
+        told << (kept.isEmpty() ? QStringLiteral("收据格式（") + read.join(QStringLiteral("、"))
+                                      + QStringLiteral("）也已用备份中的恢复。")
+                                : QStringLiteral("收据格式也已用备份中的恢复，原来的格式改名保留为")
+                                      + kept.join(QStringLiteral("、")) + QStringLiteral("。"));
+    }
+    else if (replacement.companionProblems().isEmpty())
+        told << QStringLiteral("这个备份里没有收据格式，收据格式没有改变。");
+    for (const QString &problem : replacement.companionProblems())
+        told << QStringLiteral("备份中的收据格式") + problem + QStringLiteral("，没有恢复它，仍用现在的格式。");
+    return told.join(QLatin1Char('\r'));
+}
+
+} // namespace
+
+TDM1::Restored TDM1::restoreFrom(const QString &copy, const QString &why, KeepCurrent keep, const FileIdentity &replacing)
 {
     // A copy behind the work reads the file being replaced; the window
     // waits for it first and says so, this only makes sure.
     copiesBehind_.waitForEnd();
     // Read before anything else touches the folder of copies: the copy of
     // the file as it is now thins that folder out.
-    Replacement replacement(copy, ADOConnection1.path(), replacing, ADOConnection1.key(), schema::fileShape());
+    Replacement replacement(copy, ADOConnection1.path(), replacing, ADOConnection1.key(), schema::fileShape(),
+                            receiptLayouts());
     replacement.reached = restoreSteps_;
     if (keep == KeepCurrent::CopyFirst)
         backUp(copy);
@@ -625,14 +654,22 @@ QString TDM1::restoreFrom(const QString &copy, const QString &why, KeepCurrent k
                                &CDSReport, &CDSLog, &CDSOverdue, &CDSDueSoon, &CDSVacant})
         list->close();
     ADOConnection1.close();
+    const QStringList layouts = replacement.companionsRead();
+    // Before any login only the check of the file at start restores.
+    const QString by = userName().isEmpty() ? QStringLiteral("启动检查") : userName();
     const auto record = [&](Connection &file, const QString &aside) {
         file.execute(logStatement({QStringLiteral("数据文件"), QString(),
-                                   QStringLiteral("用备份") + quotedPath(copy) + QStringLiteral("恢复；原文件改名保留为")
-                                       + quotedPath(aside),
+                                   // Before the paths, which may fill the log's room.
+                                   QStringLiteral("用备份") + quotedPath(copy) + QStringLiteral("恢复")
+                                       + (layouts.isEmpty() ? QString() : QStringLiteral("（连同收据格式）"))
+                                       + QStringLiteral("；原文件改名保留为") + quotedPath(aside),
                                    QStringLiteral("恢复")},
-                                  userName()));
+                                  by));
     };
-    return replacement.putInPlace(AppClock::now(), why, record);
+    Restored restored;
+    restored.aside = replacement.putInPlace(AppClock::now(), why, record);
+    restored.layouts = layoutsTold(replacement);
+    return restored;
 }
 
 Leftover TDM1::restoreLeftover() const
@@ -648,7 +685,7 @@ void TDM1::takeBack(const Leftover &leftover)
 
 void TDM1::clearCutShortRestores() const
 {
-    clearAbandonedParts(ADOConnection1.path());
+    clearAbandonedParts(ADOConnection1.path(), receiptLayouts().names);
 }
 
 TDM1::CopySummary TDM1::summaryOfCopy(const QString &path)

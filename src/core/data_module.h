@@ -253,12 +253,18 @@ public:
     // given back. With CopyFirst the file as it is now is first copied into
     // the folder of copies. Every other program is held out of the file
     // until the copy in its place is checked; the log of the restored file
-    // records it. `replacing` is the file as it was when the user decided
-    // (fileIdentity()); another file under its name by then is not
-    // replaced. Throws DbError, with the file as it was, when it cannot be
-    // done.
+    // records it, under the user's name or, before any login, "启动检查".
+    // The copy's receipt layouts go in with it; those in use stay where
+    // the copy has none or a damaged one. `replacing` is the file as it
+    // was when the user decided (fileIdentity()); another file under its
+    // name by then is not replaced. Throws DbError, with the file as it
+    // was, when it cannot be done.
     enum class KeepCurrent { CopyFirst, AsideOnly };
-    QString restoreFrom(const QString &copy, const QString &why, KeepCurrent keep, const FileIdentity &replacing);
+    struct Restored {
+        QString aside;   // where the replaced file is kept
+        QString layouts; // what became of the receipt layouts, in words
+    };
+    Restored restoreFrom(const QString &copy, const QString &why, KeepCurrent keep, const FileIdentity &replacing);
     // Which file has the data file's name now.
     FileIdentity fileIdentity() const { return identityOf(ADOConnection1.path()); }
     // Told of each step of a restore as it is reached.

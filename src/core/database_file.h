@@ -6,4 +6,7 @@
 namespace dataFile {
 constexpr const char *name = "Data.dx";
 constexpr const char *key = "Kv7mQp2Lw9Tz";
+// The receipt layouts, beside the file in the same folder.
+constexpr const char *receiptLayout = "收据.fr3";
+constexpr const char *depositLayout = "押金.fr3";
 } // namespace dataFile

@@ -13,8 +13,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QList>
 #include <QStorageInfo>
 #include <QStringList>
+
+#include <optional>
 
 namespace {
 
@@ -77,9 +80,74 @@ QString roomProblem(const QString &folder, qint64 needed)
            + QStringLiteral(" MB。请删除不用的文件，或换一个文件夹（例如U盘）。");
 }
 
+// The sound companions beside the data file, written under temporary
+// names in the folder of copies until the copy takes its name; what is
+// still under such a name at the end goes.
+class CompanionParts {
+public:
+    CompanionParts(const QString &dataFolder, const QString &folder, const Companions &companions)
+    {
+        try {
+            for (const QString &name : companions.names) {
+                QString damaged;
+                const std::optional<QByteArray> bytes = readCompanion(QDir(dataFolder).filePath(name), companions, &damaged);
+                if (!bytes)
+                    continue;
+                const QString part = partName(QDir(folder).filePath(name));
+                writeCompanionPart(part, *bytes);
+                parts_.append({part, name});
+            }
+        } catch (...) {
+            removeAll();
+            throw;
+        }
+    }
+    ~CompanionParts() { removeAll(); }
+    CompanionParts(const CompanionParts &) = delete;
+    CompanionParts &operator=(const CompanionParts &) = delete;
+
+    // Gives every companion its name beside `copy`, or none of them: a
+    // name already taken (another program's copy of the same second)
+    // takes back those given.
+    bool nameBeside(const QString &copy)
+    {
+        for (qsizetype i = 0; i < parts_.size(); ++i) {
+            if (renameIfFree(parts_[i].part, companionOfCopy(copy, parts_[i].name)))
+                continue;
+            takeBack(copy, i);
+            return false;
+        }
+        return true;
+    }
+    // The copy could not take its name after all.
+    void takeBack(const QString &copy) { takeBack(copy, parts_.size()); }
+    // The copy has its name: the companions are its own now.
+    void keep() { parts_.clear(); }
+
+private:
+    void takeBack(const QString &copy, qsizetype named)
+    {
+        for (qsizetype i = 0; i < named; ++i)
+            ::rename(QFile::encodeName(companionOfCopy(copy, parts_[i].name)).constData(),
+                     QFile::encodeName(parts_[i].part).constData());
+    }
+    void removeAll()
+    {
+        for (const Part &part : std::as_const(parts_))
+            QFile::remove(part.part);
+        parts_.clear();
+    }
+
+    struct Part {
+        QString part, name;
+    };
+    QList<Part> parts_;
+};
+
 } // namespace
 
-QString writeCheckedCopy(Connection &source, const QString &folder, const QDateTime &made, const FileShape &shape)
+QString writeCheckedCopy(Connection &source, const QString &folder, const QDateTime &made, const FileShape &shape,
+                         const Companions &companions)
 {
     // A file that is no data file (empty, tables missing) would pass every
     // check of the copy, then rank as the newest good copy.
@@ -96,6 +164,7 @@ QString writeCheckedCopy(Connection &source, const QString &folder, const QDateT
     // What copies cut short left; one still being written by another
     // program is left alone.
     removeAbandonedParts(folder, QStringLiteral("*.dx.part*"));
+    removeAbandonedCompanions(folder, companions);
     const qint64 needed = QFileInfo(source.path()).size();
     if (const QString problem = roomProblem(folder, needed); !problem.isEmpty())
         throw DbError(problem);
@@ -111,14 +180,21 @@ QString writeCheckedCopy(Connection &source, const QString &folder, const QDateT
         }
         check(partPath, source.key(), counts);
         flushToDisk(partPath);
+        CompanionParts companionParts(QFileInfo(source.path()).absolutePath(), folder, companions);
         // Another program may have made a copy in the same second.
         for (int later = 0; later < 60; ++later) {
             const QString finalPath = QDir(folder).filePath(backupFileName(made.addSecs(later)));
-            if (renameIfFree(partPath, finalPath)) {
-                flushFolder(folder);
-                return finalPath;
+            // The companions first: a copy under its name has them beside it.
+            const bool companionsNamed = companionParts.nameBeside(finalPath);
+            if (companionsNamed) {
+                if (renameIfFree(partPath, finalPath)) {
+                    companionParts.keep();
+                    flushFolder(folder);
+                    return finalPath;
+                }
+                companionParts.takeBack(finalPath);
             }
-            if (!QFile::exists(finalPath))
+            if (companionsNamed && !QFile::exists(finalPath))
                 throw DbError(QStringLiteral("不能把备份保存为") + quotedPath(finalPath) + QStringLiteral("。"));
         }
         throw DbError(QStringLiteral("备份文件夹") + quotedPath(folder) + QStringLiteral("里这一分钟的备份名都已被占用。"));

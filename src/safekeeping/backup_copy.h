@@ -2,6 +2,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include "safekeeping/companion_files.h"
+
 class Connection;
 struct FileShape;
 
@@ -14,6 +16,8 @@ struct FileShape;
 // under a copy's name is always a whole, good one, whatever stops the
 // program or fills the disk. No copy is made of a file that is not a
 // sound data file. Within a transaction the connection holds, the copy is
-// of that transaction's moment. Gives the copy's path; throws DbError with
-// the reason, and leaves no file.
-QString writeCheckedCopy(Connection &source, const QString &folder, const QDateTime &made, const FileShape &shape);
+// of that transaction's moment. The sound companions beside the data file
+// go with it (a damaged one stays behind; it would not be put back). Gives
+// the copy's path; throws DbError with the reason, and leaves no file.
+QString writeCheckedCopy(Connection &source, const QString &folder, const QDateTime &made, const FileShape &shape,
+                         const Companions &companions = {});

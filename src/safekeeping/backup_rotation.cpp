@@ -1,5 +1,7 @@
 #include "safekeeping/backup_rotation.h"
 
+#include "safekeeping/companion_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,7 +61,7 @@ QMap<QDateTime, QString> copiesIn(const QString &folder)
     return copies;
 }
 
-void thinOutCopies(const QString &folder, const QDateTime &now, const QStringList &spared)
+void thinOutCopies(const QString &folder, const QDateTime &now, const QStringList &spared, const QStringList &companions)
 {
     const QMap<QDateTime, QString> copies = copiesIn(folder);
     const QList<QDateTime> kept = BackupRotation().keep(copies.keys(), now);
@@ -67,6 +69,11 @@ void thinOutCopies(const QString &folder, const QDateTime &now, const QStringLis
     for (const QString &path : spared)
         sparedFiles.insert(QFileInfo(path).absoluteFilePath());
     for (auto it = copies.cbegin(); it != copies.cend(); ++it)
-        if (!kept.contains(it.key()) && !sparedFiles.contains(QFileInfo(it.value()).absoluteFilePath()))
+        if (!kept.contains(it.key()) && !sparedFiles.contains(QFileInfo(it.value()).absoluteFilePath())) {
+            // The companions first: one left without its copy would be
+            // nobody's.
+            for (const QString &name : companions)
+                QFile::remove(companionOfCopy(it.value(), name));
             QFile::remove(it.value());
+        }
 }

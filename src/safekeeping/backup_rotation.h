@@ -27,5 +27,7 @@ QDateTime backupMadeAt(const QString &fileName);
 QMap<QDateTime, QString> copiesIn(const QString &folder);
 // Deletes the copies in the folder that the rotation no longer keeps at
 // `now`, never one of `spared` (the copy just written, which is the newest
-// sound one, and a copy about to be restored).
-void thinOutCopies(const QString &folder, const QDateTime &now, const QStringList &spared);
+// sound one, and a copy about to be restored); a copy's companions (the
+// files named "<copy>.<companion>") go with it.
+void thinOutCopies(const QString &folder, const QDateTime &now, const QStringList &spared,
+                   const QStringList &companions = {});

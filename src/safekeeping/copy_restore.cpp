@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,6 +103,76 @@ private:
     bool journalKept_ = false;
 };
 
+// The companions read from a copy, put in place of those in use, which
+// keep a second name until the restore is done (or are copied to it where
+// the file system has no second names): undone, they are as they were.
+class CompanionsPut {
+public:
+    struct Read {
+        QString part, target;
+    };
+
+    CompanionsPut(const QList<Read> &read, const QString &stamp)
+    {
+        try {
+            for (const Read &companion : read) {
+                Placed placed{companion.target, {}};
+                if (QFile::exists(companion.target)) {
+                    placed.keptAs = companion.target + QStringLiteral(".恢复前-") + stamp;
+                    keep(companion.target, placed.keptAs);
+                }
+                if (::rename(native(companion.part).constData(), native(companion.target).constData()) != 0) {
+                    const int cause = errno;
+                    if (!placed.keptAs.isEmpty())
+                        ::unlink(native(placed.keptAs).constData());
+                    cannot(QStringLiteral("不能把备份中的格式文件放到"), companion.target, cause);
+                }
+                placed_ << placed;
+            }
+        } catch (...) {
+            undo();
+            throw;
+        }
+    }
+
+    QStringList keptAs() const
+    {
+        QStringList kept;
+        for (const Placed &placed : placed_)
+            if (!placed.keptAs.isEmpty())
+                kept << placed.keptAs;
+        return kept;
+    }
+
+    void undo()
+    {
+        for (const Placed &placed : std::as_const(placed_)) {
+            if (placed.keptAs.isEmpty())
+                ::unlink(native(placed.target).constData());
+            else
+                ::rename(native(placed.keptAs).constData(), native(placed.target).constData());
+        }
+        placed_.clear();
+    }
+
+private:
+    struct Placed {
+        QString target, keptAs;
+    };
+
+    static void keep(const QString &from, const QString &to)
+    {
+        if (::link(native(from).constData(), native(to).constData()) == 0)
+            return;
+        if (errno == EEXIST)
+            cannot(QStringLiteral("不能把格式文件改名保留：已有文件"), to, EEXIST);
+        if (const QString problem = fileProblem::copyWhole(from, to); !problem.isEmpty())
+            throw DbError(QStringLiteral("不能保留原来的格式文件：") + problem + QStringLiteral("。"));
+    }
+
+    QList<Placed> placed_;
+};
+
 // Every other program is held out of the file until the connection ends:
 // the engine's exclusive lock, which also plays back (and so removes) the
 // journal of a save cut short. A file the engine cannot read at all no
@@ -147,10 +218,11 @@ QString newestSoundCopy(const QString &folder, const QByteArray &key, const File
     return {};
 }
 
-void clearAbandonedParts(const QString &dataPath)
+void clearAbandonedParts(const QString &dataPath, const QStringList &companions)
 {
     const QFileInfo data(dataPath);
-    removeAbandonedParts(data.absolutePath(), data.fileName() + QStringLiteral(".part*"));
+    for (const QString &name : QStringList{data.fileName()} + companions)
+        removeAbandonedParts(data.absolutePath(), name + QStringLiteral(".part*"));
 }
 
 FileIdentity identityOf(const QString &path)
@@ -162,10 +234,10 @@ FileIdentity identityOf(const QString &path)
 }
 
 Replacement::Replacement(const QString &copy, const QString &dataPath, const FileIdentity &replacing,
-                         const QByteArray &key, const FileShape &shape)
+                         const QByteArray &key, const FileShape &shape, const Companions &companions)
     : dataPath_(dataPath), replacing_(replacing), part_(partName(dataPath)), key_(key), shape_(shape)
 {
-    clearAbandonedParts(dataPath_);
+    clearAbandonedParts(dataPath_, companions.names);
     removePart(part_);
     if (const QString problem = fileProblem::copyWhole(copy, part_); !problem.isEmpty()) {
         removePart(part_);
@@ -176,8 +248,11 @@ Replacement::Replacement(const QString &copy, const QString &dataPath, const Fil
         // Told of the copy the user chose, not of its read beside the file.
         if (const QString damage = damageOf(read, shape_); !damage.isEmpty())
             throw DbError(QString(damage).replace(quotedPath(part_), quotedPath(copy)));
+        readCompanions(copy, companions);
     } catch (...) {
         removePart(part_);
+        for (const CompanionRead &companion : std::as_const(companions_))
+            QFile::remove(companion.part);
         throw;
     }
 }
@@ -188,6 +263,35 @@ Replacement::~Replacement()
         QFile::remove(part_ + journalSuffix);
     else
         removePart(part_);
+    for (const CompanionRead &companion : std::as_const(companions_))
+        QFile::remove(companion.part);
+}
+
+void Replacement::readCompanions(const QString &copy, const Companions &companions)
+{
+    const QDir beside = QFileInfo(dataPath_).absoluteDir();
+    for (const QString &name : companions.names) {
+        QString problem;
+        const std::optional<QByteArray> bytes = readCompanion(companionOfCopy(copy, name), companions, &problem);
+        if (!bytes) {
+            if (!problem.isEmpty())
+                companionProblems_ << problem;
+            continue;
+        }
+        // Read beside the file it replaces, so that the rename puts it in
+        // place in one step.
+        const CompanionRead read{name, partName(beside.filePath(name))};
+        writeCompanionPart(read.part, *bytes);
+        companions_ << read;
+    }
+}
+
+QStringList Replacement::companionsRead() const
+{
+    QStringList names;
+    for (const CompanionRead &companion : companions_)
+        names << companion.name;
+    return names;
 }
 
 QString Replacement::putInPlace(const QDateTime &now, const QString &why, const std::function<void(Connection &, const QString &aside)> &record)
@@ -232,12 +336,25 @@ QString Replacement::putInPlace(const QDateTime &now, const QString &why, const 
     step(Step::Checked);
 
     KeptAside kept(dataPath_, aside);
+    QList<CompanionsPut::Read> companionParts;
+    const QDir beside = QFileInfo(dataPath_).absoluteDir();
+    for (const CompanionRead &companion : std::as_const(companions_))
+        companionParts.append({companion.part, beside.filePath(companion.name)});
+    std::optional<CompanionsPut> companions;
+    try {
+        companions.emplace(companionParts, now.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    } catch (...) {
+        kept.undo();
+        throw;
+    }
     if (::rename(native(part_).constData(), native(dataPath_).constData()) != 0) {
         const int cause = errno;
+        companions->undo();
         kept.undo();
         cannot(QStringLiteral("不能把备份放到数据文件的位置"), dataPath_, cause);
     }
     placed_ = true;
+    companionsKeptAs_ = companions->keptAs();
     flushFolder(QFileInfo(dataPath_).absolutePath());
     step(Step::InPlace);
     return aside;

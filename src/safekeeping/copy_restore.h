@@ -1,4 +1,5 @@
 #pragma once
+#include "safekeeping/companion_files.h"
 #include "safekeeping/file_shape.h"
 
 #include <QByteArray>
@@ -52,8 +53,11 @@ public:
     // when he looked at it: if another file has its name by the time it is
     // held, nothing is replaced. Throws DbError with the reason when the
     // copy cannot be read or is not sound; nothing is left behind then.
+    // The copy's sound companions are read beside the data file too; a
+    // damaged one is left out (companionProblems()), and the one in use
+    // stays, as it does for a companion the copy does not have.
     Replacement(const QString &copy, const QString &dataPath, const FileIdentity &replacing, const QByteArray &key,
-                const FileShape &shape);
+                const FileShape &shape, const Companions &companions = {});
     ~Replacement();
     Replacement(const Replacement &) = delete;
     Replacement &operator=(const Replacement &) = delete;
@@ -69,7 +73,21 @@ public:
     // fails or another program keeps the file past the engine's wait.
     QString putInPlace(const QDateTime &now, const QString &why, const std::function<void(Connection &, const QString &aside)> &record);
 
+    // The companions of the copy that go in with it, by name; those in use
+    // under these names are kept as "<name>.恢复前-yyyyMMdd-HHmmss".
+    QStringList companionsRead() const;
+    // Each of the copy's companions left out, naming it and what is wrong.
+    QStringList companionProblems() const { return companionProblems_; }
+    // After putInPlace(): where the companions it replaced are kept.
+    QStringList companionsKeptAs() const { return companionsKeptAs_; }
+
 private:
+    struct CompanionRead {
+        QString name, part;
+    };
+    void readCompanions(const QString &copy, const Companions &companions);
+    QList<CompanionRead> companions_;
+    QStringList companionProblems_, companionsKeptAs_;
     QString dataPath_;
     FileIdentity replacing_;
     QString part_;
@@ -79,8 +97,8 @@ private:
 };
 
 // Removes what replacements cut short left beside the data file (their
-// reads of a copy), once nobody writes them any more.
-void clearAbandonedParts(const QString &dataPath);
+// reads of a copy and of its companions), once nobody writes them any more.
+void clearAbandonedParts(const QString &dataPath, const QStringList &companions = {});
 
 // A data file missing where a replacement on a system that cannot give one
 // file two names was cut short (or one of an earlier version of the

@@ -363,17 +363,17 @@ void TMFormX12::restoreFromCopy()
         return;
     for (MainPage *page : pages_)
         page->lockPanels();
-    QString aside;
+    TDM1::Restored restored;
     try {
         // The file as it is now stays within reach: a restore of the
         // wrong copy can itself be undone.
-        aside = dm_.restoreFrom(chooser.chosenCopy(), QStringLiteral("恢复前"), TDM1::KeepCurrent::CopyFirst, current);
+        restored = dm_.restoreFrom(chooser.chosenCopy(), QStringLiteral("恢复前"), TDM1::KeepCurrent::CopyFirst, current);
     } catch (const DbError &error) {
         MsgInfo(QStringLiteral("没有恢复数据：\r") + error.message() + QStringLiteral("\r数据文件没有改变。"));
         return;
     }
     MsgInfo(QStringLiteral("已用备份") + quotedPath(chooser.chosenCopy()) + QStringLiteral("恢复数据。原来的数据已备份，并改名保留为")
-            + quotedPath(aside) + QStringLiteral("。\r请重新登录。"));
+            + quotedPath(restored.aside) + QStringLiteral("。\r") + restored.layouts + QStringLiteral("\r请重新登录。"));
     Panel1->hide();
     safekeeping->hide();
     Label44->setText(QStringLiteral("★Tenvora  未登录......"));

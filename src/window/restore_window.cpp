@@ -1,6 +1,7 @@
 #include "window/restore_window.h"
 
 #include "core/data_module.h"
+#include "core/receipt_layouts.h"
 #include "dialogs/message_box.h"
 #include "platform/db/access_problem.h"
 #include "platform/db/db_error.h"
@@ -149,8 +150,12 @@ void RestoreWindow::chooseSelected()
         MsgInfo(QStringLiteral("这份备份不能用来恢复：") + damage);
         return;
     }
+    bool withLayouts = false;
+    for (const QString &name : receiptLayouts().names)
+        withLayouts = withLayouts || QFileInfo::exists(companionOfCopy(copy, name));
     if (MsgQuestionDefaultNo(QStringLiteral("用") + made + QStringLiteral("的备份恢复数据吗？\r现在的数据先做一份备份，"
-                                                                      "然后被替换：那次备份以后的修改将不在恢复的数据里。"))
+                                                                      "然后被替换：那次备份以后的修改将不在恢复的数据里。")
+                             + (withLayouts ? QStringLiteral("\r收据格式也换成这份备份里的，现在的格式改名保留。") : QString()))
         != MsgYes)
         return;
     chosen_ = copy;

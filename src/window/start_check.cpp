@@ -34,8 +34,10 @@ bool offerCopy(TDM1 &dm, const FileIdentity &damaged, const QString &damage, con
         != MsgYes)
         return false;
     try {
-        const QString aside = waiting([&] { return dm.restoreFrom(copy, QStringLiteral("损坏"), TDM1::KeepCurrent::AsideOnly, damaged); });
-        MsgInfo(QStringLiteral("已用备份恢复数据。损坏的文件改名保留为") + quotedPath(aside) + QStringLiteral("。"));
+        const TDM1::Restored restored =
+            waiting([&] { return dm.restoreFrom(copy, QStringLiteral("损坏"), TDM1::KeepCurrent::AsideOnly, damaged); });
+        MsgInfo(QStringLiteral("已用备份恢复数据。损坏的文件改名保留为") + quotedPath(restored.aside) + QStringLiteral("。\r")
+                + restored.layouts);
         return true;
     } catch (const DbError &error) {
         MsgInfo(QStringLiteral("没有恢复数据：") + error.message());

@@ -6,6 +6,8 @@
 #include "main_desk.h"
 #include "message_script.h"
 #include "modal_driver.h"
+#include "platform/report/template_xml.h"
+#include "window/folder_chooser.h"
 #include "window/restore_window.h"
 #include "window/safekeeping_menu.h"
 
@@ -22,6 +24,8 @@ private slots:
     void restoreAChosenCopy();
     void aDamagedCopyIsNotRestored();
     void theChosenCopyIsNeverThinnedAway();
+    void receiptLayoutsComeBackWithTheCopy_data();
+    void receiptLayoutsComeBackWithTheCopy();
 };
 
 namespace {
@@ -81,8 +85,12 @@ void TstRestoreWindow::restoreAChosenCopy()
     QCOMPARE(listed[13], QStringLiteral("完好"));
 
     QCOMPARE(messages.texts.size(), 2);
-    QVERIFY2(messages.texts[0].contains(QStringLiteral("用2011-04-15 08:00:00的备份恢复数据吗")), qPrintable(messages.texts[0]));
+    QVERIFY2(messages.texts[0].contains(QStringLiteral("用2011-04-15 08:00:00的备份恢复数据吗"))
+                 && !messages.texts[0].contains(QStringLiteral("收据格式")),
+             qPrintable(messages.texts[0]));
     QVERIFY2(messages.texts[1].contains(QStringLiteral("请重新登录")), qPrintable(messages.texts[1]));
+    // Its folder held no layouts; a copy without them leaves them alone.
+    QVERIFY2(messages.texts[1].contains(QStringLiteral("这个备份里没有收据格式，收据格式没有改变。")), qPrintable(messages.texts[1]));
     // The test's own connection still has the replaced file open.
     desk.database.db().close();
     // The deleted house is back; the restore is the restored log's last row.
@@ -154,6 +162,83 @@ void TstRestoreWindow::theChosenCopyIsNeverThinnedAway()
     desk.database.db().close();
     QCOMPARE(desk.count(QStringLiteral("房屋资料")), housesThen);
     QVERIFY(QFile::exists(copies[0]));
+}
+
+namespace {
+
+// A layout of the page's width in mm: the landlord's own paper.
+QByteArray layoutOfWidth(double width)
+{
+    report::ReportTemplate layout = report::ReportTemplate::builtIn();
+    layout.pages[0].width = width;
+    return report::writeTemplate(layout);
+}
+
+} // namespace
+
+void TstRestoreWindow::receiptLayoutsComeBackWithTheCopy_data()
+{
+    QTest::addColumn<bool>("toChosenFolder");
+    QTest::newRow("the copy of the day") << false;
+    QTest::newRow("备份到… a USB stick") << true;
+}
+
+// The receipt layouts are copied with the file, by the program's own copy
+// and by 备份到…, and 恢复… puts them back, keeping the ones it replaces.
+void TstRestoreWindow::receiptLayoutsComeBackWithTheCopy()
+{
+    QFETCH(bool, toChosenFolder);
+    MainDesk desk;
+    const QDir beside(desk.database.folder());
+    const QStringList names{QStringLiteral("收据.fr3"), QStringLiteral("押金.fr3")};
+    const auto writeLayouts = [&](double width) {
+        for (const QString &name : names) {
+            QFile file(beside.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(layoutOfWidth(width));
+        }
+    };
+    writeLayouts(241);
+    QTemporaryDir usb;
+    setFolderChooser([&](QWidget *, const QString &) { return usb.path(); });
+    AppClock::setFixed(SmallLandlord::now().addSecs(-3600));
+    if (toChosenFolder) {
+        MessageScript told;
+        desk.form->safekeeping->backUpToChosenFolder();
+        QVERIFY2(told.texts.value(0).contains(QStringLiteral("并已检查无误")), qPrintable(told.texts.join(u'|')));
+    } else {
+        desk.dm->backUp();
+    }
+    AppClock::setFixed(SmallLandlord::now());
+    // The landlord moves to narrower paper.
+    writeLayouts(210);
+
+    onNextModal([&](QDialog &dialog) {
+        auto &window = static_cast<RestoreWindow &>(dialog);
+        if (toChosenFolder)
+            window.otherFolderButton->click();
+        QCOMPARE(window.copyList->rowCount(), 1);
+        window.restoreButton->click();
+    });
+    MessageScript messages({MsgYes, MsgYes});
+    emit desk.form->safekeeping->restoreRequested();
+    setFolderChooser({});
+    QVERIFY2(messages.texts.value(0).contains(QStringLiteral("收据格式也换成这份备份里的，现在的格式改名保留。")),
+             qPrintable(messages.texts.join(u'|')));
+    QVERIFY2(messages.texts.value(1).contains(QStringLiteral("收据格式也已用备份中的恢复，原来的格式改名保留为“收据.fr3.恢复前-20110415-100000”、"
+                                                                     "“押金.fr3.恢复前-20110415-100000”。")),
+             qPrintable(messages.texts.join(u'|')));
+    for (const QString &name : names) {
+        QCOMPARE(fileBytes(beside.filePath(name)), layoutOfWidth(241));
+        QCOMPARE(fileBytes(beside.filePath(name + QStringLiteral(".恢复前-20110415-100000"))), layoutOfWidth(210));
+    }
+    desk.database.db().close();
+    const QString logged = desk.stored(QStringLiteral("SELECT Log_msg FROM LOGS ORDER BY rowid DESC LIMIT 1"));
+    QVERIFY2(logged.contains(QStringLiteral(".dx”恢复（连同收据格式）；")), qPrintable(logged));
+    // The copy made of the file before the restore holds the narrow ones.
+    const QStringList before = QDir(desk.dm->backupFolder()).entryList({QStringLiteral("*.收据.fr3")}, QDir::Files);
+    QVERIFY(!before.isEmpty());
+    QCOMPARE(fileBytes(QDir(desk.dm->backupFolder()).filePath(before.last())), layoutOfWidth(210));
 }
 
 QTEST_MAIN(TstRestoreWindow)

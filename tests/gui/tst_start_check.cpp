@@ -80,6 +80,9 @@ void TstStartCheck::damagedFileAtStart()
         // damaged file is kept.
         QCOMPARE(database.count(QStringLiteral("房屋资料")), houses);
         QCOMPARE(database.value(QStringLiteral("SELECT count(*) FROM LOGS WHERE Log_type='恢复'")).toInt(), 1);
+        // Nobody has logged in yet: the start check restored it.
+        QCOMPARE(database.value(QStringLiteral("SELECT Log_username FROM LOGS WHERE Log_type='恢复'")).toString(),
+                 QStringLiteral("启动检查"));
         QCOMPARE(fileBytes(database.path() + QStringLiteral(".损坏-20110415-100000")), before);
         QCOMPARE(dm.damage(), QString());
     }

@@ -8,6 +8,7 @@
 #include "safekeeping/part_file.h"
 #include "busy_writer.h"
 #include "damage_file.h"
+#include "layout_files.h"
 #include "small_disk.h"
 #include "test_database.h"
 
@@ -42,6 +43,9 @@ private slots:
     void aFullDiskIsToldAndLeavesNoFile();
     void unwritableFolderIsNamed_data();
     void unwritableFolderIsNamed();
+    void layoutsGoWithTheCopy_data();
+    void layoutsGoWithTheCopy();
+    void rotationTakesACopysLayoutsWithIt();
 };
 
 void TstBackup::fileNames_data()
@@ -420,6 +424,96 @@ void TstBackup::unwritableFolderIsNamed()
                  && message.contains(cause),
              qPrintable(message));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// The layouts beside the data file lie beside each copy under its name;
+// only a sound one goes, and a second copy of the same second has its own.
+void TstBackup::layoutsGoWithTheCopy_data()
+{
+    QTest::addColumn<QStringList>("spoilt");  // layouts beside the file that are no template
+    QTest::addColumn<QStringList>("missing"); // layouts not beside the file
+    QTest::addColumn<QStringList>("going");   // layouts that go with the copy
+    QTest::newRow("both") << QStringList{} << QStringList{} << QStringList{"收据.fr3", "押金.fr3"};
+    QTest::newRow("none there") << QStringList{} << QStringList{"收据.fr3", "押金.fr3"} << QStringList{};
+    QTest::newRow("one damaged stays behind") << QStringList{"收据.fr3"} << QStringList{} << QStringList{"押金.fr3"};
+    QTest::newRow("one too large") << QStringList{"large:押金.fr3"} << QStringList{} << QStringList{"收据.fr3"};
+}
+
+void TstBackup::layoutsGoWithTheCopy()
+{
+    QFETCH(QStringList, spoilt);
+    QFETCH(QStringList, missing);
+    QFETCH(QStringList, going);
+    TestDatabase database;
+    SmallLandlord::fill(database);
+    const Companions layouts = twoLayouts();
+    const QDir beside(database.folder());
+    for (const QString &name : layouts.names) {
+        QByteArray bytes = layoutText(name);
+        if (spoilt.contains(name))
+            bytes = "<?xml garbage";
+        if (spoilt.contains(QStringLiteral("large:") + name))
+            bytes += QByteArray(int(layouts.largestBytes), ' ');
+        if (!missing.contains(name))
+            QVERIFY(writeBytes(beside.filePath(name), bytes));
+    }
+    QTemporaryDir folder;
+    const QDateTime made(QDate(2026, 1, 1), QTime(9, 0));
+    const QString first = writeCheckedCopy(database.db(), folder.path(), made, schema::fileShape(), layouts);
+    const QString second = writeCheckedCopy(database.db(), folder.path(), made, schema::fileShape(), layouts);
+    QCOMPARE(second, QDir(folder.path()).filePath(backupFileName(made.addSecs(1))));
+    QStringList expected{QFileInfo(first).fileName(), QFileInfo(second).fileName()};
+    for (const QString &copy : {first, second})
+        for (const QString &name : going) {
+            expected << QFileInfo(companionOfCopy(copy, name)).fileName();
+            QCOMPARE(fileBytes(companionOfCopy(copy, name)), layoutText(name));
+        }
+    // Nothing else: no layout that is not sound, no temporary file.
+    QStringList found = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(found, expected);
+}
+
+// Thinned out, a copy takes its layouts with it; layouts whose copy never
+// took its name (a program stopped between the two) go once they are
+// old, while a young one may be another program's copy under way.
+void TstBackup::rotationTakesACopysLayoutsWithIt()
+{
+    TestDatabase database;
+    SmallLandlord::fill(database);
+    const Companions layouts = twoLayouts();
+    for (const QString &name : layouts.names)
+        QVERIFY(writeBytes(QDir(database.folder()).filePath(name), layoutText(name)));
+    QTemporaryDir folder;
+    const QDateTime start(QDate(2026, 1, 1), QTime(9, 0));
+    QDateTime now;
+    for (int day = 0; day < 45; ++day) {
+        now = start.addDays(day);
+        const QString copy = writeCheckedCopy(database.db(), folder.path(), now, schema::fileShape(), layouts);
+        thinOutCopies(folder.path(), now, {copy}, layouts.names);
+    }
+    const QMap<QDateTime, QString> copies = copiesIn(folder.path());
+    QVERIFY(copies.size() < 45);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files).size(), copies.size() * 3);
+    for (const QString &copy : copies)
+        for (const QString &name : layouts.names)
+            QVERIFY2(QFile::exists(companionOfCopy(copy, name)), qPrintable(companionOfCopy(copy, name)));
+
+    const QString oldOrphan = companionOfCopy(QDir(folder.path()).filePath(backupFileName(start.addDays(-100))), layouts.names[0]);
+    const QString youngOrphan = companionOfCopy(QDir(folder.path()).filePath(backupFileName(now.addDays(1))), layouts.names[1]);
+    for (const QString &orphan : {oldOrphan, youngOrphan})
+        QVERIFY(writeBytes(orphan, layoutText(orphan)));
+    {
+        QFile old(oldOrphan);
+        QVERIFY(old.open(QIODevice::ReadWrite));
+        QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
+    }
+    // The young one holds its second's name: the copy takes the next.
+    const QString next = writeCheckedCopy(database.db(), folder.path(), now.addDays(1), schema::fileShape(), layouts);
+    QCOMPARE(next, QDir(folder.path()).filePath(backupFileName(now.addDays(1).addSecs(1))));
+    QVERIFY(!QFile::exists(oldOrphan));
+    QVERIFY(QFile::exists(youngOrphan));
 }
 
 QTEST_GUILESS_MAIN(TstBackup)

@@ -4,6 +4,7 @@
 #include "busy_writer.h"
 #include "core/schema.h"
 #include "damage_file.h"
+#include "layout_files.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "safekeeping/backup_copy.h"
@@ -37,6 +38,8 @@ private slots:
     void killedWhileRestoringBesideAWriter();
     void whatACutShortRestoreLeftIsFound_data();
     void whatACutShortRestoreLeftIsFound();
+    void layoutsComeBackWithTheCopy_data();
+    void layoutsComeBackWithTheCopy();
 };
 
 namespace {
@@ -515,6 +518,88 @@ void TstRestore::whatACutShortRestoreLeftIsFound()
     takeBackLeftover(left, database.path());
     QVERIFY(!QFile::exists(left.path));
     QCOMPARE(integrityOf(database.path(), key), QStringLiteral("ok"));
+}
+
+void TstRestore::layoutsComeBackWithTheCopy_data()
+{
+    QTest::addColumn<QStringList>("inCopy");  // layouts beside the copy
+    QTest::addColumn<QString>("damaged");     // the one of them gone bad
+    QTest::addColumn<QStringList>("inUse");   // layouts beside the data file
+    QTest::addColumn<bool>("refused");        // the file was replaced meanwhile
+    const QStringList both{"收据.fr3", "押金.fr3"};
+    QTest::newRow("both over both") << both << "" << both << false;
+    QTest::newRow("an older copy without layouts") << QStringList{} << "" << both << false;
+    QTest::newRow("one of the copy's damaged") << both << "收据.fr3" << both << false;
+    QTest::newRow("none in use") << both << "" << QStringList{} << false;
+    QTest::newRow("a restore refused") << both << "" << both << true;
+}
+
+// A copy's layouts come back with it; the ones they replace are kept
+// under a second name. A layout the copy lacks, or has damaged, leaves
+// the one in use as it is; a restore that is refused leaves them all.
+void TstRestore::layoutsComeBackWithTheCopy()
+{
+    QFETCH(QStringList, inCopy);
+    QFETCH(QString, damaged);
+    QFETCH(QStringList, inUse);
+    QFETCH(bool, refused);
+    const Companions layouts = twoLayouts();
+    TestDatabase database;
+    SmallLandlord::fill(database);
+    const QDir beside(database.folder());
+    for (const QString &name : layouts.names)
+        QVERIFY(writeBytes(beside.filePath(name), layoutText(QStringLiteral("backed up ") + name)));
+    QTemporaryDir folder;
+    const QString copy = writeCheckedCopy(database.db(), folder.path(), morning, schema::fileShape(), layouts);
+    for (const QString &name : layouts.names) {
+        if (!inCopy.contains(name))
+            QVERIFY(QFile::remove(companionOfCopy(copy, name)));
+        if (name == damaged)
+            QVERIFY(writeBytes(companionOfCopy(copy, name), "<?xml gone bad"));
+        QFile::remove(beside.filePath(name));
+        if (inUse.contains(name))
+            QVERIFY(writeBytes(beside.filePath(name), layoutText(QStringLiteral("in use ") + name)));
+    }
+    database.db().close();
+    const FileIdentity replacing = refused ? FileIdentity{1, 1} : identityOf(database.path());
+
+    QStringList read = inCopy;
+    read.removeAll(damaged);
+    QStringList toldKeptAs;
+    {
+        Replacement replacement(copy, database.path(), replacing, database.db().key(), schema::fileShape(), layouts);
+        QCOMPARE(replacement.companionsRead(), read);
+        QCOMPARE(replacement.companionProblems().size(), damaged.isEmpty() ? 0 : 1);
+        if (!damaged.isEmpty())
+            QVERIFY2(replacement.companionProblems()[0].contains(companionOfCopy(QFileInfo(copy).fileName(), damaged))
+                         && replacement.companionProblems()[0].contains(QStringLiteral("不是报表格式")),
+                     qPrintable(replacement.companionProblems()[0]));
+        try {
+            replacement.putInPlace(morning.addSecs(7200), QStringLiteral("恢复前"), recordRestore);
+            QVERIFY(!refused);
+        } catch (const DbError &error) {
+            QVERIFY2(refused, qPrintable(error.message()));
+        }
+        toldKeptAs = replacement.companionsKeptAs();
+    }
+
+    QStringList keptAs;
+    for (const QString &name : layouts.names) {
+        const bool back = !refused && read.contains(name);
+        const QByteArray expected = back                   ? layoutText(QStringLiteral("backed up ") + name)
+                                    : inUse.contains(name) ? layoutText(QStringLiteral("in use ") + name)
+                                                           : QByteArray();
+        QCOMPARE(fileBytes(beside.filePath(name)), expected);
+        const QString aside = beside.filePath(name + QStringLiteral(".恢复前-20261213-100000"));
+        QCOMPARE(QFile::exists(aside), back && inUse.contains(name));
+        if (back && inUse.contains(name)) {
+            QCOMPARE(fileBytes(aside), layoutText(QStringLiteral("in use ") + name));
+            keptAs << aside;
+        }
+    }
+    QCOMPARE(toldKeptAs, keptAs);
+    // Nothing read is left lying about, once the restore is over.
+    QCOMPARE(beside.entryList({QStringLiteral("*.part*")}, QDir::Files), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TstRestore)

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/database_file.h"
+
 #include <QObject>
 #include <QString>
 
@@ -14,8 +16,8 @@ class TDM1;
 class ReceiptReports : public QObject {
     Q_OBJECT
 public:
-    static constexpr const char *receiptFile = "收据.fr3";
-    static constexpr const char *depositFile = "押金.fr3";
+    static constexpr const char *receiptFile = dataFile::receiptLayout;
+    static constexpr const char *depositFile = dataFile::depositLayout;
     static constexpr const char *receiptLink = "DB1";
     static constexpr const char *depositLink = "YJ1";
 

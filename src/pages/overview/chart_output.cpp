@@ -4,20 +4,27 @@
 #include "dialogs/message_box.h"
 #include "platform/db/app_clock.h"
 #include "platform/files/file_problem.h"
+#include "pages/overview/overview_charts.h"
 #include "platform/grid/grid_printer.h"
-#include "platform/ui/skin.h"
+#include "platform/report/report_font.h"
 
+#include <QAbstractAxis>
 #include <QBuffer>
+#include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QGraphicsTextItem>
 #include <QImageWriter>
+#include <QLegend>
 #include <QPainter>
 #include <QPrinter>
 #include <QResizeEvent>
 #include <QSaveFile>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace chartOutput {
 
@@ -46,24 +53,71 @@ QString printTime()
     return QStringLiteral("打印时间：") + AppClock::now().toString(QStringLiteral("yyyy'年'MM'月'dd'日' HH:mm"));
 }
 
+QFont paperFont(double points, bool bold = false)
+{
+    QFont font(report::reportFontFamily());
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+// While it lives, every text of the chart is in the font of every print:
+// the screen's font comes out of a PDF as look-alike radicals (用 as ⽤),
+// so that the words cannot be found or copied.
+class PaperFonts {
+public:
+    explicit PaperFonts(QChart &chart)
+    {
+        swap(chart.titleFont(), [&chart](const QFont &font) { chart.setTitleFont(font); });
+        QLegend *legend = chart.legend();
+        swap(legend->font(), [legend](const QFont &font) { legend->setFont(font); });
+        for (QAbstractAxis *axis : chart.axes()) {
+            swap(axis->labelsFont(), [axis](const QFont &font) { axis->setLabelsFont(font); });
+            swap(axis->titleFont(), [axis](const QFont &font) { axis->setTitleFont(font); });
+        }
+        for (QGraphicsItem *item : chart.childItems())
+            if (auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item);
+                text && text->objectName() == QLatin1String(overviewChart::uprightTitleName))
+                swap(text->font(), [text](const QFont &font) { text->setFont(font); });
+    }
+    ~PaperFonts()
+    {
+        for (const Kept &kept : kept_)
+            kept.set(kept.font);
+    }
+    PaperFonts(const PaperFonts &) = delete;
+    PaperFonts &operator=(const PaperFonts &) = delete;
+
+private:
+    struct Kept {
+        QFont font;
+        std::function<void(const QFont &)> set;
+    };
+    void swap(const QFont &font, std::function<void(const QFont &)> set)
+    {
+        QFont onPaper = font;
+        onPaper.setFamilies({report::reportFontFamily()});
+        set(onPaper);
+        kept_.push_back({font, std::move(set)});
+    }
+    std::vector<Kept> kept_;
+};
+
 void paintPage(QPrinter &printer, QChartView &chart, const QString &title, const QString &time)
 {
     QPainter painter(&printer);
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
     const QRectF area(0, 0, page.width(), page.height());
-    QFont heading = skin::font(18, true);
-    heading.setPointSizeF(14);
-    painter.setFont(heading);
+    painter.setFont(paperFont(14, true));
     const qreal headingHeight = painter.fontMetrics().height() * 1.6;
     painter.drawText(QRectF(area.left(), area.top(), area.width(), headingHeight), Qt::AlignCenter, title);
-    QFont small = skin::font(12);
-    small.setPointSizeF(9);
-    painter.setFont(small);
+    painter.setFont(paperFont(9));
     const qreal lineHeight = painter.fontMetrics().height() * 1.4;
     painter.drawText(QRectF(area.left(), area.top() + headingHeight, area.width(), lineHeight), Qt::AlignLeft, time);
     const QRectF picture = area.adjusted(0, headingHeight + lineHeight, 0, 0);
     // Laid out for the page's shape for a moment, so the chart fills the
     // page instead of keeping the shape it has on screen.
+    const PaperFonts onPaper(*chart.chart());
     const QSize onScreen = chart.size();
     const int width = std::max(onScreen.width(), 900);
     chart.resize(width, int(width * picture.height() / picture.width()));

@@ -7,6 +7,8 @@
 #include <QBarSet>
 #include <QChart>
 #include <QDateTimeAxis>
+#include <QGraphicsLayout>
+#include <QGraphicsTextItem>
 #include <QLineSeries>
 #include <QValueAxis>
 
@@ -27,20 +29,43 @@ QChart *newChart(const QString &title)
     return chart;
 }
 
-QValueAxis *valueAxis(const QString &title)
-{
-    auto *axis = new QValueAxis;
-    axis->setTitleText(title);
-    axis->setLabelFormat(QStringLiteral("%.0f"));
-    return axis;
-}
-
 // From zero (or the lowest value below it: a replaced meter reads less)
 // to the highest, in round steps.
 void fitValues(QValueAxis *axis, double lowest, double highest)
 {
     axis->setRange(std::min(0.0, lowest), std::max(highest, 1.0));
     axis->applyNiceNumbers();
+}
+
+// Qt turns a left axis's title on its side, where Chinese characters run
+// into each other: the title stands beside the axis instead, upright, one
+// character a line, as Chinese is written down a page.
+void standTitleUpright(QChart *chart, const QString &title)
+{
+    auto *label = new QGraphicsTextItem(chart);
+    label->setObjectName(QLatin1String(uprightTitleName));
+    label->setFont(skin::font(12));
+    label->setDefaultTextColor(chart->titleBrush().color());
+    label->setPlainText(title.split(QString(), Qt::SkipEmptyParts).join(QLatin1Char('\n')));
+    const qreal width = label->boundingRect().width();
+    QMargins margins = chart->margins();
+    margins.setLeft(margins.left() + int(width));
+    chart->setMargins(margins);
+    QObject::connect(chart, &QChart::plotAreaChanged, label, [chart, label](const QRectF &plot) {
+        // Inside the chart's background, in the room the margin keeps.
+        qreal left = 0, top = 0, right = 0, bottom = 0;
+        if (chart->layout())
+            chart->layout()->getContentsMargins(&left, &top, &right, &bottom);
+        label->setPos(left + 2, plot.center().y() - label->boundingRect().height() / 2);
+    });
+}
+
+QValueAxis *valueAxis(QChart *chart, const QString &title)
+{
+    auto *axis = new QValueAxis;
+    standTitleUpright(chart, title);
+    axis->setLabelFormat(QStringLiteral("%.0f"));
+    return axis;
 }
 
 } // namespace
@@ -68,7 +93,7 @@ QChart *monthlyTotals(const QList<TDM1::MonthTotal> &months)
     // Upright the 24 labels fit their narrow places; slanted they are cut.
     x->setLabelsAngle(-90);
     x->setLabelsFont(skin::font(10));
-    QValueAxis *y = valueAxis(QStringLiteral("元"));
+    QValueAxis *y = valueAxis(chart, QStringLiteral("元"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
@@ -90,10 +115,10 @@ QChart *consumption(const QString &address, const QList<TDM1::BillUse> &uses)
 
     auto *x = new QDateTimeAxis;
     // Ticks are spread evenly over the time, not at months: whole dates.
-    x->setFormat(QStringLiteral("yyyy-MM-dd"));
+    x->setFormat(QStringLiteral("yyyy年M月d日"));
     x->setLabelsFont(skin::font(10));
     x->setLabelsAngle(-60);
-    QValueAxis *y = valueAxis(QStringLiteral("用量"));
+    QValueAxis *y = valueAxis(chart, QStringLiteral("用量"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     double lowest = 0, highest = 0;

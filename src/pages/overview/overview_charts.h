@@ -14,6 +14,9 @@ namespace overviewChart {
 // month without bills is an empty place in the row, not a missing one.
 QChart *monthlyTotals(const QList<TDM1::MonthTotal> &months);
 
+// The object name of an axis title that stands upright beside its axis.
+inline constexpr const char *uprightTitleName = "UprightAxisTitle";
+
 // What a house used per bill: electricity, water and gas as three lines
 // over the starts of the bills' periods, so a month without a bill shows
 // as a longer step between two points.

@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -67,6 +68,8 @@ std::vector<GridColumn> vacantColumns()
             listColumn("空置天数", 70, Qt::AlignRight),
             listColumn("备注", 400)};
 }
+
+constexpr const char *chooseAHouse = "请在上面的“房屋”中选择一所房屋，\n这里就显示它每张单据的用电、用水和用燃气量。";
 
 // A chart view lets go of its chart when it gets another, without
 // deleting it: the old one goes here.
@@ -150,11 +153,21 @@ void OverviewPage::createCharts()
     houseRow->addWidget(caption);
     houseRow->addWidget(ChartHouse);
     houseRow->addStretch(1);
-    UseChart = makeChartView("UseChart", useTab);
+    useStack_ = new QStackedWidget(useTab);
+    UseChart = makeChartView("UseChart", useStack_);
+    UseHint = new QLabel(useStack_);
+    UseHint->setObjectName(QStringLiteral("UseHint"));
+    UseHint->setFont(skin::font(14));
+    UseHint->setAlignment(Qt::AlignCenter);
+    UseHint->setWordWrap(true);
+    UseHint->setStyleSheet(QStringLiteral("color: #4a6584;"));
+    UseHint->setText(QString::fromUtf8(chooseAHouse));
+    useStack_->addWidget(UseHint);
+    useStack_->addWidget(UseChart);
     auto *column = new QVBoxLayout(useTab);
     column->setContentsMargins(6, 4, 6, 0);
     column->addLayout(houseRow);
-    column->addWidget(UseChart, 1);
+    column->addWidget(useStack_, 1);
     Tabs->addTab(useTab, QStringLiteral("用量图"));
     connect(ChartHouse, &QComboBox::currentTextChanged, this, &OverviewPage::showUseOf);
 }
@@ -182,7 +195,7 @@ void OverviewPage::fillChoices()
         FillCombo(QStringLiteral("地址"), dm.houseRegister(), ChartHouse);
         ChartHouse->setCurrentIndex(ChartHouse->findText(shown));
     }
-    if (ChartHouse->currentText() != shown || !UseChart->chart() || UseChart->chart()->series().isEmpty())
+    if (ChartHouse->currentText() != shown || !useChartShown())
         showUseOf(ChartHouse->currentText());
 }
 
@@ -213,12 +226,28 @@ void OverviewPage::showUseOf(const QString &address)
         const QSignalBlocker quiet(ChartHouse);
         ChartHouse->setCurrentIndex(ChartHouse->findText(address));
     }
+    QList<TDM1::BillUse> uses;
     try {
-        replaceChart(UseChart, overviewChart::consumption(address, address.isEmpty() ? QList<TDM1::BillUse>()
-                                                                                      : dm.consumptionOf(address)));
+        if (!address.isEmpty())
+            uses = dm.consumptionOf(address);
     } catch (const DbError &error) {
         MsgInfo(error.message());
     }
+    if (uses.isEmpty()) {
+        // An empty chart would show the dates of 1970 and a scale of 0 to 1.
+        UseHint->setText(address.isEmpty() ? QString::fromUtf8(chooseAHouse)
+                                           : QStringLiteral("“") + address + QStringLiteral("”还没有单据，没有用量可显示。"));
+        useStack_->setCurrentWidget(UseHint);
+    } else {
+        replaceChart(UseChart, overviewChart::consumption(address, uses));
+        useStack_->setCurrentWidget(UseChart);
+    }
+    tabChanged(Tabs->currentIndex());
+}
+
+bool OverviewPage::useChartShown() const
+{
+    return useStack_->currentWidget() == UseChart;
 }
 
 OverviewPage::ListTab OverviewPage::listOn(int tab) const
@@ -233,7 +262,9 @@ OverviewPage::ListTab OverviewPage::listOn(int tab) const
 
 QChartView *OverviewPage::chartOn(int tab) const
 {
-    return tab == MonthTab ? MonthChart : tab == UseTab ? UseChart : nullptr;
+    if (tab == UseTab)
+        return useChartShown() ? UseChart : nullptr;
+    return tab == MonthTab ? MonthChart : nullptr;
 }
 
 QString OverviewPage::chartTitle(int tab) const
@@ -247,6 +278,7 @@ void OverviewPage::tabChanged(int tab)
 {
     ExportButton->setEnabled(listOn(tab).grid != nullptr);
     PictureButton->setEnabled(chartOn(tab) != nullptr);
+    PrintButton->setEnabled(listOn(tab).grid != nullptr || chartOn(tab) != nullptr);
 }
 
 void OverviewPage::PrintButtonClick()

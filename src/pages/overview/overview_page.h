@@ -6,6 +6,8 @@ class FigureStrip;
 class QChartView;
 class QComboBox;
 class QFrame;
+class QLabel;
+class QStackedWidget;
 class QPushButton;
 class QTabWidget;
 struct CellColors;
@@ -35,6 +37,8 @@ public:
     QChartView *MonthChart;
     QComboBox *ChartHouse;
     QChartView *UseChart;
+    // In the chart's place until a house with bills is chosen: what to do.
+    QLabel *UseHint;
     QFrame *Bar;
     QPushButton *RefreshButton;
     QPushButton *PrintButton;
@@ -61,10 +65,14 @@ private:
     ListTab listOn(int tab) const;
     QChartView *chartOn(int tab) const;
     QString chartTitle(int tab) const;
+    // The chart of a house's bills is on show, not the hint.
+    bool useChartShown() const;
     void createLists();
     void createCharts();
     void createBar();
     void tabChanged(int tab);
     void listActivated(DataGrid *grid);
     void colourCell(DataGrid *grid, const GridCell &cell, CellColors &colours);
+
+    QStackedWidget *useStack_ = nullptr;
 };

@@ -6,9 +6,11 @@
 #include "pages/overview/overview_page.h"
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_printer.h"
+#include "platform/ui/skin.h"
 #include "lists/file_opener.h"
 #include "main_desk.h"
 #include "message_script.h"
+#include "pdf_words.h"
 #include "small_disk.h"
 
 #include <QtTest>
@@ -106,6 +108,18 @@ struct Overview : MainDesk {
     OverviewPage *page;
     explicit Overview(int rightsGiven = everyRight) : MainDesk(rightsGiven, boundaries), page(form->TabSheet6) {}
 
+    // "打印..." on the tab on show, the preview printing to a PDF file.
+    void printToPdf(const QString &pdf)
+    {
+        GridPrinter::setPreviewRunner([&](QPrinter &printer, const std::function<void(QPrinter *)> &paint) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            paint(&printer);
+        });
+        page->PrintButton->click();
+        GridPrinter::setPreviewRunner({});
+    }
+
     // The list's rows as "address|field|field..." in its order.
     static QStringList rows(Dataset &list, const QStringList &fields)
     {
@@ -134,6 +148,9 @@ private slots:
     void pageShowsFiguresAndOpensAHousesChart();
     void listsPrintAndExportThroughTheWindow();
     void chartsPrintAndSaveAsPictures();
+    void useChartWaitsForAHouseWithBills_data();
+    void useChartWaitsForAHouseWithBills();
+    void chartOnPaperReadsAsPrinted();
     void withoutTheRightToReports();
     void centsText_data();
     void centsText();
@@ -317,13 +334,7 @@ void TstOverview::chartsPrintAndSaveAsPictures()
     o.page->resize(976, 485);
     o.page->Tabs->setCurrentIndex(OverviewPage::MonthTab);
     const QString pdf = o.database.folder() + QStringLiteral("/chart.pdf");
-    GridPrinter::setPreviewRunner([&](QPrinter &printer, const std::function<void(QPrinter *)> &paint) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        paint(&printer);
-    });
-    o.page->PrintButton->click();
-    GridPrinter::setPreviewRunner({});
+    o.printToPdf(pdf);
     QVERIFY(QFileInfo(pdf).size() > 1000);
     QCOMPARE(o.stored(QStringLiteral("SELECT Log_table || '/' || Log_type FROM LOGS ORDER BY rowid DESC LIMIT 1")),
              QStringLiteral("每月开单合计/预览/打印"));
@@ -377,6 +388,75 @@ void TstOverview::chartsPrintAndSaveAsPictures()
     }
     chartOutput::setPictureFileChooser({});
     QVERIFY(!QFileInfo::exists(onFullDisk));
+}
+
+void TstOverview::useChartWaitsForAHouseWithBills_data()
+{
+    QTest::addColumn<QString>("house");
+    QTest::addColumn<QString>("hint"); // empty: the chart is on show
+    QTest::newRow("no house chosen") << "" << "请在上面的“房屋”中选择一所房屋";
+    QTest::newRow("a house never billed") << "C303" << "“C303”还没有单据，没有用量可显示。";
+    QTest::newRow("a house with bills") << "H5久欠" << "";
+}
+
+// Without a house, or with one never billed, the tab says what to do
+// instead of an empty chart of 1970, and there is nothing to print or
+// save until a house with bills is chosen.
+void TstOverview::useChartWaitsForAHouseWithBills()
+{
+    QFETCH(QString, house);
+    QFETCH(QString, hint);
+    Overview o;
+    o.form->SetLVButton(5);
+    o.page->Tabs->setCurrentIndex(OverviewPage::UseTab);
+    QVERIFY(o.page->UseHint->isVisibleTo(o.page));
+    QVERIFY(!o.page->PrintButton->isEnabled());
+    QVERIFY(!o.page->PictureButton->isEnabled());
+    o.page->showUseOf(house);
+    QCOMPARE(o.page->UseHint->isVisibleTo(o.page), !hint.isEmpty());
+    QCOMPARE(o.page->UseChart->isVisibleTo(o.page), hint.isEmpty());
+    QVERIFY2(o.page->UseHint->text().contains(hint), qPrintable(o.page->UseHint->text()));
+    QCOMPARE(o.page->PrintButton->isEnabled(), hint.isEmpty());
+    QCOMPARE(o.page->PictureButton->isEnabled(), hint.isEmpty());
+    // The other tabs print as ever.
+    o.page->Tabs->setCurrentIndex(OverviewPage::MonthTab);
+    QVERIFY(o.page->PrintButton->isEnabled());
+    o.page->Tabs->setCurrentIndex(OverviewPage::OverdueTab);
+    QVERIFY(o.page->PrintButton->isEnabled());
+    if (!qEnvironmentVariableIsEmpty("SCREENSHOT_DIR")) {
+        o.page->Tabs->setCurrentIndex(OverviewPage::UseTab);
+        o.page->resize(976, 485);
+        o.page->grab().save(qEnvironmentVariable("SCREENSHOT_DIR") + QStringLiteral("/use-chart-") + QString(QTest::currentDataTag()).replace(u' ', u'-') + QStringLiteral(".png"));
+    }
+}
+
+// The chart on paper is in the font of every print: its words read back
+// from the PDF as printed, not as look-alike radicals (用 as ⽤, 月 as ⽉).
+void TstOverview::chartOnPaperReadsAsPrinted()
+{
+    if (!hasPdfToText())
+        QSKIP("needs pdftotext (poppler-utils)");
+    Overview o;
+    // Printed from the page on show, as the landlord does.
+    o.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(o.form.get()));
+    o.form->SetLVButton(5);
+    o.page->showUseOf(QStringLiteral("H5久欠"));
+    o.page->Tabs->setCurrentIndex(OverviewPage::UseTab);
+    const QString pdf = o.database.folder() + QStringLiteral("/use.pdf");
+    o.printToPdf(pdf);
+    if (!qEnvironmentVariableIsEmpty("SCREENSHOT_DIR"))
+        QFile::copy(pdf, qEnvironmentVariable("SCREENSHOT_DIR") + QStringLiteral("/use-chart.pdf"));
+    QString text;
+    for (const PdfWord &word : pdfWords(pdf))
+        text += word.text;
+    for (const QString &printed : {QStringLiteral("H5久欠用量"), QStringLiteral("用量"), QStringLiteral("12月"),
+                                   QStringLiteral("电（度）"), QStringLiteral("水（吨）")})
+        QVERIFY2(text.contains(printed), qPrintable(printed + QStringLiteral(" not in ") + text));
+    for (const QChar c : text)
+        QVERIFY2(c.unicode() < 0x2F00 || c.unicode() > 0x2FDF, qPrintable(text));
+    // The screen keeps its own font.
+    QCOMPARE(o.page->UseChart->chart()->titleFont().family(), skin::font(14, true).family());
 }
 
 void TstOverview::withoutTheRightToReports()

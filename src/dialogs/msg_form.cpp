@@ -166,6 +166,8 @@ void TMsgForm1::scrollMessage(const QString &paragraphs)
     const int width = area->width() - area->verticalScrollBar()->sizeHint().width();
     Label1->setText(balancedText(paragraphs, Label1->fontMetrics(), width - textSlack));
     area->setWidget(Label1);
+    // The panel's colour shows through, as around a label not scrolled.
+    Label1->setAutoFillBackground(false);
     area->setWidgetResizable(true);
     area->show();
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/skin_panel.h"
 #include "dialogs/artwork.h"
 #include "dialogs/login_panel.h"
+#include "platform/ui/line_breaks.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -14,11 +15,18 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
 const QColor panelColour(174, 214, 223);
 constexpr int cornerEllipse = 20;
+// A line summed grapheme by grapheme may draw a pixel wider.
+constexpr int textSlack = 2;
+// What a box as tall as the screen leaves free above and below it.
+constexpr int screenMargin = 40;
 
 } // namespace
 
@@ -114,15 +122,54 @@ void TMsgForm1::setTitle(const QString &title)
 
 void TMsgForm1::setMessage(const QString &text)
 {
-    Label1->setText(displayText(text));
-    // A long message (a reason with a file's path, a list of bills) is set
-    // in smaller type rather than cut off at the label's edges.
-    constexpr int normalSize = 13, smallestSize = 9;
+    const QString paragraphs = displayText(text);
+    // Lines broken where a reader expects them, in smaller type where the
+    // message is long; a longer one still makes the box taller, and one
+    // taller than the screen scrolls. Nothing is cut off.
+    constexpr int normalSize = 13, smallestSize = 10;
     for (int size = normalSize; size >= smallestSize; --size) {
         Label1->setFont(skin::font(size, true));
+        Label1->setText(balancedText(paragraphs, Label1->fontMetrics(), Label1->width() - textSlack));
         if (Label1->heightForWidth(Label1->width()) <= Label1->height())
-            break;
+            return;
     }
+    const int needed = Label1->heightForWidth(Label1->width());
+    const int room = screen() ? screen()->availableGeometry().height() - clientHeight - screenMargin : 0;
+    if (needed - Label1->height() <= room) {
+        growBy(needed - Label1->height());
+        return;
+    }
+    growBy(qMax(0, room));
+    scrollMessage(paragraphs);
+}
+
+void TMsgForm1::growBy(int extra)
+{
+    setFixedSize(clientWidth, clientHeight + extra);
+    applyRoundedOutline(this, cornerEllipse);
+    Panel1->resize(Panel1->width(), Panel1->height() + extra);
+    Label1->resize(Label1->width(), Label1->height() + extra);
+    for (QWidget *below : std::initializer_list<QWidget *>{Bevel2, BitBtn1, BitBtn2, BitBtn3, BitBtn6})
+        below->move(below->x(), below->y() + extra);
+    Image2->move(Image2->x(), Image2->y() + extra / 2);
+}
+
+void TMsgForm1::scrollMessage(const QString &paragraphs)
+{
+    auto *area = new QScrollArea(Panel1);
+    area->setObjectName(QStringLiteral("MessageArea"));
+    area->setGeometry(Label1->geometry());
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area->viewport()->setAutoFillBackground(false);
+    const int width = area->width() - area->verticalScrollBar()->sizeHint().width();
+    Label1->setText(balancedText(paragraphs, Label1->fontMetrics(), width - textSlack));
+    area->setWidget(Label1);
+    // The panel's colour shows through, as around a label not scrolled.
+    Label1->setAutoFillBackground(false);
+    area->setWidgetResizable(true);
+    area->show();
 }
 
 void TMsgForm1::setIcon(Icon icon)
@@ -140,7 +187,8 @@ void TMsgForm1::makeDefault(QPushButton *button)
 void TMsgForm1::offerCancel(const QString &yes, const QString &no)
 {
     // Three buttons of one width, spaced evenly under the separator.
-    constexpr int top = 148, width = 97, height = 33;
+    const int top = BitBtn1->y();
+    constexpr int width = 97, height = 33;
     const QList<QPushButton *> row{BitBtn1, BitBtn2, BitBtn6};
     for (int i = 0; i < row.size(); ++i) {
         row[i]->setGeometry(28 + i * 127, top, width, height);

@@ -14,7 +14,7 @@ class QPushButton;
 class SkinPanel;
 
 // The skinned window of the system's messages, questions and login: a
-// frameless, rounded 414 x 249 window with a dark title strip, the message
+// frameless, rounded 414 x 249 window (taller for a long message) with a dark title strip, the message
 // panel and, in its place, the login panel. Each use creates one, shows
 // it modally, centred on the window it stands over, and destroys it; Tag
 // carries the answer.
@@ -75,6 +75,10 @@ protected:
 
 private:
     void buildMessagePanel();
+    // Makes the box taller, the text with it; the buttons move down.
+    void growBy(int extra);
+    // The message in a scrolled area, for one taller than the screen.
+    void scrollMessage(const QString &paragraphs);
     QPushButton *visibleButton(const QList<QPushButton *> &candidates) const;
 
     // Enter presses the first visible default button, Escape the first

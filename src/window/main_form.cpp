@@ -13,6 +13,7 @@
 #include "pages/registers/house_page.h"
 #include "window/main_backdrop.h"
 #include "window/nav_strip.h"
+#include "window/nav_tab.h"
 #include "window/restore_window.h"
 #include "window/safekeeping_menu.h"
 #include "window/start_check.h"
@@ -42,6 +43,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -88,6 +90,7 @@ TMFormX12::TMFormX12(TDM1 &dataModule, QWidget *parent)
     strip->addHandle(Label44);
 
     createPages();
+    createNavTabs();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -144,6 +147,63 @@ void TMFormX12::createPages()
         PageControl1->addWidget(page);
     PageControl1->setCurrentIndex(0);
     connectPages();
+}
+
+void TMFormX12::createNavTabs()
+{
+    for (int page = 0; page < pageCount; ++page) {
+        auto *tab = new NavTab(nav::caption(page), this);
+        tab->setObjectName(QStringLiteral("NavTab") + QString::number(page));
+        tab->hide();
+        connect(tab, &NavTab::pressedAt, this, &TMFormX12::FormMouseDown);
+        connect(tab, &QAbstractButton::clicked, this, [this, page] { showPage(page); });
+        NavTabs[size_t(page)] = tab;
+    }
+    // Ctrl+1 to Ctrl+6: the tabs as they stand, from the left.
+    for (int slot = 0; slot < pageCount; ++slot) {
+        auto *key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + slot)), this);
+        connect(key, &QShortcut::activated, this, [this, slot] {
+            if (const int page = pageInSlot(slot); page >= 0)
+                showPage(page);
+        });
+    }
+}
+
+void TMFormX12::placeNavTabs()
+{
+    int shown = 0;
+    for (int page = 0; page < pageCount; ++page) {
+        NavTab *tab = NavTabs[size_t(page)];
+        tab->setVisible(PageVisible[size_t(page)]);
+        if (PageVisible[size_t(page)])
+            tab->setGeometry(nav::slotArea(shown++));
+    }
+}
+
+int TMFormX12::pageInSlot(int slot) const
+{
+    int shown = 0;
+    for (int page = 0; page < pageCount; ++page)
+        if (PageVisible[size_t(page)] && shown++ == slot)
+            return page;
+    return -1;
+}
+
+void TMFormX12::showPage(int index)
+{
+    selectPage(index);
+    // The keyboard goes on where it was on that page, else to its first field.
+    QWidget *page = pages_[size_t(index)];
+    QWidget *target = page->focusWidget();
+    if (!target || !target->isVisible() || !target->isEnabled()) {
+        target = page;
+        for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
+            if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                target = w;
+                break;
+            }
+    }
+    target->setFocus(Qt::ShortcutFocusReason);
 }
 
 void TMFormX12::connectPages()
@@ -268,6 +328,7 @@ void TMFormX12::Init()
     // The overview shows every house's money: a user without the right to
     // reports is not offered it at all, rather than a tab that only refuses.
     PageVisible[overviewPage] = (state_.UserRights & rights::Reports) != 0;
+    placeNavTabs();
     CurPage = 0;
     SetLVButton(0);
     repaint();
@@ -303,23 +364,12 @@ void TMFormX12::FormMouseDown(Qt::MouseButton, QPoint pos)
     // drag strip, which moves the window; other buttons do nothing.
     if (pos.y() < DragStrip::defaultHeight)
         return;
-    if (pos.y() <= 50 || pos.y() >= 100)
+    if (const QRect strip = nav::slotArea(0); pos.y() < strip.top() || pos.y() > strip.bottom())
         return;
 
     const int slot = nav::slotAt(pos.x());
-    int chosen = CurPage;
-    if (slot >= 0) {
-        int shown = 0;
-        for (int page = 0; page < pageCount; ++page) {
-            if (!PageVisible[page])
-                continue;
-            if (shown == slot) {
-                chosen = page;
-                break;
-            }
-            ++shown;
-        }
-    }
+    const int page = slot >= 0 ? pageInSlot(slot) : -1;
+    const int chosen = page >= 0 ? page : CurPage;
     // Also when unchanged: a page refreshes what it shows on every press.
     selectPage(chosen);
 }

@@ -14,6 +14,7 @@ class FormatPage;
 class GridPrinter;
 class HousePage;
 class MainPage;
+class NavTab;
 class OverviewPage;
 class PayeePage;
 class QFrame;
@@ -67,6 +68,8 @@ public:
 
     int CurPage = 0;
     std::array<bool, pageCount> PageVisible{};
+    // Over the pictures of the visible pages, in PageControl1's order.
+    std::array<NavTab *, pageCount> NavTabs{};
 
     // Login, then EnterSession; closes the window when the login fails.
     void Timer2Timer();
@@ -104,6 +107,13 @@ private:
     // again, on the restored file.
     void restoreFromCopy();
     void createPages();
+    void createNavTabs();
+    // The tabs over the pictures of the pages in PageVisible.
+    void placeNavTabs();
+    // The page whose tab stands in slot 0..5, or -1.
+    int pageInSlot(int slot) const;
+    // Selects page `index` and gives the keyboard to it.
+    void showPage(int index);
     void connectPages();
     // Page `index` becomes the current one, its button highlighted.
     void selectPage(int index);

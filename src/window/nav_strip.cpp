@@ -79,12 +79,21 @@ QPixmap paint(int page, bool selected)
 
 int slotAt(int x)
 {
-    for (int slot = 0; slot < pageCount; ++slot) {
-        const int left = firstPicture.x() + pictureSize.width() * slot;
-        if (x >= left + 1 && x <= left + pictureSize.width() - 1)
+    for (int slot = 0; slot < pageCount; ++slot)
+        if (const QRect area = slotArea(slot); x >= area.left() && x <= area.right())
             return slot;
-    }
     return -1;
+}
+
+QRect slotArea(int slot)
+{
+    const int left = firstPicture.x() + pictureSize.width() * slot;
+    return QRect(QPoint(left + 1, 51), QPoint(left + pictureSize.width() - 1, 99));
+}
+
+QString caption(int page)
+{
+    return captions.value(page);
 }
 
 QPixmap picture(int page, bool selected)

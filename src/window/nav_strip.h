@@ -1,6 +1,8 @@
 #pragma once
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
+#include <QString>
 #include <QSize>
 
 // The picture buttons of the main window's navigation strip: one per page,
@@ -16,6 +18,12 @@ constexpr QPoint firstPicture{30, 42};
 // The button slot under a press at this x (0..5), or -1 between and beside
 // the slots. Each slot leaves its two edge columns unclickable.
 int slotAt(int x);
+// Where a press chooses slot 0..5: its columns as slotAt finds them, on
+// the rows 51 to 99 of the window.
+QRect slotArea(int slot);
+
+// The caption of page 0..5, as its picture shows it.
+QString caption(int page);
 
 // The 125 x 56 picture of page 0..5, in its normal or selected look,
 // freshly painted: the window keeps the twelve it shows.

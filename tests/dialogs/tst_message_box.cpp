@@ -3,11 +3,14 @@
 #include "dialogs/message_box.h"
 #include "message_script.h"
 #include "dialogs/msg_form.h"
+#include "platform/ui/skin_panel.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -136,7 +139,7 @@ private slots:
         const QString uncounted = QStringLiteral(
             "单据 000010、000012 已经打印，但打印次数没能记入数据文件：\r数据文件“/home/landlord/Data.dx”正被另一个"
             "程序使用，等了5秒仍未让出。请等它用完或关闭它之后再试。\r程序记着这些次数，会在下次保存或打印时再记入。");
-        QTest::newRow("too long for the box: smaller type") << uncounted << QString(uncounted).replace(QLatin1Char(0x0d), QLatin1Char(0x0a)) << 6;
+        QTest::newRow("too long for the box: smaller type") << uncounted << QString(uncounted).replace(QLatin1Char(0x0d), QLatin1Char(0x0a)) << 7;
     }
     void textWrapsAndCentres()
     {
@@ -145,7 +148,9 @@ private slots:
         QFETCH(int, lines);
         onNextModal([&](QDialog &box) {
             auto *label = box.findChild<QLabel *>(QStringLiteral("Label1"));
-            QCOMPARE(label->text(), shown);
+            // Lines are broken where they fit; the text's own breaks stay.
+            QCOMPARE(QString(label->text()).remove(u'\n'), QString(shown).remove(u'\n'));
+            QVERIFY(label->text().count(u'\n') >= shown.count(u'\n'));
             QVERIFY(label->heightForWidth(label->width()) <= label->height());
             const QRect ink = inkBounds(*label);
             QVERIFY(!ink.isEmpty());
@@ -163,6 +168,51 @@ private slots:
             QTest::keyClick(keyTarget(box), Qt::Key_Return);
         });
         MsgInfo(text);
+    }
+
+    // A long engine text (the problems of a damaged file) is shown whole:
+    // the box grows, and past the screen's height its text scrolls; the
+    // buttons stay below the text, in the box, on the screen.
+    void longMessageShownWhole_data()
+    {
+        QTest::addColumn<int>("problems");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("a few: the box grows") << 4 << false;
+        QTest::newRow("a hundred: the text scrolls") << 100 << true;
+    }
+    void longMessageShownWhole()
+    {
+        QFETCH(int, problems);
+        QFETCH(bool, scrolls);
+        QStringList found;
+        for (int i = 0; i < problems; ++i)
+            found << QStringLiteral("Tree %1 page %2 cell 3: 2nd reference to page %3").arg(i + 2).arg(100 + i).arg(900 + i);
+        const QString text = QStringLiteral("数据文件“/home/landlord/租房/Data.dx”已损坏（") + found.join(QStringLiteral("；"))
+                             + QStringLiteral("）。\r最新的完好备份是2026-12-13 10:45做的。是否用它恢复数据？");
+        bool shown = false;
+        onNextModal([&](QDialog &box) {
+            auto *form = static_cast<TMsgForm1 *>(&box);
+            QLabel *label = form->Label1;
+            const auto bare = [](QString t) { return t.remove(u' ').remove(u'\n').remove(u'\r'); };
+            QCOMPARE(bare(label->text()), bare(text));
+            QVERIFY(label->heightForWidth(label->width()) <= label->height());
+            auto *area = box.findChild<QScrollArea *>(QStringLiteral("MessageArea"));
+            QCOMPARE(area != nullptr, scrolls);
+            QWidget *textArea = scrolls ? static_cast<QWidget *>(area) : label;
+            if (scrolls)
+                QVERIFY(area->verticalScrollBar()->maximum() > 0);
+            QVERIFY(box.height() > TMsgForm1::clientHeight);
+            QVERIFY(form->Panel1->rect().contains(textArea->geometry()));
+            for (QPushButton *button : {form->BitBtn1, form->BitBtn2}) {
+                QVERIFY(button->y() > textArea->geometry().bottom());
+                QVERIFY(form->Panel1->rect().contains(button->geometry()));
+            }
+            QVERIFY(box.screen()->availableGeometry().contains(box.frameGeometry()));
+            shown = true;
+            QTest::keyClick(keyTarget(box), Qt::Key_Escape);
+        });
+        QCOMPARE(MsgQuestionDefaultNo(text), 0);
+        QVERIFY(shown);
     }
 
     // Neither box lets the text become markup.

@@ -6,6 +6,7 @@
 #include "pages/registers/house_page.h"
 #include "window/main_backdrop.h"
 #include "window/main_form.h"
+#include "window/nav_tab.h"
 #include "platform/report/report_engine.h"
 #include "pages/registers/payee_page.h"
 #include "pages/registers/tenant_page.h"
@@ -16,6 +17,7 @@
 #include "core/rights.h"
 #include "test_database.h"
 
+#include <QAccessible>
 #include <QProgressBar>
 #include <QtTest>
 
@@ -91,6 +93,9 @@ private slots:
     void pressInNavigationStrip_data();
     void pressInNavigationStrip();
     void pressSkipsHiddenPages();
+    void navigationTabs_data();
+    void navigationTabs();
+    void noTabForAPageNotOffered();
     void clock();
     void initOpensListsAndFillsPayees();
     void formatPagePreviewsSelectedBill();
@@ -246,6 +251,77 @@ void TstMainWindow::pressSkipsHiddenPages()
     w.form->FormMouseDown(Qt::LeftButton, QPoint(450, 60));
     QCOMPARE(w.form->CurPage, 4);
     QCOMPARE(w.form->PageControl1->currentIndex(), 4);
+}
+
+void TstMainWindow::navigationTabs_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("caption");
+    const char *captions[] = {"单据打印", "房屋管理", "租户管理", "收银管理", "单据格式", "概况"};
+    for (int page = 0; page < TMFormX12::pageCount; ++page)
+        QTest::newRow(captions[page]) << page << QString::fromUtf8(captions[page]);
+}
+
+// Each tab of the strip is named for assistive tools and in its tooltip,
+// lies over its picture, chooses its page when pressed (by the mouse or an
+// assistive tool), and Ctrl+1 to Ctrl+6 choose the pages from the keyboard
+// and hand it the keyboard.
+void TstMainWindow::navigationTabs()
+{
+    QFETCH(int, page);
+    QFETCH(QString, caption);
+    MainWindow w;
+    w.logIn(everyRight);
+    w.form->show();
+    w.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    const int other = page == 0 ? 1 : 0;
+
+    NavTab *tab = w.form->NavTabs[size_t(page)];
+    QVERIFY(tab->isVisible());
+    QCOMPARE(tab->toolTip(), caption);
+    QAccessibleInterface *named = QAccessible::queryAccessibleInterface(tab);
+    QVERIFY(named);
+    QCOMPARE(named->text(QAccessible::Name), caption);
+    // Over its picture: its whole area is where a press chooses the page.
+    QCOMPARE(tab->geometry(), nav::slotArea(page));
+
+    w.form->SetLVButton(other);
+    w.form->CurPage = other;
+    QTest::mousePress(tab, Qt::RightButton, {}, QPoint(1, 1));
+    QCOMPARE(w.form->CurPage, page);
+
+    w.form->SetLVButton(other);
+    w.form->CurPage = other;
+    named->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // A button pressed that way clicks a moment later, as if by hand.
+    QTRY_COMPARE(w.form->CurPage, page);
+
+    w.form->SetLVButton(other);
+    w.form->CurPage = other;
+    QTest::keyClick(w.form.get(), Qt::Key(Qt::Key_1 + page), Qt::ControlModifier);
+    QCOMPARE(w.form->CurPage, page);
+    QCOMPARE(w.form->PageControl1->currentIndex(), page);
+    QWidget *focused = QApplication::focusWidget();
+    QVERIFY2(focused && w.form->PageControl1->widget(page)->isAncestorOf(focused),
+             qPrintable(focused ? focused->objectName() : QStringLiteral("none")));
+}
+
+// Without the right to reports the overview has no tab, and Ctrl+6 finds
+// none to choose.
+void TstMainWindow::noTabForAPageNotOffered()
+{
+    MainWindow w;
+    w.logIn(rights::Login);
+    w.form->show();
+    w.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+    QVERIFY(w.form->NavTabs[4]->isVisible());
+    QVERIFY(!w.form->NavTabs[5]->isVisible());
+    QTest::keyClick(w.form.get(), Qt::Key_6, Qt::ControlModifier);
+    QCOMPARE(w.form->CurPage, 0);
+    QTest::keyClick(w.form.get(), Qt::Key_5, Qt::ControlModifier);
+    QCOMPARE(w.form->CurPage, 4);
 }
 
 void TstMainWindow::clock()

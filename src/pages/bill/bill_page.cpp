@@ -22,6 +22,7 @@
 
 namespace {
 
+// What the bill panel leaves of the page's width.
 constexpr int houseListWidth = 225;
 constexpr int panelHeight = 255;
 
@@ -32,7 +33,9 @@ GridFooter sum()
 
 std::vector<GridColumn> houseColumns()
 {
-    return {listColumn("地址", 120), listColumn("已交", 27), listColumn("租金交至", 55, Qt::AlignLeft, "yy-MM-dd"),
+    // The address, 已交 and 租金交至 fit beside the row indicator and the
+    // vertical scroll bar; the tenants scroll into view.
+    return {listColumn("地址", 105), listColumn("已交", 27), listColumn("租金交至", 55, Qt::AlignLeft, "yy-MM-dd"),
             listColumn("目前租户", 70)};
 }
 

@@ -103,22 +103,6 @@ public:
     void closeLimitSlider();
     void HeaderControl1DrawSection(QPainter &painter, int section, const QRect &rect) const;
 
-    // The handlers' old names, kept for the callers that use them.
-    bool Edit1KeyPress(const QKeyEvent *event) const { return rejectsKey(event); }
-    void Edit6Change(QObject *sender) { computeUtility(Utility::Electricity, sender); }
-    void Edit1Change(QObject *sender) { computeUtility(Utility::Water, sender); }
-    void Edit38Change(QObject *sender) { computeUtility(Utility::Gas, sender); }
-    void Edit37Change(QObject *sender) { limitChanged(Utility::Electricity, sender); }
-    void Edit36Change(QObject *sender) { limitChanged(Utility::Water, sender); }
-    void Edit44Change(QObject *sender) { limitChanged(Utility::Gas, sender); }
-    void ComboBox1Change(QObject *sender) { totalInputChanged(sender); }
-    void Edit10Change(QObject *sender) { amountChanged(sender); }
-    void Edit19Change() { totalChanged(); }
-    void Edit28Change() { billNumberChanged(); }
-    void Panel13Click(QObject *clickedIndicator) { toggleLimitSlider(clickedIndicator); }
-    void TrackBar1Change(int position) { writeLimit(position); }
-    void TrackBar1Exit() { closeLimitSlider(); }
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

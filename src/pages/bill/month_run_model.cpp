@@ -64,7 +64,7 @@ void MonthRunModel::load(const Rows &houses, const QDate &today, const QString &
             row.fields.insert(QString::fromUtf8(fee), row.fields.value(QString::fromUtf8(fee), QStringLiteral("0")));
         row.paidUpTo = houses.field(i, QStringLiteral("租金交至")).asDateTime().date();
         row.basis = TDM1::newBillBasis(houses.field(i, QStringLiteral("房屋IDS")).asInteger(), source.address, houses, i);
-        row.ticked = hasPrevious;
+        row.ticked = !row.neverBilled();
         for (int u = 0; u < utilityCount; ++u)
             if (hasPrevious)
                 row.previousUse[u] = houses.field(i, QString::fromUtf8(used[u])).asFloat();
@@ -102,8 +102,10 @@ QList<int> MonthRunModel::tickedRows() const
 
 void MonthRunModel::tickAll(bool ticked)
 {
+    // A house never billed cannot be issued here: 全选 passes it over, or
+    // the run could not be saved at all.
     for (MonthRunRow &row : rows_)
-        row.ticked = ticked;
+        row.ticked = ticked && !row.neverBilled();
     if (!rows_.isEmpty())
         emit dataChanged(index(0, Tick), index(rowCount() - 1, Tick));
     emit tickedChanged();

@@ -38,7 +38,7 @@ public:
     // The ticked rows.
     QList<int> tickedRows() const;
     int tickedCount() const { return int(tickedRows().size()); }
-    // Ticks or unticks every row.
+    // Ticks every row that can be issued here, or unticks every row.
     void tickAll(bool ticked);
 
     int rowCount(const QModelIndex &parent = {}) const override;

@@ -64,8 +64,7 @@ QString totalText(double total)
 MonthRunFigures monthRunFigures(const MonthRunRow &row)
 {
     MonthRunFigures f;
-    // Without a bill to follow, rent, fees and prices would all be 0.
-    if (row.basis.previous.key <= 0)
+    if (row.neverBilled())
         f.problem = QStringLiteral("还没有开过单据：第一张单据请在单据页用“添加”开，填好房租和单价");
     for (int u = 0; u < utilityCount; ++u) {
         const UtilityFields &uf = utilities[u];

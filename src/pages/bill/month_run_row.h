@@ -22,6 +22,9 @@ struct MonthRunRow {
     bool ticked = true;
 
     QString address() const { return fields.value(QStringLiteral("住址")); }
+    // Without a bill to follow, rent, fees and prices would all be 0: its
+    // first bill is made on the bill page.
+    bool neverBilled() const { return basis.previous.key <= 0; }
 };
 
 // What a row's bill comes to, computed as the bill panel computes it.

@@ -25,6 +25,7 @@
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QSpinBox>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -112,6 +113,9 @@ MonthRunWindow::MonthRunWindow(TDM1 &dataModule, const AppState &state, QWidget 
     buildControls();
     connect(model_, &MonthRunModel::tickedChanged, this, &MonthRunWindow::showSummary);
     connect(model_, &MonthRunModel::dataChanged, this, &MonthRunWindow::showSummary);
+    connect(model_, &MonthRunModel::modelReset, this,
+            [this] { widenColumnsFor(model_->index(0, 0), model_->index(model_->rowCount() - 1, MonthRunModel::ColumnCount - 1)); });
+    connect(model_, &MonthRunModel::dataChanged, this, &MonthRunWindow::widenColumnsFor);
 }
 
 void MonthRunWindow::buildControls()
@@ -172,6 +176,8 @@ void MonthRunWindow::buildControls()
     auto *bottom = new QHBoxLayout;
     SummaryLabel = new QLabel(panel);
     SummaryLabel->setObjectName(QStringLiteral("SummaryLabel"));
+    // Two lines rather than a cut one, when both kinds of red rows are named.
+    SummaryLabel->setWordWrap(true);
     bottom->addWidget(SummaryLabel, 1);
     const struct {
         QPushButton **button;
@@ -209,6 +215,25 @@ bool MonthRunWindow::loadHouses()
     return true;
 }
 
+void MonthRunWindow::widenColumnsFor(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    // A figure cut to "100…" reads as another number: a column grows to
+    // its widest text instead. Digits are equally wide, so the longest
+    // text of a column is the one measured. The titles show whole too; the
+    // remarks stretch and have their tooltip.
+    const QFontMetrics metrics = RunGrid->fontMetrics();
+    const int padding = 2 * (RunGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, RunGrid) + 1) + 4;
+    for (int c = qMax(topLeft.column(), int(MonthRunModel::Address)); c <= qMin(bottomRight.column(), MonthRunModel::Note - 1); ++c) {
+        QString longest;
+        for (int r = topLeft.row(); r <= bottomRight.row(); ++r)
+            if (const QString text = model_->data(model_->index(r, c), Qt::DisplayRole).toString(); text.size() > longest.size())
+                longest = text;
+        const int needed = qMax(metrics.horizontalAdvance(longest) + padding, RunGrid->horizontalHeader()->sectionSizeHint(c));
+        if (needed > RunGrid->columnWidth(c))
+            RunGrid->setColumnWidth(c, needed);
+    }
+}
+
 void MonthRunWindow::goToRow(int row)
 {
     if (row < 0 || row >= model_->rowCount())
@@ -224,18 +249,22 @@ void MonthRunWindow::showSummary()
 {
     const QList<int> ticked = model_->tickedRows();
     double total = 0;
-    int unsaveable = 0;
+    int neverBilled = 0, wrongFigures = 0;
     for (int row : ticked) {
-        const MonthRunFigures &f = model_->figures(row);
-        if (f.total)
+        if (const MonthRunFigures &f = model_->figures(row); f.total)
             total += *f.total;
+        else if (model_->rows()[row].neverBilled())
+            ++neverBilled;
         else
-            ++unsaveable;
+            ++wrongFigures;
     }
     QString text = QStringLiteral("共 ") + QString::number(model_->rowCount()) + QStringLiteral(" 户，开单 ")
                    + QString::number(ticked.size()) + QStringLiteral(" 户，合计 ") + yuan(total) + QStringLiteral(" 元");
-    if (unsaveable > 0)
-        text += QStringLiteral("；") + QString::number(unsaveable) + QStringLiteral(" 户的金额有误（红色），保存前请改正");
+    if (neverBilled > 0)
+        text += QStringLiteral("；") + QString::number(neverBilled)
+                + QStringLiteral(" 户从未开单（红色），不能在这里开单，请取消勾选");
+    if (wrongFigures > 0)
+        text += QStringLiteral("；") + QString::number(wrongFigures) + QStringLiteral(" 户的金额有误（红色），保存前请改正");
     SummaryLabel->setText(text);
     SaveAllButton->setEnabled(!ticked.isEmpty());
 }

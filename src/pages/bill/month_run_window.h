@@ -4,6 +4,7 @@
 
 class MonthRunModel;
 class QLabel;
+class QModelIndex;
 class QPushButton;
 class QSpinBox;
 class QTableView;
@@ -57,6 +58,8 @@ private:
     int firstRowThatCannotBeSaved() const;
     bool doubtfulReadingsConfirmed();
     void goToRow(int row);
+    // Widens the columns whose texts in these cells would not show whole.
+    void widenColumnsFor(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
     TDM1 &dm_;
     const AppState &state_;

@@ -64,7 +64,7 @@ std::vector<GridColumn> dueSoonColumns()
 std::vector<GridColumn> vacantColumns()
 {
     return {listColumn("地址", 150, Qt::AlignLeft, "", countFooter),
-            listColumn("空置自", 85, Qt::AlignLeft, "yyyy-MM-dd", {}, "空置自（末张单据止）"),
+            listColumn("空置自", 130, Qt::AlignLeft, "yyyy-MM-dd", {}, "空置自（末张单据止）"),
             listColumn("空置天数", 70, Qt::AlignRight),
             listColumn("备注", 400)};
 }

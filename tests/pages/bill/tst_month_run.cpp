@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -155,8 +156,10 @@ private slots:
     void aHouseOrBillChangedMeanwhileRefusesTheRun();
     void everyHouseOfALargeRunIsChecked();
     void aHouseNeverBilledIsNotIssuedHere();
+    void tickAllPassesOverHousesNeverBilled();
     void doubtsAreAskedOnceForAll();
     void typingGoesDownTheColumn();
+    void figuresShowWhole();
     void hostileReadingsNeverEndTheRun_data();
     void hostileReadingsNeverEndTheRun();
     void closingWithTypedReadingsAsks();
@@ -453,6 +456,45 @@ void TstMonthRun::aHouseNeverBilledIsNotIssuedHere()
     QCOMPARE(desk.bills(), bills);
 }
 
+// 全选 ticks the houses the run can issue and leaves a house never billed
+// unticked, so that 保存全部 then stores the others; ticked by hand, the
+// status line names it for what it is, not as a wrong figure.
+void TstMonthRun::tickAllPassesOverHousesNeverBilled()
+{
+    using namespace provision;
+    FixedClock clock(SmallLandlord::now());
+    TestDatabase database;
+    database.add().add(Payee{QStringLiteral("张三"), QStringLiteral("123"), everyRight, {}});
+    database.add().add(House{QStringLiteral("A101"), QStringLiteral("王五"), QDate(2011, 1, 1), QDate(2012, 1, 1), 0, {}});
+    database.add().add(SmallLandlord::bill(1, QStringLiteral("A101"), QDate(2011, 3, 15)));
+    database.add().add(House{QStringLiteral("E505"), QStringLiteral("新租户"), QDate(2011, 4, 1), QDate(2012, 4, 1), 0, {}});
+    TDM1 dm(database.path());
+    AppState state{QStringLiteral("张三"), everyRight};
+    dm.setState(&state);
+    MonthRunWindow window(dm, state);
+    QVERIFY(window.loadHouses());
+    QCOMPARE(addresses(window.model()), QStringList({QStringLiteral("A101"), QStringLiteral("E505")}));
+    const auto ticks = [&] { return window.model().tickedRows(); };
+
+    window.TickNoneButton->click();
+    QVERIFY(ticks().isEmpty());
+    window.TickAllButton->click();
+    QCOMPARE(ticks(), QList<int>{0});
+    QVERIFY2(!window.SummaryLabel->text().contains(QStringLiteral("红色")), qPrintable(window.SummaryLabel->text()));
+
+    QVERIFY(window.model().setData(window.model().index(1, MonthRunModel::Tick), Qt::Checked, Qt::CheckStateRole));
+    const QString summary = window.SummaryLabel->text();
+    QVERIFY2(summary.contains(QStringLiteral("1 户从未开单")) && !summary.contains(QStringLiteral("金额有误")),
+             qPrintable(summary));
+
+    window.TickAllButton->click();
+    MessageScript answers({MsgNo});
+    QVERIFY(window.saveAll());
+    QCOMPARE(database.count(QStringLiteral("单据明细")), 2);
+    QCOMPARE(database.value(QStringLiteral("SELECT 住址 FROM 单据明细 ORDER BY 单号 DESC LIMIT 1")).toString(),
+             QStringLiteral("A101"));
+}
+
 void TstMonthRun::doubtsAreAskedOnceForAll()
 {
     RunDesk desk;
@@ -473,6 +515,28 @@ void TstMonthRun::doubtsAreAskedOnceForAll()
     }
     QCOMPARE(desk.bills(), bills);
     QCOMPARE(window.RunGrid->currentIndex().row(), d404);
+}
+
+// A reading of 10,000 or a total of millions stands whole in its column,
+// never cut to "100…", also once typed; so do the titles.
+void TstMonthRun::figuresShowWhole()
+{
+    RunDesk desk;
+    MonthRunWindow window(*desk.dm, desk.state());
+    QVERIFY(window.loadHouses());
+    const int row = rowOf(window.model(), QStringLiteral("D404"));
+    typeReadings(window.model(), row, {QStringLiteral("123456789.25"), QStringLiteral("10000"), QStringLiteral("99999")});
+    QVERIFY(window.model().figures(row).problem.isEmpty());
+    QHeaderView *titles = window.RunGrid->horizontalHeader();
+    for (int c = MonthRunModel::Address; c < MonthRunModel::Note; ++c) {
+        const int width = window.RunGrid->columnWidth(c);
+        QVERIFY2(titles->sectionSizeHint(c) <= width, qPrintable(QStringLiteral("title of column %1").arg(c)));
+        for (int r = 0; r < window.model().rowCount(); ++r) {
+            const QModelIndex cell = window.model().index(r, c);
+            QVERIFY2(window.RunGrid->sizeHintForIndex(cell).width() <= width,
+                     qPrintable(cell.data().toString() + QStringLiteral(" in ") + QString::number(width)));
+        }
+    }
 }
 
 void TstMonthRun::typingGoesDownTheColumn()

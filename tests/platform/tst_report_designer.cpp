@@ -572,6 +572,7 @@ private slots:
         layout.pages.front().bands.front().objects.push_back(
             build::shape(ReportObject::Kind::Line, QStringLiteral("Line1"), QRectF(80, 10, -50, 0)));
         openDesigner(layout);
+        MessageScript messages; // a negative width is refused in words
         if (change == QLatin1String("width")) {
             designer->scene().selectNames({QStringLiteral("Memo2")});
             designer->findChild<QDoubleSpinBox *>(QStringLiteral("objectWidth"))->setValue(-50);
@@ -682,7 +683,7 @@ private slots:
         else
             QCOMPARE(designer->save(), written);
         QCOMPARE(messages.texts.size(), answers.size());
-        QCOMPARE(messages.texts.last(), QStringLiteral("没有数据区。\n仍然保存吗？（可用“恢复默认格式”找回默认格式）"));
+        QCOMPARE(messages.texts.last(), QStringLiteral("没有数据区。\n仍然保存吗？（可用“恢复默认格式”找回）"));
         QCOMPARE(fileBytes(path) != before, written);
         QCOMPARE(designer->isVisible(), open);
     }

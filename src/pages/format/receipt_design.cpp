@@ -35,8 +35,6 @@ void guardBillBand(ReportDesigner &designer, const char *dataLink)
     designer.setPaperCheck([link](const report::ReportTemplate &layout) {
         if (printsRowsOf(layout, link))
             return QString();
-        return QStringLiteral("这个格式中没有连到 %1 的数据区（打印单据的部分），\n"
-                              "打印出来的收据上将没有任何单据：没有租户、金额和单号。")
-            .arg(link);
+        return QStringLiteral("这个格式没有连到 %1 的数据区，\n印出的收据上将没有任何单据。").arg(link);
     });
 }

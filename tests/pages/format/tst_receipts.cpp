@@ -408,9 +408,8 @@ void TstReceipts::designerKeepsTheReceiptPrintable()
         QCOMPARE(asked, QStringList());
         return;
     }
-    QCOMPARE(asked, QStringList{QStringLiteral("这个格式中没有连到 DB1 的数据区（打印单据的部分），\n"
-                                               "打印出来的收据上将没有任何单据：没有租户、金额和单号。\n"
-                                               "仍然保存吗？（可用“恢复默认格式”找回默认格式）")});
+    QCOMPARE(asked, QStringList{QStringLiteral("这个格式没有连到 DB1 的数据区，\n印出的收据上将没有任何单据。\n"
+                                               "仍然保存吗？（可用“恢复默认格式”找回）")});
     QVERIFY(office.form->frxReport1->findBand(QStringLiteral("MasterData1")));
 }
 

@@ -186,7 +186,7 @@ QWidget *PropertyPanel::objectForm()
             binding.refuse = [spin, side](const ReportObject &o) {
                 if (o.kind == Kind::Line || spin->value() >= 0)
                     return QString();
-                return QStringLiteral("文本和矩形的“%1”不能是负数（输入的是 %2 毫米）。\n已恢复原来的值。")
+                return QStringLiteral("“%1”不能是负数（输入的是 %2 毫米），\n已恢复原来的值。")
                     .arg(QString::fromUtf8(side.label), QString::number(spin->value()));
             };
         bind(b, form, QString::fromUtf8(side.label), spin, spinChanged, std::move(binding));

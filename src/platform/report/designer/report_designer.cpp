@@ -594,7 +594,7 @@ ReportDesigner::SaveOutcome ReportDesigner::saveChecked()
     }
     if (const QString lacking = paperCheck_ ? paperCheck_(document_->layout()) : QString(); !lacking.isEmpty()) {
         const QString question = lacking
-                                 + (defaultLayout_ ? QStringLiteral("\n仍然保存吗？（可用“恢复默认格式”找回默认格式）")
+                                 + (defaultLayout_ ? QStringLiteral("\n仍然保存吗？（可用“恢复默认格式”找回）")
                                                    : QStringLiteral("\n仍然保存吗？"));
         switch (userMessage::choose(this, QStringLiteral("保存格式"), question, QStringLiteral("仍然保存"),
                                     QStringLiteral("不保存"))) {

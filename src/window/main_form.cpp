@@ -8,6 +8,7 @@
 #include "pages/format/batch_print_frame.h"
 #include "pages/format/print_progress_window.h"
 #include "pages/format/format_page.h"
+#include "pages/format/receipt_design.h"
 #include "pages/format/receipt_reports.h"
 #include "pages/overview/overview_page.h"
 #include "pages/registers/house_page.h"
@@ -258,6 +259,11 @@ void TMFormX12::design(ReportEngine *report)
     if (receipt)
         BatPrnFrame->RestoreLayout();
     ReportDesigner designer(*report, this);
+    offerShippedLayout(designer, receipt ? ReceiptReports::receiptFile : ReceiptReports::depositFile);
+    // The deposit receipt reads its house anywhere on the page; a receipt
+    // prints its bills only in their data band.
+    if (receipt)
+        guardBillBand(designer, ReceiptReports::receiptLink);
     // The receipts' preview in the designer follows the rules of the page
     // "单据格式": the bills on show, so many receipts to a page.
     if (receipt)

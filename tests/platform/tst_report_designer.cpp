@@ -1,4 +1,7 @@
 // The designer driven as a user drives it: mouse, keys, its panels, save.
+#include "dialogs/message_box.h"
+#include "dialogs/program_messages.h"
+#include "message_script.h"
 #include "modal_driver.h"
 #include "platform/report/designer/design_document.h"
 #include "platform/report/designer/design_items.h"
@@ -17,7 +20,6 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -115,6 +117,7 @@ class TstReportDesigner : public QObject {
 private slots:
     void initTestCase()
     {
+        installProgramMessages();
         database.db().execute(QStringLiteral("CREATE TABLE t (金额 REAL, 住址 TEXT)"));
         database.db().execute(QStringLiteral("INSERT INTO t VALUES (123.5, '东门1号')"));
         rows = build::rows(database, QStringLiteral("SELECT 金额, 住址 FROM t"));
@@ -122,7 +125,6 @@ private slots:
 
     void cleanup()
     {
-        ReportDesigner::setSaveQuestion({});
         designer.reset();
         engine.reset();
         QVERIFY(!dropPendingModals());
@@ -395,11 +397,11 @@ private slots:
         QTest::addColumn<bool>("byEscape");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<bool>("written");
-        QTest::newRow("cancel") << int(QMessageBox::Cancel) << true << false << false;
-        QTest::newRow("discard") << int(QMessageBox::Discard) << true << true << false;
-        QTest::newRow("save") << int(QMessageBox::Save) << true << true << true;
-        QTest::newRow("close button, discard") << int(QMessageBox::Discard) << false << true << false;
-        QTest::newRow("close button, cancel") << int(QMessageBox::Cancel) << false << false << false;
+        QTest::newRow("cancel") << int(MsgNone) << true << false << false;
+        QTest::newRow("discard") << int(MsgNo) << true << true << false;
+        QTest::newRow("save") << int(MsgYes) << true << true << true;
+        QTest::newRow("close button, discard") << int(MsgNo) << false << true << false;
+        QTest::newRow("close button, cancel") << int(MsgNone) << false << false << false;
     }
 
     void closingWithChangesAsks()
@@ -410,13 +412,9 @@ private slots:
         QFETCH(bool, written);
         openDesigner();
         const QByteArray before = fileBytes(path);
-        int asked = 0;
-        ReportDesigner::setSaveQuestion([&] {
-            ++asked;
-            return answer;
-        });
+        MessageScript messages({answer});
         designer->close(); // unchanged: closes without asking
-        QCOMPARE(asked, 0);
+        QCOMPARE(messages.texts.size(), 0);
         designer->show();
         designer->scene().selectNames({QStringLiteral("Memo1")});
         action("deleteAction")->trigger();
@@ -424,7 +422,7 @@ private slots:
             QTest::keyClick(&designer->view(), Qt::Key_Escape);
         else
             designer->close();
-        QCOMPARE(asked, 1);
+        QCOMPARE(messages.texts, QStringList{QStringLiteral("格式已修改，是否保存？")});
         QCOMPARE(!designer->isVisible(), closed);
         QCOMPARE(fileBytes(path) != before, written);
         QCOMPARE(engine->findObject(QStringLiteral("Memo1")) == nullptr, written);
@@ -433,8 +431,8 @@ private slots:
     void aFieldTheDataLacksIsNamedBeforeSaving_data()
     {
         QTest::addColumn<int>("answer");
-        QTest::newRow("not saved") << int(QMessageBox::No);
-        QTest::newRow("saved all the same") << int(QMessageBox::Yes);
+        QTest::newRow("not saved") << int(MsgNone);
+        QTest::newRow("saved all the same") << int(MsgYes);
     }
 
     void aFieldTheDataLacksIsNamedBeforeSaving()
@@ -445,15 +443,13 @@ private slots:
         designer->document().change(QStringLiteral("粘贴"), [](ReportTemplate &layout) {
             report::findObject(layout, QStringLiteral("Memo2"))->text = QStringLiteral("备注：[DB1.\"备注\"] [DB1.\"住址\"]");
         });
-        QString asked;
-        onNextModal([&](QDialog &box) {
-            asked = static_cast<QMessageBox &>(box).text();
-            static_cast<QMessageBox &>(box).button(QMessageBox::StandardButton(answer))->click();
-        });
-        QCOMPARE(designer->save(), answer == QMessageBox::Yes);
+        MessageScript messages({answer});
+        QCOMPARE(designer->save(), answer == MsgYes);
+        QCOMPARE(messages.texts.size(), 1);
+        const QString asked = messages.texts.value(0);
         QVERIFY2(asked.contains(QStringLiteral("[DB1.\"备注\"]")) && !asked.contains(QStringLiteral("住址")),
                  qPrintable(asked));
-        QCOMPARE(fileBytes(path) == before, answer == QMessageBox::No);
+        QCOMPARE(fileBytes(path) == before, answer == MsgNone);
     }
 
     void anEditInProgressIsSaved_data()
@@ -518,14 +514,11 @@ private slots:
         engine->setDataLink(QStringLiteral("DB1"), rows.get());
         QVERIFY(!engine->loadFromFile(path).isEmpty());
 
-        QString told;
-        onNextModal([&](QDialog &box) {
-            told = static_cast<QMessageBox &>(box).text();
-            saveScreenshot(box, QStringLiteral("designer-refused.png"));
-        });
+        MessageScript messages;
         designer = std::make_unique<ReportDesigner>(*engine);
         designer->show();
-        QTRY_VERIFY(!told.isEmpty());
+        QTRY_COMPARE(messages.texts.size(), 1);
+        const QString told = messages.texts.takeFirst();
         designer->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(designer.get()));
         QVERIFY2(told.contains(QDir::toNativeSeparators(path)) && told.contains(QStringLiteral("缺少属性“height”"))
@@ -533,13 +526,9 @@ private slots:
                  qPrintable(told));
 
         const QString aside = path + QStringLiteral(".已损坏-20110415-143005");
-        QString saved;
-        onNextModal([&](QDialog &box) {
-            saved = static_cast<QMessageBox &>(box).text();
-            saveScreenshot(box, kept ? QStringLiteral("designer-kept.png") : QStringLiteral("designer-not-kept.png"));
-        });
         QTest::keyClick(&designer->view(), Qt::Key_S, Qt::ControlModifier);
-        QTRY_VERIFY(!saved.isEmpty());
+        QTRY_COMPARE(messages.texts.size(), 1);
+        const QString saved = messages.texts.takeFirst();
         QVERIFY2(saved.contains(QDir::toNativeSeparators(aside)), qPrintable(saved));
         if (!kept) {
             QCOMPARE(fileBytes(path), users);
@@ -583,6 +572,7 @@ private slots:
         layout.pages.front().bands.front().objects.push_back(
             build::shape(ReportObject::Kind::Line, QStringLiteral("Line1"), QRectF(80, 10, -50, 0)));
         openDesigner(layout);
+        MessageScript messages; // a negative width is refused in words
         if (change == QLatin1String("width")) {
             designer->scene().selectNames({QStringLiteral("Memo2")});
             designer->findChild<QDoubleSpinBox *>(QStringLiteral("objectWidth"))->setValue(-50);
@@ -630,9 +620,9 @@ private slots:
         designer = std::make_unique<ReportDesigner>(*engine);
         designer->scene().selectNames({QStringLiteral("Memo1")});
         action("deleteAction")->trigger();
-        QString said;
-        onNextModal([&](QDialog &box) { said = static_cast<QMessageBox &>(box).text(); });
+        MessageScript messages;
         QVERIFY(!designer->save());
+        const QString said = messages.texts.value(0);
         QVERIFY2(said.contains(QStringLiteral("没有的文件夹")), qPrintable(said));
         QVERIFY(designer->document().isModified());
         QVERIFY(engine->findObject(QStringLiteral("Memo1")));
@@ -649,10 +639,168 @@ private slots:
         QCOMPARE(names, (QStringList{"ReportTitle1:", "MasterData1:DB1", "MasterData2:DB1", "PageFooter1:"}));
         QCOMPARE(designer->scene().currentBand(), QStringLiteral("MasterData2"));
         designer->scene().setCurrentBand(QStringLiteral("MasterData1"));
-        onNextModal([](QDialog &box) { static_cast<QMessageBox &>(box).button(QMessageBox::Yes)->click(); });
+        MessageScript messages({MsgYes});
         action("deleteBandAction")->trigger();
         QVERIFY(!report::findObject(designer->document().layout(), QStringLiteral("Memo1")));
         QCOMPARE(designer->document().layout().pages.front().bands.size(), size_t(3));
+    }
+
+    void aLayoutThatLosesItsDataIsSavedOnlyWhenAskedTo_data()
+    {
+        QTest::addColumn<bool>("closing");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("saved all the same") << false << QList<int>{MsgYes} << true << true;
+        QTest::newRow("not saved") << false << QList<int>{MsgNo} << false << true;
+        QTest::newRow("cancelled") << false << QList<int>{MsgNone} << false << true;
+        QTest::newRow("closing, saved all the same") << true << QList<int>{MsgYes, MsgYes} << true << false;
+        QTest::newRow("closing, left unsaved") << true << QList<int>{MsgYes, MsgNo} << false << false;
+        QTest::newRow("closing, cancelled") << true << QList<int>{MsgYes, MsgNone} << false << true;
+    }
+
+    // The caller says what paper would lack; the user decides, knowing it.
+    void aLayoutThatLosesItsDataIsSavedOnlyWhenAskedTo()
+    {
+        QFETCH(bool, closing);
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, written);
+        QFETCH(bool, open);
+        openDesigner();
+        designer->setPaperCheck([](const ReportTemplate &layout) {
+            return report::findBand(layout, QStringLiteral("MasterData1")) ? QString() : QStringLiteral("没有数据区。");
+        });
+        designer->setDefaultLayout(smallReceipt());
+        const QByteArray before = fileBytes(path);
+        {
+            MessageScript yes({MsgYes});
+            designer->scene().setCurrentBand(QStringLiteral("MasterData1"));
+            action("deleteBandAction")->trigger();
+        }
+        MessageScript messages(answers);
+        if (closing)
+            designer->close();
+        else
+            QCOMPARE(designer->save(), written);
+        QCOMPARE(messages.texts.size(), answers.size());
+        QCOMPARE(messages.texts.last(), QStringLiteral("没有数据区。\n仍然保存吗？（可用“恢复默认格式”找回）"));
+        QCOMPARE(fileBytes(path) != before, written);
+        QCOMPARE(designer->isVisible(), open);
+    }
+
+    void restoreDefaultIsOneStepBack()
+    {
+        ReportTemplate shipped = smallReceipt();
+        report::findObject(shipped, QStringLiteral("Memo2"))->text = QStringLiteral("默认的收据");
+        openDesigner();
+        QVERIFY(!action("restoreDefaultAction")->isVisible());
+        designer->setDefaultLayout(shipped);
+        QVERIFY(action("restoreDefaultAction")->isVisible());
+        {
+            MessageScript yes({MsgYes});
+            action("newAction")->trigger();
+        }
+        const QByteArray blank = report::writeTemplate(designer->document().layout());
+
+        action("restoreDefaultAction")->trigger();
+        QCOMPARE(report::writeTemplate(designer->document().layout()), report::writeTemplate(shipped));
+        QVERIFY(designer->scene().objectItem(QStringLiteral("Memo2")));
+        QCOMPARE(designer->document().undoStack().undoText(), QStringLiteral("恢复默认格式"));
+        designer->document().undoStack().undo();
+        QCOMPARE(report::writeTemplate(designer->document().layout()), blank);
+        designer->document().undoStack().redo();
+        QVERIFY(designer->save());
+        QCOMPARE(savedLayout().pages.size(), size_t(1));
+        QCOMPARE(report::findObject(savedLayout(), QStringLiteral("Memo2"))->text, QStringLiteral("默认的收据"));
+    }
+
+    void negativeSizesTyped_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QRectF>("geometry");
+        QTest::addColumn<bool>("refused");
+        // Memo1 stands at 10,5 40x6; Line1 runs from 40,30 50 mm to the right.
+        QTest::newRow("text, negative width") << "Memo1" << "objectWidth" << "-5" << QRectF(10, 5, 40, 6) << true;
+        QTest::newRow("text, negative height") << "Memo1" << "objectHeight" << "-3" << QRectF(10, 5, 40, 6) << true;
+        QTest::newRow("text, tiny negative") << "Memo1" << "objectWidth" << "-0.1" << QRectF(10, 5, 40, 6) << true;
+        QTest::newRow("text, zero width") << "Memo1" << "objectWidth" << "0" << QRectF(10, 5, 0, 6) << false;
+        QTest::newRow("text, wider") << "Memo1" << "objectWidth" << "25.5" << QRectF(10, 5, 25.5, 6) << false;
+        QTest::newRow("rectangle, negative width") << "Shape1" << "objectWidth" << "-12" << QRectF(60, 2, 20, 10) << true;
+        // A line may run leftwards: its direction, not a size.
+        QTest::newRow("line, leftwards") << "Line1" << "objectWidth" << "-20" << QRectF(40, 30, -20, 0) << false;
+    }
+
+    void negativeSizesTyped()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QRectF, geometry);
+        QFETCH(bool, refused);
+        ReportTemplate layout = smallReceipt();
+        report::Band &band = layout.pages[0].bands[0];
+        ReportObject shape;
+        shape.kind = ReportObject::Kind::Rectangle;
+        shape.name = QStringLiteral("Shape1");
+        shape.geometry = QRectF(60, 2, 20, 10);
+        ReportObject line = shape;
+        line.kind = ReportObject::Kind::Line;
+        line.name = QStringLiteral("Line1");
+        line.geometry = QRectF(40, 30, 50, 0);
+        band.objects.push_back(shape);
+        band.objects.push_back(line);
+        openDesigner(layout);
+        const QRectF before = this->geometry(object);
+        designer->scene().selectNames({object});
+        auto *spin = designer->findChild<QDoubleSpinBox *>(field);
+        const double shown = spin->value();
+        spin->setFocus();
+        QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(spin, typed);
+        MessageScript messages;
+        QTest::keyClick(spin, Qt::Key_Return);
+
+        QCOMPARE(this->geometry(object), geometry);
+        QCOMPARE(messages.texts.size(), refused ? 1 : 0);
+        if (!refused)
+            return;
+        QVERIFY2(messages.texts[0].contains(typed + QStringLiteral(" 毫米")), qPrintable(messages.texts[0]));
+        QCOMPARE(spin->value(), shown);
+        QCOMPARE(this->geometry(object), before);
+        QVERIFY(!designer->document().isModified());
+    }
+
+    void namesWithPercentSignsAreNamedAsWritten_data()
+    {
+        QTest::addColumn<QString>("band");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("%1") << "Memo%1" << "DB%1";
+        QTest::newRow("%2") << "区%2" << "数据%2";
+        QTest::newRow("both") << "%2%1" << "%1%2%3";
+    }
+
+    void namesWithPercentSignsAreNamedAsWritten()
+    {
+        QFETCH(QString, band);
+        QFETCH(QString, link);
+        ReportTemplate layout = smallReceipt();
+        layout.pages[0].bands[0].name = band;
+        openDesigner(layout);
+        designer->scene().setCurrentBand(band);
+        {
+            MessageScript no({MsgNone});
+            action("deleteBandAction")->trigger();
+            QCOMPARE(no.texts.value(0), QStringLiteral("删除数据区“") + band + QStringLiteral("”和其中的 2 个对象？\n（可以撤销）"));
+        }
+        designer->document().change(QStringLiteral("数据"), [&](ReportTemplate &edited) {
+            report::findBand(edited, band)->dataLink = link;
+        });
+        MessageScript messages;
+        QVERIFY(!designer->save());
+        QCOMPARE(messages.texts.value(0), QStringLiteral("格式没有保存，因为：数据区“") + band + QStringLiteral("”连到的数据“")
+                                               + link + QStringLiteral("”不存在\n请改正后再保存。"));
     }
 
     void alignAndSize_data()

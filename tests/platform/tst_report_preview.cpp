@@ -98,6 +98,7 @@ private slots:
     {
         ReportEngine::setPrinterSource({});
         ReportEngine::setNoPrinterFallback({});
+        ReportEngine::setPrinterChoice({});
     }
 
     void pageNavigation()
@@ -301,6 +302,53 @@ private slots:
         p.shown.action("printAction")->trigger();
         QCOMPARE(printed.count(), 1);
         QVERIFY(QFileInfo(path).size() > 0);
+    }
+
+    void printButtonAsksForPrinterAndCopies_data()
+    {
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("declined") << false << 1 << 0;
+        QTest::newRow("one copy") << true << 1 << 2;
+        QTest::newRow("three copies") << true << 3 << 6;
+    }
+
+    // The dialog chooses on the printer print() would use; a printer that
+    // makes no copies itself (the PDF writer here) is sent each copy.
+    void printButtonAsksForPrinterAndCopies()
+    {
+        QFETCH(bool, accepted);
+        QFETCH(int, copies);
+        QFETCH(int, pages);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.pdf"));
+        ReportEngine::setPrinterSource([path] {
+            auto printer = std::make_unique<QPrinter>();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(path);
+            return printer;
+        });
+        QWidget *askedOver = nullptr;
+        ReportEngine::setPrinterChoice([&](QPrinter &printer, QWidget *parent) {
+            askedOver = parent;
+            printer.setCopyCount(copies);
+            return accepted;
+        });
+        Previewed p(database, 4, false); // two pages
+        QSignalSpy printed(p.engine.get(), &ReportEngine::afterPrint);
+        p.shown.action("printAction")->trigger();
+        QCOMPARE(askedOver, &p.shown.preview);
+        QCOMPARE(printed.count(), accepted ? 1 : 0);
+        QFile pdf(path);
+        QCOMPARE(pdf.exists(), accepted);
+        if (!accepted)
+            return;
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        const QByteArray bytes = pdf.readAll();
+        QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page>>")
+                     + bytes.count("/Type /Page "),
+                 pages);
     }
 };
 

@@ -60,11 +60,14 @@ PdfPrinter::PdfPrinter(const QString &paper) : paper(paper)
         printer->setOutputFileName(paper);
         return printer;
     });
+    // The print dialog of the preview's 打印 takes the printer as it is.
+    ReportEngine::setPrinterChoice([](QPrinter &, QWidget *) { return true; });
 }
 
 PdfPrinter::~PdfPrinter()
 {
     ReportEngine::setPrinterSource({});
+    ReportEngine::setPrinterChoice({});
 }
 
 bool hasPdfToText()

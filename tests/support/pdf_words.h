@@ -6,7 +6,8 @@
 #include <QString>
 
 // While it lives, ReportEngine::print() writes the PDF file `paper`
-// instead of going to a printer: no dialog, no paper.
+// instead of going to a printer, and the print dialog of the preview's
+// 打印 is answered at once, the printer as it is: no dialog, no paper.
 class PdfPrinter {
 public:
     explicit PdfPrinter(const QString &paper);

@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -106,9 +105,7 @@ void BillPage::followHouseList()
         Panel5->Edit31->setText(tenant);
     });
     connect(&dm, &TDM1::billChosen, this, [this] { CDS1AfterScroll(*Panel5, dm.billList(), Panel5->isEditing()); });
-    connect(&dm, &TDM1::readFailed, this, [](const QString &message) {
-        QMessageBox::information(nullptr, QStringLiteral("Tenvora v1.0"), message);
-    });
+    connect(&dm, &TDM1::readFailed, this, [](const QString &message) { MsgInfo(message); });
 }
 
 void BillPage::createGrids()

@@ -64,8 +64,11 @@ TBatPrnFrame1::TBatPrnFrame1(TDM1 &dataModule, ReportEngine &receiptReport, QWid
     resize(352, 485);
     buildList();
     buildMenu();
+    // Without the list nothing knows which receipts are on show, nor can
+    // count their prints: a print then would go uncounted.
     Report.setPrintCheck([frame = QPointer<TBatPrnFrame1>(this)] {
-        return frame ? frame->receiptsNotShown() : QString();
+        return frame ? frame->receiptsNotShown()
+                     : QStringLiteral("单据列表已经关闭，无法确定要打印的收据，也无法记录打印次数。\n请重新打开“单据格式”后再打印。");
     });
 }
 

@@ -9,6 +9,8 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace report {
 
 namespace {
@@ -26,7 +28,7 @@ QPageLayout paperFor(const QSizeF &mm)
 } // namespace
 
 QString paintPages(QPagedPaintDevice &device, const PreparedReport &report, const PageProgress &progress,
-                   bool *stopped)
+                   bool *stopped, int copies)
 {
     if (report.pages.empty())
         return QString();
@@ -36,14 +38,17 @@ QString paintPages(QPagedPaintDevice &device, const PreparedReport &report, cons
     if (!painter.begin(&device))
         return QStringLiteral("无法开始输出");
     const double pixelsPerMm = device.logicalDpiX() / 25.4;
-    for (size_t i = 0; i < report.pages.size(); ++i) {
+    const size_t pages = report.pages.size();
+    const size_t total = pages * size_t(std::max(1, copies));
+    for (size_t i = 0; i < total; ++i) {
+        const PreparedPage &page = report.pages[i % pages];
         if (i > 0) {
-            device.setPageLayout(paperFor(report.pages[i].size));
+            device.setPageLayout(paperFor(page.size));
             if (!device.newPage())
-                return QStringLiteral("无法开始第%1页").arg(i + 1);
+                return QStringLiteral("无法开始第%1页").arg(i % pages + 1);
         }
-        paintPage(painter, report.pages[i], pixelsPerMm);
-        if (progress && !progress(int(i + 1), int(report.pages.size()))) {
+        paintPage(painter, page, pixelsPerMm);
+        if (progress && !progress(int(i + 1), int(total))) {
             if (stopped)
                 *stopped = true;
             // Nothing of a stopped print goes to paper: the job is dropped

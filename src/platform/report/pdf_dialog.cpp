@@ -1,9 +1,9 @@
 #include "platform/report/pdf_dialog.h"
 
+#include "platform/ui/user_message.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace report {
 
@@ -18,13 +18,8 @@ QString askPdfPath(QWidget *parent, const QString &suggested)
 
 QString askPdfInsteadOfPrinter(QWidget *parent, const QString &suggested)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("打印"),
-                    QStringLiteral("没有找到可以使用的打印机。\n要把报表保存为PDF文件吗？"), QMessageBox::NoButton, parent);
-    QPushButton *save = box.addButton(QStringLiteral("保存为PDF"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
-    box.setDefaultButton(save);
-    box.exec();
-    if (box.clickedButton() != save)
+    if (!userMessage::ask(parent, QStringLiteral("打印"),
+                          QStringLiteral("没有找到可以使用的打印机。\n要把报表保存为PDF文件吗？")))
         return QString();
     return askPdfPath(parent, suggested);
 }

@@ -11,12 +11,13 @@
 #include "platform/report/report_preview_window.h"
 #include "platform/report/template_check.h"
 #include "platform/report/template_xml.h"
+#include "platform/ui/user_message.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
@@ -33,6 +34,22 @@ ReportEngine::NoPrinterFallback &noPrinterFallback()
 {
     static ReportEngine::NoPrinterFallback fallback;
     return fallback;
+}
+
+ReportEngine::PrinterChoice &printerChoice()
+{
+    static ReportEngine::PrinterChoice choice;
+    return choice;
+}
+
+bool askPrinter(QPrinter &printer, QWidget *parent)
+{
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("打印"));
+    // Every page goes out; a range would print part of a receipt batch
+    // and count it whole.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 // The system's default printer; none when there is none. A bare QPrinter
@@ -87,8 +104,8 @@ QString ReportEngine::loadedFrom(const QString &path)
     const QByteArray bytes = file.read(report::largestTemplateFile + 1);
     if (bytes.size() > report::largestTemplateFile)
         return damaged(QStringLiteral("文件太大（%1 MB，最多%2 MB）")
-                           .arg(QString::number(double(file.size()) / (1024 * 1024), 'f', 1))
-                           .arg(report::largestTemplateFile / (1024 * 1024)));
+                           .arg(QString::number(double(file.size()) / (1024 * 1024), 'f', 1),
+                                QString::number(report::largestTemplateFile / (1024 * 1024))));
     QString problem;
     std::optional<report::ReportTemplate> read = report::readTemplate(bytes, &problem);
     if (!read)
@@ -223,10 +240,19 @@ QString ReportEngine::suggestedPdfName() const
 
 bool ReportEngine::print()
 {
-    QWidget *parent = QApplication::activeWindow();
+    return printOn(QApplication::activeWindow(), false);
+}
+
+bool ReportEngine::printChoosingPrinter(QWidget *parent)
+{
+    return printOn(parent ? parent : QApplication::activeWindow(), true);
+}
+
+bool ReportEngine::printOn(QWidget *parent, bool choosePrinter)
+{
     if (printCheck_) {
         if (const QString refused = printCheck_(); !refused.isEmpty()) {
-            QMessageBox::warning(parent, QStringLiteral("打印"), refused);
+            userMessage::tell(parent, QStringLiteral("打印"), refused);
             return false;
         }
     }
@@ -238,7 +264,12 @@ bool ReportEngine::print()
     if (printer) {
         printer->setFullPage(true);
         printer->setDocName(QFileInfo(fileName_).completeBaseName());
-        problem = report::paintPages(*printer, prepared_, pageProgress_, &stopped);
+        const PrinterChoice choose = printerChoice() ? printerChoice() : PrinterChoice(askPrinter);
+        if (choosePrinter && !choose(*printer, parent))
+            return false;
+        // A printer that cannot make copies itself is sent each copy.
+        const int copies = printer->supportsMultipleCopies() ? 1 : std::max(1, printer->copyCount());
+        problem = report::paintPages(*printer, prepared_, pageProgress_, &stopped, copies);
         if (!problem.isEmpty())
             problem = QStringLiteral("无法在打印机“%1”上打印：%2").arg(printer->printerName(), problem);
     } else {
@@ -258,7 +289,7 @@ bool ReportEngine::print()
     if (stopped)
         return false;
     if (!problem.isEmpty()) {
-        QMessageBox::warning(parent, QStringLiteral("打印"), problem);
+        userMessage::tell(parent, QStringLiteral("打印"), problem);
         return false;
     }
     emit afterPrint();
@@ -289,4 +320,9 @@ void ReportEngine::setPrinterSource(PrinterSource source)
 void ReportEngine::setNoPrinterFallback(NoPrinterFallback fallback)
 {
     noPrinterFallback() = std::move(fallback);
+}
+
+void ReportEngine::setPrinterChoice(PrinterChoice choice)
+{
+    printerChoice() = std::move(choice);
 }

@@ -15,6 +15,7 @@
 
 class Dataset;
 class QPrinter;
+class QWidget;
 class ReportPreview;
 
 // A band report: a template, the data links it reads (datasets under a
@@ -99,6 +100,10 @@ public:
     // declined. True when it did; false also when nothing is prepared or
     // the print check refused.
     bool print();
+    // Prints as print() does, on the printer and with the number of copies
+    // the user chooses first in the print dialog (the preview's "打印").
+    // Declined there: nothing is printed, and false.
+    bool printChoosingPrinter(QWidget *parent);
     // Asked by print() before anything else: a text says why the prepared
     // report must not be printed, and print() shows it as a warning and
     // prints nothing. Empty text, or no check: print.
@@ -125,6 +130,12 @@ public:
     // the user is asked, then chooses the file in a save dialog.
     using NoPrinterFallback = std::function<QString()>;
     static void setNoPrinterFallback(NoPrinterFallback fallback);
+    // The print dialog of printChoosingPrinter(), for every engine: it
+    // sets the printer and the copies on `printer` (made ready as for
+    // print()) and gives false when the user declines. Empty (the start):
+    // the system's print dialog. Tests answer it without a window.
+    using PrinterChoice = std::function<bool(QPrinter &printer, QWidget *parent)>;
+    static void setPrinterChoice(PrinterChoice choice);
 
     // The words of this report's program, where the engine's own speak of
     // "报表": the question when there is no printer (true: save a PDF
@@ -143,6 +154,7 @@ signals:
     void reportPrepared();
 
 private:
+    bool printOn(QWidget *parent, bool choosePrinter);
     QString loadedFrom(const QString &path);
     // The refused file copied aside; a message when that fails.
     QString keepRefusedFile(const QString &path, QString *keptAs) const;

@@ -3,11 +3,11 @@
 #include "platform/report/page_canvas.h"
 #include "platform/report/pdf_dialog.h"
 #include "platform/report/report_engine.h"
+#include "platform/ui/user_message.h"
 
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QScrollArea>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -31,7 +31,7 @@ ReportPreview::ReportPreview(QWidget *parent) : QWidget(parent)
     // the whole bar fits the narrow preview of a page.
     tools->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
-    print_ = addAction(QStringLiteral("printAction"), QStringLiteral("打印"), QStringLiteral("在默认打印机上打印"));
+    print_ = addAction(QStringLiteral("printAction"), QStringLiteral("打印"), QStringLiteral("选择打印机和份数后打印"));
     savePdf_ = addAction(QStringLiteral("savePdfAction"), QStringLiteral("保存为PDF"), QStringLiteral("把报表保存为PDF文件"));
     tools->addAction(print_);
     tools->addAction(savePdf_);
@@ -99,7 +99,7 @@ ReportPreview::ReportPreview(QWidget *parent) : QWidget(parent)
     });
     connect(print_, &QAction::triggered, this, [this] {
         if (report_)
-            report_->print();
+            report_->printChoosingPrinter(this);
     });
     connect(savePdf_, &QAction::triggered, this, &ReportPreview::savePdf);
     connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, &ReportPreview::scrolled);
@@ -251,7 +251,7 @@ void ReportPreview::scrolled()
 void ReportPreview::updateControls()
 {
     const int count = pageCount();
-    pageLabel_->setText(QStringLiteral("第 %1 页 / 共 %2 页").arg(count == 0 ? 0 : current_ + 1).arg(count));
+    pageLabel_->setText(QStringLiteral("第 %1 页 / 共 %2 页").arg(QString::number(count == 0 ? 0 : current_ + 1), QString::number(count)));
     first_->setEnabled(current_ > 0);
     previous_->setEnabled(current_ > 0);
     next_->setEnabled(current_ < count - 1);
@@ -291,7 +291,7 @@ void ReportPreview::savePdf()
         return;
     const QString problem = report_->exportPdf(path);
     if (!problem.isEmpty())
-        QMessageBox::warning(this, QStringLiteral("保存为PDF"), problem);
+        userMessage::tell(this, QStringLiteral("保存为PDF"), problem);
     else
         report_->tellPdfSaved(path);
 }

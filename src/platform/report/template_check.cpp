@@ -21,7 +21,7 @@ bool within(double value, double largest)
 
 QString tooMany(const char *what, qsizetype count, int most)
 {
-    return QStringLiteral("%1太多（%2个，最多%3个）").arg(QString::fromUtf8(what)).arg(count).arg(most);
+    return QStringLiteral("%1太多（%2个，最多%3个）").arg(QString::fromUtf8(what), QString::number(count), QString::number(most));
 }
 
 // The first link or function of an expression that the sources lack.
@@ -135,7 +135,7 @@ QString templateProblem(const ReportTemplate &layout, const DataSources &sources
     // Every receipt prepared holds every text, filled in: the texts and
     // their expressions are what a batch of receipts takes.
     if (characters > mostTextCharacters)
-        return QStringLiteral("文字太多（共%1个字符，最多%2个）").arg(characters).arg(mostTextCharacters);
+        return QStringLiteral("文字太多（共%1个字符，最多%2个）").arg(QString::number(characters), QString::number(mostTextCharacters));
     if (const qsizetype expressions = expressionCount(layout); expressions > mostExpressions)
         return tooMany("表达式", expressions, mostExpressions);
     for (const ReportPage &page : layout.pages) {

@@ -107,6 +107,7 @@ private slots:
     void refusals_data();
     void refusals();
     void addWithoutAnyHouse();
+    void billsThatCannotBeReadAreToldInTheProgramsBox();
 
     void saveNewBill();
     void saveWithQuotes();
@@ -311,6 +312,16 @@ void TstBillPage::refusals()
     QCOMPARE(desk.panel->Edit28->text(), shown);
     QCOMPARE(desk.bills(), bills);
     QCOMPARE(desk.reportsOpened, 0);
+}
+
+void TstBillPage::billsThatCannotBeReadAreToldInTheProgramsBox()
+{
+    BillDesk desk;
+    desk.database.db().execute(QStringLiteral("DROP TABLE 单据明细"));
+    MessageScript messages;
+    QVERIFY(desk.selectHouse(QStringLiteral("B202")));
+    QCOMPARE(messages.texts.size(), 1);
+    QVERIFY2(messages.texts[0].contains(QStringLiteral("单据明细")), qPrintable(messages.texts[0]));
 }
 
 void TstBillPage::addWithoutAnyHouse()

@@ -1,6 +1,7 @@
 #include "core/data_module.h"
 #include "dialogs/message_box.h"
 #include "dialogs/message_seam.h"
+#include "dialogs/program_messages.h"
 #include "message_script.h"
 #include "modal_driver.h"
 #include "platform/db/db_error.h"
@@ -13,7 +14,6 @@
 
 #include <QtTest>
 
-#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -210,6 +210,7 @@ struct Desk {
 class TstBatchPrint : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { installProgramMessages(); }
     void cleanup() { QVERIFY2(!dropPendingModals(), "a dialog the test drove never opened"); }
 
     void layout();
@@ -235,6 +236,7 @@ private slots:
     void uncountedQuestionScreenshot();
     void printRefusedWithoutReceipts_data();
     void printRefusedWithoutReceipts();
+    void printRefusedOnceTheListIsGone();
     void failuresFromTheList();
 
     void pageHeight_data();
@@ -630,11 +632,10 @@ void TstBatchPrint::printRefusedWithoutReceipts()
     const std::map<qint64, qint64> before = desk.counts();
     PaperOut out;
     QSignalSpy afterPrint(&desk.report, &ReportEngine::afterPrint);
-    QString warned;
-    if (!printed)
-        onNextModal([&warned](QDialog &box) { warned = static_cast<QMessageBox &>(box).text(); });
+    desk.messages.texts.clear();
 
     QCOMPARE(desk.report.print(), printed);
+    const QString warned = desk.messages.texts.value(0);
 
     QCOMPARE(afterPrint.count(), printed ? 1 : 0);
     QCOMPARE(QFileInfo::exists(out.printer.paper), printed);
@@ -647,6 +648,34 @@ void TstBatchPrint::printRefusedWithoutReceipts()
     QVERIFY(after == before);
     QCOMPARE(warned, QStringLiteral("收据格式中没有显示单据的数据区，打印不出任何单据。\n"
                                     "请在“修改格式”中检查格式（数据区应连到 DB1）。"));
+}
+
+// The report may outlive its list (the window closing): a print then
+// could count nothing, and goes nowhere.
+void TstBatchPrint::printRefusedOnceTheListIsGone()
+{
+    FixedClock clock{now};
+    TestDatabase database;
+    fillBills(database);
+    TDM1 dm{database.path()};
+    ReportEngine report;
+    report.layout() = receiptLayout(480, 40);
+    report.setDataLink(QStringLiteral("DB1"), &dm.receipts());
+    dm.openBillsOf(QStringLiteral("A101"));
+    auto frame = std::make_unique<TBatPrnFrame1>(dm, report);
+    QVERIFY(frame->ShowBill(16));
+    QVERIFY(report.pageCount() > 0);
+    frame.reset();
+    PaperOut out;
+    MessageScript messages;
+    QSignalSpy afterPrint(&report, &ReportEngine::afterPrint);
+
+    QVERIFY(!report.print());
+
+    QCOMPARE(afterPrint.count(), 0);
+    QVERIFY(!QFileInfo::exists(out.printer.paper));
+    QCOMPARE(messages.texts, QStringList{QStringLiteral("单据列表已经关闭，无法确定要打印的收据，也无法记录打印次数。\n"
+                                                        "请重新打开“单据格式”后再打印。")});
 }
 
 // A counter the file refuses keeps the print: the user is told why and

@@ -9,14 +9,17 @@
 #include "message_script.h"
 #include "modal_driver.h"
 #include "platform/db/sql_text.h"
+#include "platform/report/designer/design_document.h"
 #include "platform/report/designer/design_scene.h"
 #include "platform/report/designer/design_view.h"
 #include "platform/report/designer/report_designer.h"
 #include "platform/report/report_engine.h"
 #include "platform/report/report_preview.h"
+#include "platform/report/template_xml.h"
 #include "pages/format/batch_print_frame.h"
 #include "core/rights.h"
 #include "dialogs/message_box.h"
+#include "dialogs/program_messages.h"
 #include "main_desk.h"
 #include "pdf_words.h"
 
@@ -27,7 +30,6 @@
 #include <QPlainTextEdit>
 #include <QFile>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -106,6 +108,7 @@ void keepPdf(const QString &file, const QString &name)
 class TstReceipts : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { installProgramMessages(); }
     void cleanup() { QVERIFY2(!dropPendingModals(), "a dialog the test drove never opened"); }
 
     void shippedTemplatesLoad();
@@ -118,6 +121,8 @@ private slots:
     void editingTheFormat_data();
     void editingTheFormat();
     void editingTheDepositFormatAsksForNoRight();
+    void designerKeepsTheReceiptPrintable_data();
+    void designerKeepsTheReceiptPrintable();
     void depositReceipt();
     void longValuesShowWhole();
     void depositWithLongValuesShowsWhole();
@@ -357,6 +362,57 @@ void TstReceipts::editingTheDepositFormatAsksForNoRight()
     QCOMPARE(opened, QStringLiteral("格式设计 - 押金.fr3"));
 }
 
+void TstReceipts::designerKeepsTheReceiptPrintable_data()
+{
+    QTest::addColumn<bool>("deposit");
+    QTest::newRow("receipt") << false;
+    QTest::newRow("deposit receipt") << true;
+}
+
+// A receipt whose bill band is deleted is not saved unawares, and either
+// designer puts back the shipped layout, as a step, whatever was saved.
+void TstReceipts::designerKeepsTheReceiptPrintable()
+{
+    QFETCH(bool, deposit);
+    Office office;
+    office.logIn();
+    const QString file = QString::fromUtf8(deposit ? ReceiptReports::depositFile : ReceiptReports::receiptFile);
+    QFile asset(QStringLiteral(ASSETS_DIR "/") + file);
+    QVERIFY(asset.open(QIODevice::ReadOnly));
+    QString problem;
+    const QByteArray shipped = report::writeTemplate(*report::readTemplate(asset.readAll(), &problem));
+    QStringList asked;
+    QByteArray restored;
+    onNextModal([&](QDialog &window) {
+        auto &designer = static_cast<ReportDesigner &>(window);
+        designer.document().change(QStringLiteral("删除"), [](report::ReportTemplate &layout) {
+            for (report::ReportPage &page : layout.pages)
+                std::erase_if(page.bands, [](const report::Band &band) { return band.kind == report::Band::Kind::MasterData; });
+        });
+        {
+            MessageScript messages({MsgNo}); // 不保存
+            QCOMPARE(designer.save(), deposit);
+            asked = messages.texts;
+        }
+        designer.findChild<QAction *>(QStringLiteral("restoreDefaultAction"))->trigger();
+        restored = report::writeTemplate(designer.document().layout());
+        MessageScript closing({MsgNo});
+        window.reject();
+    });
+    if (deposit)
+        office.form->TabSheet3->BitBtn26Click();
+    else
+        office.form->TabSheet5->BitBtn13->click();
+    QCOMPARE(restored, shipped);
+    if (deposit) {
+        QCOMPARE(asked, QStringList());
+        return;
+    }
+    QCOMPARE(asked, QStringList{QStringLiteral("这个格式没有连到 DB1 的数据区，\n印出的收据上将没有任何单据。\n"
+                                               "仍然保存吗？（可用“恢复默认格式”找回）")});
+    QVERIFY(office.form->frxReport1->findBand(QStringLiteral("MasterData1")));
+}
+
 void TstReceipts::depositReceipt()
 {
     Office office;
@@ -450,10 +506,9 @@ void TstReceipts::printWithoutReceiptBand()
     const QString before = office.database.value(QStringLiteral("SELECT group_concat(IFNULL(Prn_Count, 0)) FROM 单据明细")).toString();
     QFile::remove(office.paper);
 
-    QString warned;
-    if (!printed)
-        onNextModal([&warned](QDialog &box) { warned = static_cast<QMessageBox &>(box).text(); });
+    MessageScript messages;
     office.form->TabSheet5->frxPreview1->findChild<QAction *>(QStringLiteral("printAction"))->trigger();
+    const QString warned = messages.texts.value(0);
 
     QCOMPARE(QFile::exists(office.paper), printed);
     const QString after = office.database.value(QStringLiteral("SELECT group_concat(IFNULL(Prn_Count, 0)) FROM 单据明细")).toString();

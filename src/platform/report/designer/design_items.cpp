@@ -42,6 +42,33 @@ QColor bandColour(report::Band::Kind kind)
     return Qt::lightGray;
 }
 
+// The lines of a band's tab, the name first: all of them in type small
+// enough for the tab, else fewer; the name is never cut, in the smallest
+// type it runs on past the tab rather than lose a letter.
+void drawTabLabel(QPainter *painter, const QRectF &box, QStringList lines, int largestPixels)
+{
+    constexpr int smallestPixels = 7;
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
+    const QString name = lines.front();
+    QFont font = painter->font();
+    for (; !lines.isEmpty(); lines.removeLast())
+        for (int pixels = std::max(largestPixels, smallestPixels); pixels >= smallestPixels; --pixels) {
+            font.setPixelSize(pixels);
+            const QFontMetricsF metrics(font);
+            const QString text = lines.join(QLatin1Char('\n'));
+            // The name on a line of its own: broken, it reads as two.
+            if (metrics.horizontalAdvance(name) <= box.width()
+                && metrics.boundingRect(box, flags, text).height() <= box.height()) {
+                painter->setFont(font);
+                painter->drawText(box, flags, text);
+                return;
+            }
+        }
+    font.setPixelSize(smallestPixels);
+    painter->setFont(font);
+    painter->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, name);
+}
+
 // How near, in mm, a press must come to a grip or edge at the scene's zoom.
 double reachMm(const QGraphicsScene *scene)
 {
@@ -108,6 +135,7 @@ void BandItem::setBand(const report::Band &band, double width, double leftMargin
     width_ = width;
     leftMargin_ = leftMargin;
     dragHeight_ = -1;
+    setToolTip(tabLines().join(QLatin1Char('\n')));
     update();
 }
 
@@ -169,23 +197,25 @@ void BandItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
     painter->fillRect(tab, current_ ? colour.darker(115) : colour);
     painter->setPen(QPen(colour.darker(160), 0));
     painter->drawRect(tab);
-    QString label = band_.name + QLatin1Char('\n') + report::edit::bandTitle(band_.kind);
-    if (!band_.dataLink.isEmpty())
-        label += QStringLiteral("：") + band_.dataLink;
-    if (!band_.visible)
-        label += QStringLiteral("（不显示）");
     paintAtZoom(painter, [&](double scale) {
-        QFont font = painter->font();
-        font.setPixelSize(std::max(8, int(3.2 * scale)));
-        painter->setFont(font);
         painter->setPen(Qt::black);
         const QRectF box(tab.left() * scale, tab.top() * scale, tab.width() * scale, tab.height() * scale);
-        painter->drawText(box.adjusted(3, 1, -3, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, label);
+        drawTabLabel(painter, box.adjusted(3, 1, -3, -1), tabLines(), int(3.2 * scale));
     });
     if (dragHeight_ >= 0) {
         painter->setPen(QPen(Qt::blue, 0, Qt::DashLine));
         painter->drawLine(QPointF(tab.left(), dragHeight_), QPointF(width_, dragHeight_));
     }
+}
+
+QStringList BandItem::tabLines() const
+{
+    QStringList lines{band_.name, report::edit::bandTitle(band_.kind)};
+    if (!band_.dataLink.isEmpty())
+        lines.back() += QStringLiteral("：") + band_.dataLink;
+    if (!band_.visible)
+        lines << QStringLiteral("（不显示）");
+    return lines;
 }
 
 void BandItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)

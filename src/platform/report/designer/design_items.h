@@ -47,6 +47,8 @@ protected:
 private:
     DesignScene *designScene() const;
     QRectF tabRect() const;
+    // Its name, its kind and data link, whether it prints.
+    QStringList tabLines() const;
     bool onLowerEdge(QPointF at) const;
     double edgeReach() const; // how near the lower edge counts as on it, in mm
 

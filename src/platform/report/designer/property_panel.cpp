@@ -4,6 +4,7 @@
 #include "platform/report/designer/design_scene.h"
 #include "platform/report/designer/template_edits.h"
 #include "platform/report/report_font.h"
+#include "platform/ui/user_message.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -166,18 +167,29 @@ QWidget *PropertyPanel::objectForm()
         const char *label, *name;
         double (QRectF::*get)() const;
         void (QRectF::*set)(qreal);
+        bool isSize;
     };
     // Left and top move the object; width and height keep its place.
-    const Side sides[] = {{"左", "objectLeft", &QRectF::x, &QRectF::moveLeft},
-                          {"上", "objectTop", &QRectF::y, &QRectF::moveTop},
-                          {"宽", "objectWidth", &QRectF::width, &QRectF::setWidth},
-                          {"高", "objectHeight", &QRectF::height, &QRectF::setHeight}};
+    const Side sides[] = {{"左", "objectLeft", &QRectF::x, &QRectF::moveLeft, false},
+                          {"上", "objectTop", &QRectF::y, &QRectF::moveTop, false},
+                          {"宽", "objectWidth", &QRectF::width, &QRectF::setWidth, true},
+                          {"高", "objectHeight", &QRectF::height, &QRectF::setHeight, true}};
     for (const Side &side : sides) {
         QDoubleSpinBox *spin = millimetres();
         spin->setObjectName(QLatin1String(side.name));
-        bind(b, form, QString::fromUtf8(side.label), spin, spinChanged,
-             {QStringLiteral("位置和大小"), [spin, side](const ReportObject &o) { showValue(spin, (o.geometry.*side.get)()); },
-              [spin, side](ReportObject &o) { (o.geometry.*side.set)(spin->value()); }});
+        Binding<ReportObject> binding{
+            QStringLiteral("位置和大小"), [spin, side](const ReportObject &o) { showValue(spin, (o.geometry.*side.get)()); },
+            [spin, side](ReportObject &o) { (o.geometry.*side.set)(spin->value()); }};
+        // A line runs either way; a text or a box of negative size would be
+        // turned round and moved, away from where the user put it.
+        if (side.isSize)
+            binding.refuse = [spin, side](const ReportObject &o) {
+                if (o.kind == Kind::Line || spin->value() >= 0)
+                    return QString();
+                return QStringLiteral("“%1”不能是负数（输入的是 %2 毫米），\n已恢复原来的值。")
+                    .arg(QString::fromUtf8(side.label), QString::number(spin->value()));
+            };
+        bind(b, form, QString::fromUtf8(side.label), spin, spinChanged, std::move(binding));
     }
 
     auto *text = new QPlainTextEdit;
@@ -414,7 +426,8 @@ void PropertyPanel::refresh()
     if (object && !pageShown_) {
         forms_->setCurrentIndex(0);
         objectTitle_->setText(names.size() == 1 ? object->name
-                                                : QStringLiteral("%1 个对象（显示 %2 的）").arg(names.size()).arg(object->name));
+                                                : QStringLiteral("%1 个对象（显示 %2 的）")
+                                                      .arg(QString::number(names.size()), object->name));
         const bool isText = object->kind == ReportObject::Kind::Text;
         for (QWidget *only : textOnly_)
             if (auto *form = qobject_cast<QFormLayout *>(forms_->widget(0)->layout()))
@@ -448,6 +461,14 @@ int PropertyPanel::mergeKey(const QString &what, const QStringList &names) const
 void PropertyPanel::writeObjects(const Binding<ReportObject> &binding)
 {
     const QStringList names = scene_.selectedNames();
+    if (binding.refuse)
+        for (const QString &name : names)
+            if (const ReportObject *object = report::findObject(scene_.document().layout(), name))
+                if (const QString why = binding.refuse(*object); !why.isEmpty()) {
+                    refresh();
+                    userMessage::tell(this, QStringLiteral("格式设计"), why);
+                    return;
+                }
     scene_.document().change(binding.what, [&](report::ReportTemplate &layout) {
         for (const QString &name : names)
             if (ReportObject *object = report::findObject(layout, name))

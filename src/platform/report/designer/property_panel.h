@@ -33,6 +33,9 @@ private:
         QString what; // the undo menu's words
         std::function<void(const Item &)> show;
         std::function<void(Item &)> write;
+        // Why the value in the control may not be written to this item;
+        // empty, or none: it may.
+        std::function<QString(const Item &)> refuse = {};
     };
 
     QWidget *objectForm();

@@ -12,6 +12,7 @@
 #include "platform/report/report_engine.h"
 #include "platform/report/report_preview_window.h"
 #include "platform/report/template_xml.h"
+#include "platform/ui/user_message.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -26,7 +27,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
@@ -39,12 +39,6 @@ using report::Band;
 using report::ReportObject;
 
 namespace {
-
-ReportDesigner::SaveQuestion &saveQuestion()
-{
-    static ReportDesigner::SaveQuestion question;
-    return question;
-}
 
 // What copy leaves for paste, across designers: the deposit receipt may
 // take a piece of the rent receipt.
@@ -117,9 +111,15 @@ void ReportDesigner::setPreparer(std::function<void()> preparer)
     preparer_ = std::move(preparer);
 }
 
-void ReportDesigner::setSaveQuestion(SaveQuestion question)
+void ReportDesigner::setPaperCheck(PaperCheck check)
 {
-    saveQuestion() = std::move(question);
+    paperCheck_ = std::move(check);
+}
+
+void ReportDesigner::setDefaultLayout(const report::ReportTemplate &layout)
+{
+    defaultLayout_ = layout;
+    restoreDefault_->setVisible(true);
 }
 
 QAction *ReportDesigner::addAction(const QString &name, const QString &text, const QString &tip,
@@ -146,6 +146,10 @@ void ReportDesigner::buildActions()
     connect(addAction(QStringLiteral("newAction"), QStringLiteral("新建"),
                       QStringLiteral("换成一个空白格式：A4 纵向，边距 10 毫米")),
             &QAction::triggered, this, &ReportDesigner::newTemplate);
+    restoreDefault_ = addAction(QStringLiteral("restoreDefaultAction"), QStringLiteral("恢复默认格式"),
+                                QStringLiteral("换回程序自带的格式（可以撤销；保存之前文件不变）"));
+    restoreDefault_->setVisible(false);
+    connect(restoreDefault_, &QAction::triggered, this, &ReportDesigner::restoreDefault);
 
     // Fixed words on the buttons, so the bar does not shift as the steps
     // change; the step itself is in the tip.
@@ -179,8 +183,8 @@ void ReportDesigner::buildActions()
             &QAction::triggered, this, [this] {
                 const QString expression = fields_->currentExpression();
                 if (expression.isEmpty()) {
-                    QMessageBox::information(this, QStringLiteral("插入字段"),
-                                             QStringLiteral("请先在左边的字段列表中选一个字段。"));
+                    userMessage::tell(this, QStringLiteral("插入字段"),
+                                      QStringLiteral("请先在左边的字段列表中选一个字段。"));
                     fields_->setFocus();
                     return;
                 }
@@ -258,7 +262,7 @@ void ReportDesigner::buildLayout()
     tools->setObjectName(QStringLiteral("designerToolBar"));
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
     const auto act = [this](const char *name) { return findChild<QAction *>(QLatin1String(name)); };
-    for (const char *name : {"saveAction", "previewAction", "newAction"})
+    for (const char *name : {"saveAction", "previewAction", "newAction", "restoreDefaultAction"})
         tools->addAction(act(name));
     tools->addSeparator();
     tools->addAction(undo_);
@@ -428,7 +432,7 @@ bool ReportDesigner::hasBand(const QString &band)
 {
     if (!band.isEmpty())
         return true;
-    QMessageBox::information(this, windowTitle(), QStringLiteral("这一页还没有数据区，请先添加数据区。"));
+    userMessage::tell(this, windowTitle(), QStringLiteral("这一页还没有数据区，请先添加数据区。"));
     return false;
 }
 
@@ -553,6 +557,15 @@ void ReportDesigner::newTemplate()
     scene_->showPage(0);
 }
 
+void ReportDesigner::restoreDefault()
+{
+    if (!defaultLayout_)
+        return;
+    document_->change(QStringLiteral("恢复默认格式"), [&](report::ReportTemplate &layout) { layout = *defaultLayout_; });
+    scene_->clearSelection();
+    scene_->showPage(0);
+}
+
 void ReportDesigner::commitPending()
 {
     view_->endEditing(true);
@@ -563,6 +576,11 @@ void ReportDesigner::commitPending()
 
 bool ReportDesigner::save()
 {
+    return saveChecked() == SaveOutcome::Saved;
+}
+
+ReportDesigner::SaveOutcome ReportDesigner::saveChecked()
+{
     commitPending();
     QString problem = report_.checkTemplate(document_->layout());
     // What is written must read back: the file is checked as a start-up
@@ -570,21 +588,32 @@ bool ReportDesigner::save()
     if (problem.isEmpty() && !report::readTemplate(report::writeTemplate(document_->layout()), &problem))
         problem = problem.isEmpty() ? QStringLiteral("格式无法读回") : problem;
     if (!problem.isEmpty()) {
-        QMessageBox::warning(this, QStringLiteral("保存格式"),
-                             QStringLiteral("格式没有保存，因为：%1\n请改正后再保存。").arg(problem));
-        return false;
+        userMessage::tell(this, QStringLiteral("保存格式"),
+                          QStringLiteral("格式没有保存，因为：%1\n请改正后再保存。").arg(problem));
+        return SaveOutcome::NotSaved;
+    }
+    if (const QString lacking = paperCheck_ ? paperCheck_(document_->layout()) : QString(); !lacking.isEmpty()) {
+        const QString question = lacking
+                                 + (defaultLayout_ ? QStringLiteral("\n仍然保存吗？（可用“恢复默认格式”找回）")
+                                                   : QStringLiteral("\n仍然保存吗？"));
+        switch (userMessage::choose(this, QStringLiteral("保存格式"), question, QStringLiteral("仍然保存"),
+                                    QStringLiteral("不保存"))) {
+        case userMessage::Choice::First: break;
+        case userMessage::Choice::Second: return SaveOutcome::LeftUnsaved;
+        case userMessage::Choice::Cancel: return SaveOutcome::NotSaved;
+        }
     }
     const QStringList unknown = unknownFields();
     if (!unknown.isEmpty()
         && !confirm(QStringLiteral("下面的字段在数据中找不到，打印时会照原样印出：\n%1\n仍然保存吗？")
                         .arg(unknown.join(QLatin1Char('\n')))))
-        return false;
+        return SaveOutcome::NotSaved;
     QString path = report_.fileName();
     if (path.isEmpty()) {
         path = QFileDialog::getSaveFileName(this, QStringLiteral("保存格式"), QDir::currentPath(),
                                             QStringLiteral("报表格式 (*.fr3)"));
         if (path.isEmpty())
-            return false;
+            return SaveOutcome::NotSaved;
     }
     const report::ReportTemplate previous = report_.layout();
     report_.layout() = document_->layout();
@@ -592,14 +621,14 @@ bool ReportDesigner::save()
     const QString failed = report_.saveToFile(path, &keptAs);
     if (!failed.isEmpty()) {
         report_.layout() = previous;
-        QMessageBox::warning(this, QStringLiteral("保存格式"), failed);
-        return false;
+        userMessage::tell(this, QStringLiteral("保存格式"), failed);
+        return SaveOutcome::NotSaved;
     }
     document_->markSaved();
     if (!keptAs.isEmpty())
-        QMessageBox::information(this, QStringLiteral("保存格式"),
-                                 QStringLiteral("格式已保存。\n启动时没有使用的原文件已另存为“%1”，没有删除。").arg(keptAs));
-    return true;
+        userMessage::tell(this, QStringLiteral("保存格式"),
+                          QStringLiteral("格式已保存。\n启动时没有使用的原文件已另存为“%1”，没有删除。").arg(keptAs));
+    return SaveOutcome::Saved;
 }
 
 void ReportDesigner::preview()
@@ -640,9 +669,7 @@ QStringList ReportDesigner::unknownFields() const
 
 bool ReportDesigner::confirm(const QString &question)
 {
-    return QMessageBox::question(this, QStringLiteral("格式设计"), question, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No)
-           == QMessageBox::Yes;
+    return userMessage::ask(this, QStringLiteral("格式设计"), question, true);
 }
 
 bool ReportDesigner::mayClose()
@@ -650,15 +677,13 @@ bool ReportDesigner::mayClose()
     commitPending();
     if (!document_->isModified())
         return true;
-    const int answer = saveQuestion()
-                           ? saveQuestion()()
-                           : QMessageBox::question(this, QStringLiteral("格式设计"),
-                                                   QStringLiteral("格式已修改，是否保存？"),
-                                                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-                                                   QMessageBox::Save);
-    if (answer == QMessageBox::Save)
-        return save();
-    return answer == QMessageBox::Discard;
+    switch (userMessage::choose(this, QStringLiteral("格式设计"), QStringLiteral("格式已修改，是否保存？"),
+                                QStringLiteral("保存"), QStringLiteral("不保存"))) {
+    case userMessage::Choice::First: return saveChecked() != SaveOutcome::NotSaved;
+    case userMessage::Choice::Second: return true;
+    case userMessage::Choice::Cancel: break;
+    }
+    return false;
 }
 
 void ReportDesigner::reject()
@@ -678,7 +703,7 @@ void ReportDesigner::showEvent(QShowEvent *event)
         QMetaObject::invokeMethod(
             this,
             [this] {
-                QMessageBox::information(
+                userMessage::tell(
                     this, windowTitle(),
                     report_.refusal()
                         + QStringLiteral("\n\n这里显示的是内置格式。保存时，原来的文件先另存为“%1.已损坏-日期时间”，不会删除。")

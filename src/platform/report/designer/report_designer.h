@@ -1,7 +1,10 @@
 #pragma once
+#include "platform/report/report_template.h"
+
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class DesignDocument;
 class DesignScene;
@@ -37,10 +40,15 @@ public:
     bool save();
     void preview();
 
-    // The button a closing window with changes asks about, for tests to
-    // answer without a dialog; none: the user is asked.
-    using SaveQuestion = std::function<int()>; // a QMessageBox::StandardButton
-    static void setSaveQuestion(SaveQuestion question);
+    // What the layout lacks to do its work on paper, in words the user
+    // reads before a save ("没有……，打印出来将……"); empty when it lacks
+    // nothing. Asked before every save, which the user may then make all
+    // the same, leave unsaved or go back from. None: nothing is asked.
+    using PaperCheck = std::function<QString(const report::ReportTemplate &layout)>;
+    void setPaperCheck(PaperCheck check);
+    // The layout "恢复默认格式" puts back, as a step that can be undone.
+    // Until one is given the action is not offered.
+    void setDefaultLayout(const report::ReportTemplate &layout);
 
 public slots:
     void reject() override;
@@ -50,11 +58,17 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    enum class SaveOutcome { Saved, LeftUnsaved, NotSaved };
+
     QAction *addAction(const QString &name, const QString &text, const QString &tip,
                        const QKeySequence &keys = {});
     void buildActions();
     void buildLayout();
     bool mayClose();
+    // Not saved: the user declined, or a message said why. LeftUnsaved:
+    // he chose to leave the layout unsaved at the question of what paper
+    // would lack (a closing window then closes).
+    SaveOutcome saveChecked();
     bool confirm(const QString &question);
     bool hasBand(const QString &band);
     void commitPending();
@@ -73,10 +87,13 @@ private:
     void copySelection();
     void paste();
     void newTemplate();
+    void restoreDefault();
     QPointF freePlace(const QString &band, QSizeF size) const;
 
     ReportEngine &report_;
     std::function<void()> preparer_;
+    PaperCheck paperCheck_;
+    std::optional<report::ReportTemplate> defaultLayout_;
     DesignDocument *document_;
     DesignScene *scene_;
     DesignView *view_;
@@ -87,7 +104,7 @@ private:
     QLabel *pagesLabel_ = nullptr;
     QLabel *status_ = nullptr;
     QAction *save_ = nullptr, *undo_ = nullptr, *redo_ = nullptr, *delete_ = nullptr, *copy_ = nullptr,
-            *paste_ = nullptr, *deleteBand_ = nullptr, *grid_ = nullptr;
+            *paste_ = nullptr, *deleteBand_ = nullptr, *grid_ = nullptr, *restoreDefault_ = nullptr;
     std::vector<QAction *> needSelection_, needTwo_;
     bool shownOnce_ = false;
 };

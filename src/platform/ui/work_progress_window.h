@@ -8,9 +8,9 @@ class QPushButton;
 
 // How far a long piece of work (a print, a layout) has come, with "取消"
 // to stop it. The work runs on the window's own thread, so the window
-// paints itself and takes the user's click when told of a step, at most
-// every 50 ms besides the first and the last. It is modal over the program while it shows: only "取消"
-// is taken. The words are the caller's.
+// paints itself and takes the user's click when told of a step: the first,
+// the last, and others at most every 50 ms. It is modal over the program
+// while it shows: only "取消" is taken. The words are the caller's.
 class WorkProgressWindow : public QWidget {
     Q_OBJECT
 public:

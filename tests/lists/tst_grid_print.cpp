@@ -6,6 +6,7 @@
 #include "platform/report/report_font.h"
 #include "platform/ui/work_progress_window.h"
 #include "main_desk.h"
+#include "modal_driver.h"
 #include "pdf_words.h"
 
 #include <QtTest>
@@ -244,8 +245,11 @@ private slots:
                 auto *progress = qobject_cast<WorkProgressWindow *>(w);
                 if (!progress || !progress->isVisible())
                     continue;
-                if (notes.isEmpty() || notes.last() != progress->note()->text())
+                if (notes.isEmpty() || notes.last() != progress->note()->text()) {
                     notes << progress->note()->text();
+                    if (notes.size() == 2)
+                        saveScreenshot(*progress, QStringLiteral("list-print-progress.png"));
+                }
                 if (cancel && notes.last().startsWith(QStringLiteral("正在输出第"))) {
                     progress->CancelButton->click();
                     notes << progress->note()->text();

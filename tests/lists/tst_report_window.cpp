@@ -245,15 +245,26 @@ private slots:
     }
 
     // A click on a title far right sorts by that column and leaves the
-    // grid scrolled where it was, that column in view.
+    // grid scrolled where it was, that column in view. The sums row shows
+    // every sum whole.
     void sortingOnTheRightKeepsTheColumnInView()
     {
         ReportDesk desk;
         desk.form1.show();
         QVERIFY(QTest::qWaitForWindowExposed(&desk.form1));
+        // Sums that widen their columns, and one that fits.
+        desk.database.db().execute(
+            QStringLiteral("UPDATE 单据明细 SET 房租 = 1266055.5, 合计金额 = 99999999.99, 电费金额 = 12.5"));
         desk.queryAllOf2011();
         DataGrid &grid = *desk.frame.DBGridEh1;
         QHeaderView &titles = *grid.horizontalHeader();
+        for (int column : {17, 23, 15}) {
+            const int needed = grid.fontMetrics().horizontalAdvance(grid.footerText(column)) + 6;
+            QVERIFY2(titles.sectionSize(column) >= needed, qPrintable(grid.footerText(column)));
+        }
+        QCOMPARE(grid.footerText(23), QStringLiteral("699999999.93"));
+        QCOMPARE(titles.sectionSize(15), 60);
+        QCoreApplication::processEvents(); // the widened columns laid out
         QScrollBar &sideways = *grid.horizontalScrollBar();
         QVERIFY(sideways.maximum() > 0);
         sideways.setValue(sideways.maximum());

@@ -63,6 +63,7 @@ ExportResult TDBGridEhToExcel::ExportToFile()
 {
     grid_ = DBGridEh;
     table_ = grid_ ? grid_->dataset() : nullptr;
+    recordsWritten_ = 0;
     if (!table_ || !table_->isOpen() || storedRecords(*table_) == 0 || FileName.trimmed().isEmpty())
         return ExportResult::NothingToWrite;
 
@@ -93,7 +94,7 @@ ExportResult TDBGridEhToExcel::write()
 
     if (const QString tooLarge = sheetTooLarge(storedRecords(*table_)); !tooLarge.isEmpty()) {
         withArrow(MsgInfo, tooLarge);
-        return ExportResult::Failed;
+        return ExportResult::Refused;
     }
     // Asked first: a folder, or a file that cannot be replaced, is not
     // offered for overwriting.
@@ -117,6 +118,8 @@ ExportResult TDBGridEhToExcel::write()
         return ExportResult::Failed;
     }
     const bool walked = walkSheet(Pass::Write);
+    if (walked && progress_)
+        progress_->finishing();
     const QString reason = !walked            ? QStringLiteral("导出时列表已改变")
                            : !writer->finish() ? writer->errorString()
                                                : fileProblem::commit(file);
@@ -126,6 +129,7 @@ ExportResult TDBGridEhToExcel::write()
         withArrow(MsgInfo, sheetFileNotWritten(FileName, reason));
         return ExportResult::Failed;
     }
+    recordsWritten_ = storedRecords(*table_);
     openWithAssociatedApp(FileName);
     return ExportResult::Written;
 }
@@ -143,15 +147,11 @@ QString TDBGridEhToExcel::sheetTooLarge(int records)
                    .arg(records).arg(rows).arg(format).arg(writer_->maxRows())
                + instead;
     tooLong_.clear();
-    notKept_.clear();
     walkSheet(Pass::Check);
     if (!tooLong_.isEmpty())
         return tooLong_ + QStringLiteral("的文字超出 %1 文件一个单元格最多 %2的限制，没有导出。")
                               .arg(format, writer_->textLimitText())
                + instead;
-    // A character the file's code page lacks would be written as "?".
-    if (!notKept_.isEmpty())
-        return notKept_ + QStringLiteral("的文字中有 %1 文件写不下的字，没有导出。").arg(format) + instead;
     return QString();
 }
 
@@ -180,8 +180,6 @@ void TDBGridEhToExcel::WriteLabelCell(const QString &text)
         writer_->writeLabel(row_, column_, text);
     } else if (tooLong_.isEmpty() && text.size() > writer_->textAlwaysFitsLength() && !writer_->textFits(text)) {
         tooLong_ = whereText(row_, column_);
-    } else if (notKept_.isEmpty() && !writer_->keepsCharacters(text)) {
-        notKept_ = whereText(row_, column_);
     }
 }
 

@@ -14,14 +14,13 @@ class Dataset;
 class ExportProgressWindow;
 class SheetWriter;
 
-enum class ExportResult { Written, NothingToWrite, Declined, Failed };
+enum class ExportResult { Written, NothingToWrite, Declined, Refused, Failed };
 
 // Writes what a grid shows into a spreadsheet file and opens the file: a
 // header block (title, dates, who made it and when), the column titles,
 // one row per record of the grid's table in the order on show, and the
 // footer row when the grid has one. A name ending in ".xlsx" gives an
-// Office Open XML workbook; any other name the small binary ".xls" form,
-// texts in GBK. The table's current record and order stay as they were.
+// Office Open XML workbook; any other name the binary ".xls" form. The table's current record and order stay as they were.
 //
 // One exporter serves one export: set the fields, call ExportToFile().
 class TDBGridEhToExcel : public QObject {
@@ -35,9 +34,12 @@ public:
     QString TitleName, BeginDate, EndDate, UserName, FileName;
 
     // NothingToWrite: closed or empty table, blank name (no message).
-    // Declined: overwrite refused. Failed: the user was told why (MsgInfo);
-    // no partial file remains. Written: file complete and opened.
+    // Declined: overwrite refused. Refused: the list does not fit the
+    // format; Failed: the file could not be written. Both tell the user
+    // why (MsgInfo); no partial file remains. Written: file complete and
+    // opened, with recordsWritten() records.
     ExportResult ExportToFile();
+    int recordsWritten() const { return recordsWritten_; }
 
     // One cell at the current row and column, during an export; neither
     // moves the position.
@@ -73,8 +75,8 @@ private:
     SheetWriter *writer_ = nullptr;
     Pass pass_ = Pass::Write;
     QString tooLong_; // where the first text too long for a cell stands
-    QString notKept_; // where the first text with a character the format lacks stands
     std::unique_ptr<ExportProgressWindow> progress_;
+    int recordsWritten_ = 0;
     int row_ = 0;
     int column_ = 0;
     int titleRow_ = 0; // the first row below the header block

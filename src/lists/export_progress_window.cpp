@@ -1,10 +1,11 @@
 #include "lists/export_progress_window.h"
 
+#include "platform/ui/gauge_bar.h"
+
 #include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QProgressBar>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -38,16 +39,21 @@ ExportProgressWindow::ExportProgressWindow(int records, QWidget *owner)
     note_->move(25 - 1, 25 - 1);
     note_->adjustSize();
 
-    gauge_ = new QProgressBar(panel);
+    gauge_ = new GaugeBar(panel);
     gauge_->setObjectName(QStringLiteral("Gauge"));
     gauge_->setGeometry(20 - 1, 50 - 1, 260, 13);
     gauge_->setRange(0, std::max(records, 1));
     gauge_->setValue(0);
     gauge_->setFormat(QStringLiteral("%p%"));
     gauge_->setAlignment(Qt::AlignCenter);
-    gauge_->setStyleSheet(QStringLiteral(
-        "QProgressBar { background: white; border: 1px solid gray; color: black; }"
-        "QProgressBar::chunk { background: blue; }"));
+    // Blue on white; the figure white where it stands on the blue.
+    QPalette colours = gauge_->palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Highlight, Qt::blue);
+    colours.setColor(QPalette::HighlightedText, Qt::white);
+    colours.setColor(QPalette::WindowText, Qt::black);
+    colours.setColor(QPalette::Mid, Qt::gray);
+    gauge_->setPalette(colours);
 
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect place(QPoint(), size());
@@ -67,6 +73,14 @@ void ExportProgressWindow::advance(int done)
     if (sincePaint_.elapsed() < paintIntervalMs && done < gauge_->maximum())
         return;
     gauge_->setValue(done);
+    paintNow();
+}
+
+void ExportProgressWindow::finishing()
+{
+    note_->setText(QStringLiteral("正在写入文件，请稍候......"));
+    note_->adjustSize();
+    gauge_->setRange(0, 0);
     paintNow();
 }
 

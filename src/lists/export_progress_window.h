@@ -1,9 +1,10 @@
 #pragma once
+#include "platform/ui/gauge_bar.h"
+
 #include <QElapsedTimer>
 #include <QWidget>
 
 class QLabel;
-class QProgressBar;
 
 // The small window that shows how far an export has come: a borderless
 // 300 x 100 box in the middle of the screen with a note and a gauge of
@@ -21,14 +22,17 @@ public:
     void start();
     // `done` records are written; the gauge moves when its time has come.
     void advance(int done);
+    // The records are all in; what is left is putting the file together
+    // and writing it out, which tells no progress: the gauge shows busy.
+    void finishing();
 
     QLabel *note() const { return note_; }
-    QProgressBar *gauge() const { return gauge_; }
+    GaugeBar *gauge() const { return gauge_; }
 
 private:
     void paintNow();
 
     QLabel *note_;
-    QProgressBar *gauge_;
+    GaugeBar *gauge_;
     QElapsedTimer sincePaint_;
 };

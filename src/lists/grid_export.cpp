@@ -4,6 +4,7 @@
 #include "lists/dbgrid_eh_to_excel.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QStandardPaths>
 
@@ -53,6 +54,29 @@ void setSaveFileChooser(SaveFileChooser replacement)
     chooser() = std::move(replacement);
 }
 
+namespace {
+
+QString exportLogText(ExportResult result, int records, const QString &path)
+{
+    // The file's name last: a long one is what the log's width cuts.
+    const QString file = QStringLiteral("：") + QFileInfo(path).fileName();
+    switch (result) {
+    case ExportResult::Written:
+        return QStringLiteral("导出 ") + QString::number(records) + QStringLiteral(" 条记录") + file;
+    case ExportResult::NothingToWrite:
+        return QStringLiteral("列表为空，没有导出");
+    case ExportResult::Declined:
+        return QStringLiteral("没有覆盖已有的文件，没有导出") + file;
+    case ExportResult::Refused:
+        return QStringLiteral("列表超出文件格式的限制，没有导出") + file;
+    case ExportResult::Failed:
+        break;
+    }
+    return QStringLiteral("文件没有写成，导出失败") + file;
+}
+
+} // namespace
+
 void ExportGridToXls(DataGrid &grid, const QString &name, TDM1 &dm, QWidget *parent)
 {
     const QString path = chooser() ? chooser()(parent, name) : askWithDialog(parent, name);
@@ -61,6 +85,6 @@ void ExportGridToXls(DataGrid &grid, const QString &name, TDM1 &dm, QWidget *par
     TDBGridEhToExcel exporter;
     exporter.DBGridEh = &grid;
     exporter.FileName = path;
-    exporter.ExportToFile();
-    dm.AddLog(name, QString(), QString(), QStringLiteral("导出xls"));
+    const ExportResult result = exporter.ExportToFile();
+    dm.AddLog(name, QString(), exportLogText(result, exporter.recordsWritten(), path), QStringLiteral("导出xls"));
 }

@@ -18,5 +18,6 @@ void setSaveFileChooser(SaveFileChooser chooser);
 // it there as a spreadsheet (the exporter asks before overwriting, shows
 // its progress and opens the file) and logs the export under the name.
 // The log row is written whenever a file was chosen, also when nothing
-// could be written; a dialog given up does nothing at all.
+// could be written, and says how the export ended; a dialog given up does
+// nothing at all.
 void ExportGridToXls(DataGrid &grid, const QString &name, TDM1 &dm, QWidget *parent = nullptr);

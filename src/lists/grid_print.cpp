@@ -33,8 +33,10 @@ void printWithHeader(GridPrinter &printer, const QString &title, const QString &
     printer.pageFooter.centre.clear();
     printer.marginsMm = QMarginsF(10, 10, 10, 10);
     printer.orientation = orientation;
-    printer.preview(QApplication::activeWindow());
-    dm.AddLog(title, QString(), printTime, QStringLiteral("预览/打印"));
+    const bool whole = printer.preview(QApplication::activeWindow());
+    // A print stopped with "取消" is not logged as one that reached paper.
+    dm.AddLog(title, QString(), whole ? printTime : QStringLiteral("已取消，没有打印完。") + printTime,
+              QStringLiteral("预览/打印"));
 }
 
 } // namespace

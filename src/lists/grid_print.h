@@ -6,9 +6,10 @@ class TDM1;
 
 // A list on paper through the print preview, with the program's page
 // header: the title in the centre, the date of the list and the time of
-// printing on the left, "第n页 共m页" on the right; margins of 1 cm. When
-// the preview closes, the print is logged ("预览/打印"). A preview that
-// fails throws GridPrintError and logs nothing.
+// printing on the left, "第n页 共m页" on the right; margins of 1 cm. A long
+// list shows how far its pages have come, with "取消". When the preview
+// closes, the print is logged ("预览/打印"), as stopped when it was. A
+// preview that fails throws GridPrintError and logs nothing.
 
 // A register's list, upright, dated now.
 void PrintGridPreview(GridPrinter &printer, const QString &title, TDM1 &dm);

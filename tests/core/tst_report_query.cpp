@@ -29,6 +29,11 @@ void fill(TestDatabase &d)
     d.add().add(zero);
     // The last days a date can name.
     d.add().add(SmallLandlord::bill(10, QStringLiteral("F606"), QDate(9999, 12, 1)));
+    // Dated and issued at the very midnight of 1 March, in the long form
+    // (the program writes a midnight short, the old one did not).
+    d.add().add(SmallLandlord::bill(11, QStringLiteral("G707"), QDate(2011, 3, 1)));
+    d.db().execute(QStringLiteral(
+        "UPDATE 单据明细 SET 租金日期 = '2011-03-01 00:00:00', 添加日期 = '2011-03-01 00:00:00' WHERE 单号 = 11"));
 }
 
 } // namespace
@@ -51,10 +56,16 @@ private slots:
             return t;
         };
         // The end day counts from its midnight: a bill dated that day is
-        // in, one issued at 09:30 that day is not.
-        QTest::newRow("rental dates") << feb1 << mar1 << false << none << QList<qint64>{2, 3, 6, 7, 8};
-        QTest::newRow("issue dates") << feb1 << mar1 << true << none << QList<qint64>{2, 6, 8};
-        QTest::newRow("one day") << mar1 << mar1 << false << none << QList<qint64>{3, 7};
+        // in, in either stored form ("2011-03-01", "2011-03-01 00:00:00"),
+        // one issued at 09:30 that day is not, nor one of the next
+        // midnight.
+        const QDate feb28(2011, 2, 28);
+        QTest::newRow("rental dates") << feb1 << mar1 << false << none << QList<qint64>{2, 3, 6, 7, 8, 11};
+        QTest::newRow("issue dates") << feb1 << mar1 << true << none << QList<qint64>{2, 6, 8, 11};
+        QTest::newRow("rental dates to the day before") << feb1 << feb28 << false << none << QList<qint64>{2, 6, 8};
+        QTest::newRow("issue dates to the day before") << feb1 << feb28 << true << none << QList<qint64>{2, 6, 8};
+        QTest::newRow("one day") << mar1 << mar1 << false << none << QList<qint64>{3, 7, 11};
+        QTest::newRow("one day, issued") << mar1 << mar1 << true << none << QList<qint64>{11};
         QTest::newRow("end before start") << mar1 << feb1 << false << none << QList<qint64>{};
         // The widest range the date pickers offer.
         const QDate firstPickable(100, 1, 1), last(9999, 12, 31);

@@ -1,7 +1,5 @@
 #include "sheet_records.h"
 
-#include "platform/text/gbk.h"
-
 #include <QFile>
 #include <QtEndian>
 
@@ -32,13 +30,20 @@ SheetRecords SheetRecords::read(const QByteArray &file)
             SheetCell cell;
             cell.recordLength = length;
             const QPair<int, int> place{word(record.data, 0), word(record.data, 2)};
+            cell.formatIndex = word(record.data, 4);
             if (record.type == 0x0203 && length == 14) {
                 cell.number = true;
                 const quint64 bits = qFromLittleEndian<quint64>(record.data.constData() + 6);
                 std::memcpy(&cell.value, &bits, sizeof bits);
-            } else if (record.type == 0x0204 && length >= 8) {
-                cell.textBytes = word(record.data, 6);
-                cell.text = gbk::decode(record.data.mid(8));
+            } else if (record.type == 0x0204 && length >= 9) {
+                cell.textLength = word(record.data, 6);
+                const QByteArray stored = record.data.mid(9);
+                if (record.data.at(8) & 1) {
+                    cell.text.resize(stored.size() / 2);
+                    qFromLittleEndian<quint16>(stored.constData(), cell.text.size(), cell.text.data());
+                } else {
+                    cell.text = QString::fromLatin1(stored);
+                }
             }
             sheet.cells.insert(place, cell);
             sheet.order.append(place);

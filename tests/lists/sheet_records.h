@@ -5,8 +5,9 @@
 #include <QPair>
 #include <QString>
 
-// Reads back the records of a binary ".xls" sheet as the exporter writes
-// them: type, length and data, and the cells they carry.
+// Reads back the records of a binary ".xls" file as the exporter writes
+// them: type, length and data, and the cells they carry (BIFF8 texts, in
+// UTF-16 or one byte a character).
 struct SheetRecord {
     quint16 type = 0;
     QByteArray data;
@@ -15,8 +16,9 @@ struct SheetRecord {
 struct SheetCell {
     bool number = false;
     double value = 0;
-    QString text;        // decoded from GBK
-    int textBytes = -1;  // n of a text cell
+    QString text;
+    int textLength = -1; // the UTF-16 units of a text cell, as stored
+    int formatIndex = -1;
     int recordLength = 0;
 };
 

@@ -4,13 +4,19 @@
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_printer.h"
 #include "platform/report/report_font.h"
+#include "platform/ui/work_progress_window.h"
 #include "main_desk.h"
+#include "modal_driver.h"
 #include "pdf_words.h"
 
 #include <QtTest>
 
+#include <QApplication>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -204,6 +210,73 @@ private slots:
         QCOMPARE(log.message, QStringLiteral("打印时间：2011年04月15日 10:00"));
         QCOMPARE(log.type, QStringLiteral("预览/打印"));
         QVERIFY2(log.link.isEmpty() || log.link == QStringLiteral("NULL"), qPrintable(log.link));
+    }
+
+    // A long list shows how far its pages have come; "取消" stops the
+    // print: no file is left, the preview closes, and the log row says
+    // it was stopped.
+    void longPrintShowsProgress_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("to the end") << false;
+        QTest::newRow("stopped on the way") << true;
+    }
+    void longPrintShowsProgress()
+    {
+        QFETCH(bool, cancel);
+        MainDesk desk;
+        QueryDataset rows(QStringLiteral("rows"));
+        rows.setConnection(&desk.database.db());
+        rows.setCommandText(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) SELECT i AS 单号 FROM n"));
+        DataGrid grid;
+        GridColumn number;
+        number.field = QStringLiteral("单号");
+        grid.setColumns({number});
+        grid.setDataset(&rows);
+        rows.open();
+        const QString pdf = desk.database.folder() + QStringLiteral("/long.pdf");
+        PdfPreview preview(pdf);
+        QStringList notes;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *progress = qobject_cast<WorkProgressWindow *>(w);
+                if (!progress || !progress->isVisible())
+                    continue;
+                if (notes.isEmpty() || notes.last() != progress->note()->text()) {
+                    notes << progress->note()->text();
+                    if (notes.size() == 2)
+                        saveScreenshot(*progress, QStringLiteral("list-print-progress.png"));
+                }
+                if (cancel && notes.last().startsWith(QStringLiteral("正在输出第"))) {
+                    progress->CancelButton->click();
+                    notes << progress->note()->text();
+                }
+            }
+        });
+        watch.start();
+        GridPrinter printer;
+        printer.setGrid(&grid);
+        PrintGridPreview(printer, QStringLiteral("长列表"), *desk.dm);
+        watch.stop();
+
+        QVERIFY2(notes.size() >= 2, qPrintable(notes.join(QLatin1Char('|'))));
+        QCOMPARE(notes.first(), QStringLiteral("正在排版 3000 行，请稍候……"));
+        QVERIFY2(notes.at(1).startsWith(QStringLiteral("正在输出第 ")), qPrintable(notes.at(1)));
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<WorkProgressWindow *>(w) || !w->isVisible());
+        const LogRow log = newestLog(desk);
+        QCOMPARE(log.type, QStringLiteral("预览/打印"));
+        if (cancel) {
+            QCOMPARE(notes.last(), QStringLiteral("正在取消……已排好的页不会送出。"));
+            QVERIFY(!QFile::exists(pdf));
+            QCOMPARE(log.message, QStringLiteral("已取消，没有打印完。打印时间：2011年04月15日 10:00"));
+        } else {
+            QVERIFY(pdfWords(pdf).size() > 3000);
+            QCOMPARE(log.message, QStringLiteral("打印时间：2011年04月15日 10:00"));
+        }
     }
 
     // A preview that fails ends the print before the log row.

@@ -63,7 +63,8 @@ private slots:
         QCOMPARE(seams.opened, QStringList{path});
         QCOMPARE(desk.stored(QStringLiteral("SELECT Log_table || '|' || Log_msg || '|' || Log_type FROM LOGS "
                                             "ORDER BY rowid DESC LIMIT 1")),
-                 title + QStringLiteral("||导出xls"));
+                 title + QStringLiteral("|导出 ") + QString::number(desk.count(title)) + QStringLiteral(" 条记录：") + title
+                     + QStringLiteral(".xls|导出xls"));
     }
 };
 

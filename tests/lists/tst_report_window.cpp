@@ -1,4 +1,5 @@
 #include "core/filter_text.h"
+#include "dialogs/message_box.h"
 #include "lists/report/report_form.h"
 #include "lists/report/base_frame.h"
 #include "pages/bill/bill_page.h"
@@ -17,9 +18,12 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
@@ -240,35 +244,88 @@ private slots:
                  QStringLiteral("租金报表"));
     }
 
-    void exportWritesAndLogs()
+    // A click on a title far right sorts by that column and leaves the
+    // grid scrolled where it was, that column in view. The sums row shows
+    // every sum whole.
+    void sortingOnTheRightKeepsTheColumnInView()
     {
         ReportDesk desk;
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("租金报表.xls"));
-        {
-            // Nothing listed yet: the export is logged, no file is made.
-            ExportSeams seams(path);
-            desk.frame.B_BitBtn3->click();
-            QVERIFY(!QFile::exists(path));
-            QCOMPARE(desk.logsOf(QStringLiteral("导出xls")), 1);
-        }
+        desk.form1.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&desk.form1));
+        // Sums that widen their columns, and one that fits.
+        desk.database.db().execute(
+            QStringLiteral("UPDATE 单据明细 SET 房租 = 1266055.5, 合计金额 = 99999999.99, 电费金额 = 12.5"));
         desk.queryAllOf2011();
+        DataGrid &grid = *desk.frame.DBGridEh1;
+        QHeaderView &titles = *grid.horizontalHeader();
+        for (int column : {17, 23, 15}) {
+            const int needed = grid.fontMetrics().horizontalAdvance(grid.footerText(column)) + 6;
+            QVERIFY2(titles.sectionSize(column) >= needed, qPrintable(grid.footerText(column)));
+        }
+        QCOMPARE(grid.footerText(23), QStringLiteral("699999999.93"));
+        QCOMPARE(titles.sectionSize(15), 60);
+        QCoreApplication::processEvents(); // the widened columns laid out
+        QScrollBar &sideways = *grid.horizontalScrollBar();
+        QVERIFY(sideways.maximum() > 0);
+        sideways.setValue(sideways.maximum());
+        const int right = sideways.value();
+        const int last = titles.count() - 1; // 开票日期
+        for (int click = 0; click < 2; ++click) {
+            QTest::mouseClick(titles.viewport(), Qt::LeftButton, {},
+                              QPoint(titles.sectionViewportPosition(last) + 10, titles.height() / 2));
+            QCoreApplication::processEvents();
+            QCOMPARE(grid.sortMarker(last), click == 0 ? SortMarker::Up : SortMarker::Down);
+            QCOMPARE(sideways.value(), right);
+            QVERIFY(titles.sectionViewportPosition(last) >= 0);
+            QVERIFY(titles.sectionViewportPosition(last) + titles.sectionSize(last) <= grid.viewport()->width());
+        }
+        saveScreenshot(desk.form1, QStringLiteral("report-window-sorted-right.png"));
+    }
+
+    // Every export with a file chosen is logged, with words for how it
+    // ended; a dialog given up logs nothing.
+    void exportLogsHowItEnded_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("nothing listed") << "nothing listed" << "列表为空，没有导出";
+        QTest::newRow("written") << "written" << "导出 %1 条记录：租金报表.xls";
+        QTest::newRow("overwrite declined") << "declined" << "没有覆盖已有的文件，没有导出：租金报表.xls";
+        QTest::newRow("a text too long for the format") << "refused" << "列表超出文件格式的限制，没有导出：租金报表.xls";
+        QTest::newRow("folder missing") << "failed" << "文件没有写成，导出失败：租金报表.xls";
+    }
+    void exportLogsHowItEnded()
+    {
+        QFETCH(QString, ending);
+        QFETCH(QString, logged);
+        ReportDesk desk;
+        QTemporaryDir folder;
+        QString path = folder.filePath(QStringLiteral("租金报表.xls"));
+        if (ending == QLatin1String("refused"))
+            desk.database.db().execute(QStringLiteral("UPDATE 单据明细 SET 备注 = printf('%.5000c', 'x') WHERE 单号 = 5"));
+        if (ending == QLatin1String("declined"))
+            QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+        if (ending == QLatin1String("failed"))
+            path = folder.filePath(QStringLiteral("no such folder/租金报表.xls"));
+        if (ending != QLatin1String("nothing listed"))
+            desk.queryAllOf2011();
+        const int listed = int(desk.numbersListed().size());
         {
+            MessageScript messages({MsgNo});
             ExportSeams seams(path);
             desk.frame.B_BitBtn3->click();
-            QVERIFY(QFile::exists(path));
-            QCOMPARE(seams.opened, QStringList{path});
-            QCOMPARE(desk.logsOf(QStringLiteral("导出xls")), 2);
+            QCOMPARE(QFile::exists(path), ending == QLatin1String("written") || ending == QLatin1String("declined"));
+            QCOMPARE(messages.texts.isEmpty(), ending == QLatin1String("written") || ending == QLatin1String("nothing listed"));
         }
+        QCOMPARE(desk.logsOf(QStringLiteral("导出xls")), 1);
+        QCOMPARE(desk.stored(QStringLiteral("SELECT Log_table || '|' || Log_msg FROM LOGS ORDER BY rowid DESC LIMIT 1")),
+                 QStringLiteral("租金报表|") + logged.replace(QStringLiteral("%1"), QString::number(listed)));
         {
-            // The dialog given up: nothing at all.
             ExportSeams seams{QString()};
             desk.frame.B_BitBtn3->click();
-            QCOMPARE(desk.logsOf(QStringLiteral("导出xls")), 2);
             QVERIFY(seams.opened.isEmpty());
         }
-        QCOMPARE(desk.stored(QStringLiteral("SELECT Log_table FROM LOGS ORDER BY rowid DESC LIMIT 1")),
-                 QStringLiteral("租金报表"));
+        QCOMPARE(desk.logsOf(QStringLiteral("导出xls")), 1);
     }
 
     // Maximised, the window covers the free area with square corners and

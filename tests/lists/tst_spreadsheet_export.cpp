@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtEndian>
 #include <QtTest>
 
 #include <memory>
@@ -149,14 +150,29 @@ private slots:
         QCOMPARE(opened, QStringList{path});
 
         const QByteArray bytes = readAll(path);
-        QVERIFY(bytes.startsWith(QByteArray::fromHex("090808000000100000000000" "42000200A803")));
+        // BIFF8, the workbook part first: its start and code page (UTF-16).
+        QVERIFY(bytes.startsWith(QByteArray::fromHex("0908100000060500" "0000000000000000" "06000000" "42000200B004")));
         QVERIFY(bytes.endsWith(QByteArray::fromHex("0A000000")));
         const SheetRecords sheet = SheetRecords::read(bytes);
         QVERIFY(sheet.complete);
-        QCOMPARE(sheet.records.first().type, quint16(0x0809));
-        QCOMPARE(sheet.records.at(1).type, quint16(0x0042));
-        QCOMPARE(sheet.records.last().type, quint16(0x000A));
-        QCOMPARE(sheet.records.size(), 2 + sheet.order.size() + 1); // nothing but cells between
+        QList<quint16> types;
+        for (const SheetRecord &record : sheet.records)
+            types << record.type;
+        // Start, code page, font, 16 cell formats, the sheet's place, end;
+        // the sheet: start, column width, the cells, end.
+        const int workbookRecords = 3 + 16 + 2;
+        QCOMPARE(types.mid(0, 3), (QList<quint16>{0x0809, 0x0042, 0x0031}));
+        QCOMPARE(types.count(0x00E0), 16);
+        QCOMPARE(types.mid(workbookRecords - 2, 4), (QList<quint16>{0x0085, 0x000A, 0x0809, 0x0055}));
+        QCOMPARE(types.last(), quint16(0x000A));
+        QCOMPARE(sheet.records.size(), workbookRecords + 2 + sheet.order.size() + 1); // nothing but cells between
+        // The sheet's place is where its start record stands.
+        int sheetStart = 0;
+        for (int r = 0; r < workbookRecords; ++r)
+            sheetStart += 4 + int(sheet.records.at(r).data.size());
+        QCOMPARE(qFromLittleEndian<quint32>(sheet.records.at(workbookRecords - 2).data.constData()), quint32(sheetStart));
+        for (const QPair<int, int> &place : sheet.order)
+            QCOMPARE(sheet.cells.value(place).formatIndex, 15);
         // Row by row, left to right.
         QList<QPair<int, int>> sorted = sheet.order;
         std::sort(sorted.begin(), sorted.end());
@@ -164,7 +180,7 @@ private slots:
 
         // Header block.
         QVERIFY(sheet.has(0, 3));
-        QCOMPARE(sheet.at(0, 3).textBytes, 0);
+        QCOMPARE(sheet.at(0, 3).textLength, 0);
         QCOMPARE(sheet.order.count({0, 3}), 1);
         QCOMPARE(sheet.text(1, 0), QStringLiteral("制表人："));
         QCOMPARE(sheet.text(1, 5), QStringLiteral("制表时间：2011-04-15 10:00:00"));
@@ -190,12 +206,12 @@ private slots:
         }
         const SheetCell chinese = sheet.at(5, 2);
         QCOMPARE(chinese.text, QStringLiteral("欧阳锋"));
-        QCOMPARE(chinese.textBytes, 6);
-        QCOMPARE(chinese.recordLength, 14);
+        QCOMPARE(chinese.textLength, 3);
+        QCOMPARE(chinese.recordLength, 15);
         const SheetCell nullAmount = sheet.at(5, 21);
         QVERIFY(!nullAmount.number);
-        QCOMPARE(nullAmount.recordLength, 8);
-        QCOMPARE(nullAmount.textBytes, 0);
+        QCOMPARE(nullAmount.recordLength, 9);
+        QCOMPARE(nullAmount.textLength, 0);
         QCOMPARE(sheet.at(4, 21).value, 40.0);
 
         // Footer.
@@ -205,7 +221,7 @@ private slots:
         QCOMPARE(sheet.at(8, 2).value, 5.0);
         for (int c : {3, 4, 5, 7, 9, 11, 12, 13, 24, 25, 26, 27}) {
             QVERIFY(!sheet.at(8, c).number);
-            QCOMPARE(sheet.at(8, c).textBytes, 0);
+            QCOMPARE(sheet.at(8, c).textLength, 0);
         }
         QCOMPARE(sheet.at(8, 6).value, 50.0);
         QCOMPARE(sheet.at(8, 21).value, 160.0); // the NULL counts nothing
@@ -222,12 +238,14 @@ private slots:
         QTest::addColumn<bool>("number");
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("bytes");
+        QTest::addColumn<int>("units");
         const QString bills = QStringLiteral("SELECT * FROM report_bills WHERE 单号 = 123");
         QTest::newRow("zero-padded bill number") << bills << "单号" << "000000" << true << 123.0 << "" << -1;
         QTest::newRow("NULL amount") << bills << "网费" << "" << false << 0.0 << "" << 0;
-        QTest::newRow("three Chinese characters") << bills << "租户姓名" << "" << false << 0.0 << "欧阳锋" << 6;
+        QTest::newRow("three Chinese characters") << bills << "租户姓名" << "" << false << 0.0 << "欧阳锋" << 3;
         QTest::newRow("date in its display format") << bills << "租金日期" << "yy-MM-dd" << false << 0.0 << "11-03-01" << 8;
+        // Beyond GBK and beyond the first plane: kept, as two units.
+        QTest::newRow("rare characters") << "SELECT '王𠀀Ǹ' AS 备注" << "备注" << "" << false << 0.0 << "王𠀀Ǹ" << 4;
         QTest::newRow("fraction") << bills << "燃气本月读数" << "" << true << 50.5 << "" << -1;
         QTest::newRow("computed number") << reportQuery() + " LIMIT 1" << "燃气实用" << "" << true << 0.5 << "" << -1;
         QTest::newRow("no field name: the record's position") << bills << "" << "" << false << 0.0 << "1" << 1;
@@ -241,7 +259,7 @@ private slots:
         QFETCH(bool, number);
         QFETCH(double, value);
         QFETCH(QString, text);
-        QFETCH(int, bytes);
+        QFETCH(int, units);
         GridColumn shown = column(field, QStringLiteral("列"));
         shown.displayFormat = format;
         ShownList list(database.db(), sql, {shown});
@@ -256,8 +274,8 @@ private slots:
             QCOMPARE(cell.value, value);
         } else {
             QCOMPARE(cell.text, text);
-            QCOMPARE(cell.textBytes, bytes);
-            QCOMPARE(cell.recordLength, 8 + bytes);
+            QCOMPARE(cell.textLength, units);
+            QCOMPARE(cell.recordLength, 9 + 2 * units);
         }
     }
 
@@ -546,14 +564,9 @@ private slots:
         const QString rows = QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) SELECT i AS 单号 FROM n");
         QTest::newRow("65,533 records") << rows.arg(65533) << "列表共 65533 条记录，连同表头和合计共 65537 行";
-        QTest::newRow("text over 65,527 bytes")
-            << QStringLiteral("SELECT 1 AS 单号 UNION ALL SELECT '%1'").arg(QString(32764, QChar(0x4E2D)))
-            << "第 5 行第 1 列（单号）的文字超出 .xls 文件一个单元格最多 65527 字节的限制";
-        // Neither would come out as written, but as "?".
-        QTest::newRow("a character beyond the code page's plane")
-            << QStringLiteral("SELECT 1 AS 单号 UNION ALL SELECT '王𠀀'") << "第 5 行第 1 列（单号）的文字中有 .xls 文件写不下的字";
-        QTest::newRow("a character the code page lacks")
-            << QStringLiteral("SELECT 1 AS 单号 UNION ALL SELECT 'Ǹ'") << "第 5 行第 1 列（单号）的文字中有 .xls 文件写不下的字";
+        QTest::newRow("text over 4,107 characters")
+            << QStringLiteral("SELECT 1 AS 单号 UNION ALL SELECT '%1'").arg(QString(4108, QChar(0x4E2D)))
+            << "第 5 行第 1 列（单号）的文字超出 .xls 文件一个单元格最多 4107 个字的限制";
     }
     void tooLargeForXls()
     {
@@ -565,7 +578,7 @@ private slots:
         QVERIFY(writeFile(path, "old"));
         {
             MessageScript messages({MsgYes});
-            QCOMPARE(exporter(list.grid, path)->ExportToFile(), ExportResult::Failed);
+            QCOMPARE(exporter(list.grid, path)->ExportToFile(), ExportResult::Refused);
             QCOMPARE(messages.texts.size(), 1);
             QVERIFY2(messages.texts.first().contains(told) && messages.texts.first().contains(QLatin1String(".xlsx")),
                      qPrintable(messages.texts.first()));
@@ -581,12 +594,14 @@ private slots:
     }
 
     // The largest sheet the ".xls" form holds: 65,536 rows, the last one
-    // a text of 65,527 bytes, whose record is 65,535 bytes long.
+    // a text of 4,107 characters, whose record is as long as a record may
+    // be. xlrd reads it whole (it reads an older form's file as one of at
+    // most 16,384 rows).
     void largestXlsSheet()
     {
         const QString rows = QStringLiteral(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 65532)"
-            " SELECT i AS 单号 FROM n UNION ALL SELECT '%1'").arg(QString(32763, QChar(0x4E2D)) + QLatin1Char('x'));
+            " SELECT i AS 单号 FROM n UNION ALL SELECT '%1'").arg(QString(4106, QChar(0x4E2D)) + QLatin1Char('x'));
         ShownList list(database.db(), rows, {column(QStringLiteral("单号"))});
         const QString path = target(QStringLiteral("full.xls"));
         MessageScript messages;
@@ -596,8 +611,17 @@ private slots:
         QVERIFY(sheet.complete);
         QCOMPARE(sheet.lastRow(), 65535);
         QCOMPARE(sheet.at(65534, 0).text, QStringLiteral("65532"));
-        QCOMPARE(sheet.at(65535, 0).textBytes, 65527);
-        QCOMPARE(sheet.at(65535, 0).recordLength, 65535);
+        QCOMPARE(sheet.at(65535, 0).textLength, 4107);
+        QCOMPARE(sheet.at(65535, 0).recordLength, 8223);
+
+        const QString python = pythonWithXlrd();
+        if (python.isEmpty())
+            QSKIP("python3-xlrd is not installed");
+        const QString script = QStringLiteral(
+            "import sys, xlrd\n"
+            "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+            "print(s.nrows, s.cell_value(3, 0), s.cell_value(16386, 0), s.cell_value(65534, 0), len(s.cell_value(65535, 0)))\n");
+        QCOMPARE(runPython(python, script, {path}), QStringLiteral("65536 1 16384 65532 4107"));
     }
 
     void progressWindow()
@@ -619,7 +643,22 @@ private slots:
                 maximum = window->gauge()->maximum();
             }
         });
+        // The last the window shows: busy while the file is put together.
+        QString lastNote;
+        bool lastBusy = false;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, [&] {
+            if (ExportProgressWindow *window = e->progressWindow()) {
+                lastNote = window->note()->text();
+                lastBusy = window->gauge()->busy();
+            }
+        });
+        watch.start();
         QCOMPARE(e->ExportToFile(), ExportResult::Written);
+        watch.stop();
+        QCOMPARE(lastNote, QStringLiteral("正在写入文件，请稍候......"));
+        QVERIFY(lastBusy);
         QVERIFY(shown);
         QCOMPARE(size, QSize(300, 100));
         QCOMPARE(note, QStringLiteral("正在导出数据，请稍候......"));
@@ -683,8 +722,31 @@ private slots:
         QCOMPARE(QColor(whole.pixel(299, 99)), QColor(Qt::black));
         QVERIFY(QColor(whole.pixel(150, 30)) != QColor(Qt::black));
         saveScreenshot(window, QStringLiteral("export-progress.png"));
+        // Where the figure stands on the blue it is white, beside it black:
+        // never black on blue.
+        QTest::qSleep(60);
+        window.advance(47);
+        const QImage half = window.gauge()->grab().toImage();
+        int whiteOnBlue = 0, blackOnWhite = 0;
+        for (int x = 1; x < half.width() - 1; ++x) {
+            for (int y = 1; y < half.height() - 1; ++y) {
+                const QColor pixel(half.pixel(x, y));
+                const bool onBlue = x < 1 + (half.width() - 2) * 47 / 100;
+                QVERIFY2(!(onBlue && pixel.value() < 60), qPrintable(QStringLiteral("dark at %1,%2").arg(x).arg(y)));
+                whiteOnBlue += onBlue && pixel == QColor(Qt::white);
+                blackOnWhite += !onBlue && pixel == QColor(Qt::black);
+            }
+        }
+        QVERIFY(whiteOnBlue > 0);
+        QVERIFY(blackOnWhite > 0);
+        saveScreenshot(window, QStringLiteral("export-progress-half.png"));
         window.advance(100);
         QCOMPARE(window.gauge()->value(), 100);
+        // Putting the file together tells no progress: busy, not 100%.
+        window.finishing();
+        QVERIFY(window.gauge()->busy());
+        QCOMPARE(window.note()->text(), QStringLiteral("正在写入文件，请稍候......"));
+        saveScreenshot(window, QStringLiteral("export-progress-finishing.png"));
     }
 
     // Another reader takes the file: xlrd, with its own idea of the format.
@@ -700,9 +762,9 @@ private slots:
             "import sys, xlrd\n"
             "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
             "print(s.nrows, s.cell_value(1, 0), s.cell_value(5, 2), s.cell_value(3, 0), s.cell_value(8, 2),"
-            " s.cell_value(8, 23), s.cell_type(5, 21))\n");
+            " s.cell_value(8, 23), s.cell_type(5, 21), s.cell_value(2, 1))\n");
         QCOMPARE(runPython(python, script, {path}),
-                 QStringLiteral("9 制表人： 欧阳锋 121.0 5.0 5615.0 1")); // 1: an (empty) text cell
+                 QStringLiteral("9 制表人： 欧阳锋 121.0 5.0 5615.0 1 住址")); // 1: an (empty) text cell
     }
 
     void xlsxHoldsTheSameCells()

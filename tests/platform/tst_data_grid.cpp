@@ -223,6 +223,45 @@ private slots:
         QVERIFY(qFuzzyCompare(grid.footerValue(0).toDouble(), shown.toDouble()));
     }
 
+    // A sum is shown whole, in the footer's own type: its column widens
+    // to it (and cannot be narrowed below it), a column wide enough keeps
+    // its width.
+    void largeSumsShownWhole_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("widened");
+        QTest::newRow("small") << "SELECT 12.5 AS amount" << "" << "12.5" << false;
+        QTest::newRow("a year of rents") << "SELECT 126605.5 AS amount" << "" << "126605.5" << true;
+        QTest::newRow("as money") << "SELECT 1266055.5 AS amount" << "0.00" << "1266055.50" << true;
+        QTest::newRow("many years, negative")
+            << "SELECT -123456789012.34 AS amount UNION ALL SELECT -0.01" << "" << "-123456789012.35" << true;
+    }
+    void largeSumsShownWhole()
+    {
+        QFETCH(QString, rows);
+        QFETCH(QString, format);
+        QFETCH(QString, shown);
+        QFETCH(bool, widened);
+        auto d = open(rows);
+        GridColumn amount = withFooter(column(QStringLiteral("amount"), 60), GridFooter::Kind::Sum, QString(),
+                                       Qt::AlignRight);
+        amount.displayFormat = format;
+        ShownGrid grid(d.get(), {withFooter(column(QStringLiteral("amount"), 60), GridFooter::Kind::Text,
+                                            QStringLiteral("汇总")),
+                                 amount});
+        const auto *footer = grid.grid.findChild<GridFooterBar *>();
+        QVERIFY(footer);
+        QCOMPARE(grid.grid.footerText(1), shown);
+        const int needed = footer->fontMetrics().horizontalAdvance(shown) + 2 * GridFooterBar::textMargin;
+        const auto shownWhole = [&] { return footer->cellRect(1).width() >= needed; };
+        QVERIFY2(shownWhole(), qPrintable(QStringLiteral("%1 wide for %2").arg(footer->cellRect(1).width()).arg(needed)));
+        QCOMPARE(grid.grid.horizontalHeader()->sectionSize(1) > 60, widened);
+        grid.grid.horizontalHeader()->resizeSection(1, 20);
+        QVERIFY(shownWhole());
+    }
+
     void footerFollowsTheRows()
     {
         database.db().execute(QStringLiteral("CREATE TABLE grown AS SELECT * FROM items"));

@@ -2,6 +2,7 @@
 #include "platform/sheet/xlsx_writer.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -16,6 +17,17 @@ std::unique_ptr<SheetWriter> makeWriter(const QString &format, QIODevice &device
     if (format == QLatin1String("xlsx"))
         return std::make_unique<XlsxWriter>(device);
     return std::make_unique<BiffWriter>(device);
+}
+
+// What a Python script prints about a file, or what it said went wrong.
+QString pythonReads(const QString &python, const QString &script, const QString &path)
+{
+    QProcess run;
+    run.start(python, {QStringLiteral("-c"), script, path});
+    if (!run.waitForFinished(120000))
+        return QStringLiteral("python did not finish");
+    const QByteArray problem = run.readAllStandardError();
+    return problem.isEmpty() ? QString::fromUtf8(run.readAllStandardOutput()) : QString::fromUtf8(problem);
 }
 
 } // namespace
@@ -46,10 +58,12 @@ private slots:
         if (failure == QLatin1String("row beyond the format")) {
             QVERIFY(writer->textFits(QStringLiteral("x")));
             writer->writeNumber(writer->maxRows(), 0, 1.0);
+            if (format == QLatin1String("xls"))
+                writer->writeNumber(0, BiffWriter::columnLimit, 1.0);
         } else if (failure == QLatin1String("text too long")) {
             // One character past the limit, in the unit the format counts.
             const QString tooLong = format == QLatin1String("xlsx") ? QString(XlsxWriter::textCharacterLimit + 1, QLatin1Char('a'))
-                                                                    : QString(BiffWriter::textByteLimit / 2 + 1, QChar(0x4E2D));
+                                                                    : QString(BiffWriter::textUnitLimit + 1, QChar(0x4E2D));
             QVERIFY(!writer->textFits(tooLong));
             writer->writeLabel(2, 0, tooLong);
         }
@@ -73,12 +87,53 @@ private slots:
         QVERIFY(device.open(QIODevice::WriteOnly));
         std::unique_ptr<SheetWriter> writer = makeWriter(format, device);
         const QString longest = format == QLatin1String("xlsx") ? QString(XlsxWriter::textCharacterLimit, QChar(0x4E2D))
-                                                                : QString(BiffWriter::textByteLimit / 2, QChar(0x4E2D)) + 'x';
+                                                                : QString(BiffWriter::textUnitLimit - 1, QChar(0x4E2D)) + 'x';
         QVERIFY(writer->textFits(longest));
         writer->writeLabel(0, 0, longest);
         writer->writeNumber(writer->maxRows() - 1, 0, 1.0);
         QVERIFY2(writer->finish(), qPrintable(writer->errorString()));
         QVERIFY(device.size() > 0);
+    }
+
+    // xlrd reads an ".xls" whole at every size the writer allows: it
+    // takes a file of an older form than BIFF8 for one of 16,384 rows.
+    void xlrdReadsXlsWhole_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("100 rows") << 100 << 3;
+        QTest::newRow("16,385 rows") << 16385 << 3;
+        QTest::newRow("the largest sheet") << BiffWriter::rowLimit << BiffWriter::columnLimit;
+    }
+    void xlrdReadsXlsWhole()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        const QString python = QStringLiteral("/usr/bin/python3");
+        QProcess probe;
+        probe.start(python, {QStringLiteral("-c"), QStringLiteral("import xlrd")});
+        if (!probe.waitForFinished(20000) || probe.exitCode() != 0)
+            QSKIP("python3-xlrd is not installed");
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("rows.xls"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            BiffWriter writer(file);
+            writer.writeLabel(0, 0, QStringLiteral("王𠀀"));
+            for (int row = 1; row < rows; ++row)
+                writer.writeNumber(row, 0, row);
+            writer.writeLabel(rows - 1, columns - 1, QString(BiffWriter::textUnitLimit, QChar(0x4E2D)));
+            QVERIFY2(writer.finish(), qPrintable(writer.errorString()));
+        }
+        const QString script = QStringLiteral(
+            "import sys, xlrd\n"
+            "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+            "last = s.cell_value(s.nrows - 1, s.ncols - 1)\n"
+            "print(s.nrows, s.ncols, s.cell_value(0, 0) == '\\u738b\\U00020000', s.cell_value(s.nrows - 2, 0),"
+            " len(last), set(last) == {'\\u4e2d'})\n");
+        QCOMPARE(pythonReads(python, script, path).trimmed(),
+                 QStringLiteral("%1 %2 True %3.0 %4 True").arg(rows).arg(columns).arg(rows - 2).arg(BiffWriter::textUnitLimit));
     }
 
     // A text reads back from the ".xlsx" file exactly as it was written,
@@ -118,11 +173,7 @@ private slots:
             "cell = ''.join(t.text or '' for t in sheet.iter(ns + 't'))\n"
             "read = re.sub('_x([0-9A-Fa-f]{4})_', lambda m: chr(int(m.group(1), 16)), cell)\n"
             "sys.stdout.buffer.write(read.encode('utf-8'))\n");
-        QProcess python;
-        python.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, path});
-        QVERIFY(python.waitForFinished(60000));
-        QCOMPARE(python.readAllStandardError(), QByteArray());
-        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()), text);
+        QCOMPARE(pythonReads(QStringLiteral("python3"), script, path), text);
     }
 };
 

@@ -1,56 +1,15 @@
 #include "pages/format/print_progress_window.h"
 
-#include "platform/ui/frameless_window.h"
-#include "platform/ui/skin.h"
-#include "platform/ui/skin_panel.h"
-
-#include <QCoreApplication>
-#include <QLabel>
-#include <QPainter>
-#include <QProgressBar>
-#include <QPushButton>
-
-namespace {
-
-constexpr int paintIntervalMs = 50;
-constexpr int stripHeight = 30, cornerEllipse = 12;
-
-} // namespace
-
 PrintProgressWindow::PrintProgressWindow(int receipts, QWidget *owner, const QString &title)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), receipts_(receipts)
+    : WorkProgressWindow(title, QStringLiteral("正在取消……没有送出的收据不计打印次数。"), owner), receipts_(receipts)
 {
     setObjectName(QStringLiteral("PrintProgress"));
-    setWindowModality(Qt::ApplicationModal);
-    makeFrameless(this, QSize(360, 140), cornerEllipse);
-    setFont(skin::font(12));
-    setStyleSheet(skin::panelStyleSheet());
-    skin::makeStripLabel(title, QRect(14, 4, 200, 22), this, "TitleLabel");
-
-    auto *panel = new SkinPanel(QColor(174, 214, 223), this);
-    panel->setGeometry(4, stripHeight, width() - 8, height() - stripHeight - 4);
-    note_ = new QLabel(panel);
-    note_->setObjectName(QStringLiteral("Note"));
-    note_->setGeometry(16, 10, 320, 20);
-    gauge_ = new QProgressBar(panel);
-    gauge_->setObjectName(QStringLiteral("Gauge"));
-    gauge_->setGeometry(16, 38, 320, 16);
-    gauge_->setRange(0, 1);
-    gauge_->setValue(0);
-    gauge_->setAlignment(Qt::AlignCenter);
-    CancelButton = skin::makeButton(QStringLiteral("取消"), QRect(126, 66, 100, 30), panel, "CancelButton");
-    connect(CancelButton, &QPushButton::clicked, this, [this] {
-        cancelled_ = true;
-        note_->setText(QStringLiteral("正在取消……没有送出的收据不计打印次数。"));
-    });
 }
 
 void PrintProgressWindow::start()
 {
-    note_->setText(QStringLiteral("正在排版 ") + QString::number(receipts_) + QStringLiteral(" 张收据，请稍候……"));
-    centreOnOwner(this);
-    show();
-    paintNow();
+    WorkProgressWindow::start(QStringLiteral("正在排版 ") + QString::number(receipts_)
+                              + QStringLiteral(" 张收据，请稍候……"));
 }
 
 bool PrintProgressWindow::laidOut(int done, int total)
@@ -65,31 +24,4 @@ bool PrintProgressWindow::advance(int done, int total)
     return tell(done, total,
                 QStringLiteral("正在输出第 ") + QString::number(done) + QStringLiteral(" 页，共 ")
                     + QString::number(total) + QStringLiteral(" 页"));
-}
-
-bool PrintProgressWindow::tell(int done, int total, const QString &note)
-{
-    if (sincePaint_.isValid() && sincePaint_.elapsed() < paintIntervalMs && done < total)
-        return !cancelled_;
-    if (!cancelled_)
-        note_->setText(note);
-    gauge_->setRange(0, std::max(total, 1));
-    gauge_->setValue(done);
-    paintNow();
-    return !cancelled_;
-}
-
-void PrintProgressWindow::paintNow()
-{
-    repaint();
-    // The system draws the window and hands over a click on "取消"; the
-    // window being modal, input for the rest of the program is turned away.
-    QCoreApplication::processEvents();
-    sincePaint_.restart();
-}
-
-void PrintProgressWindow::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    skin::paintWindowFrame(painter, rect(), stripHeight, cornerEllipse / 2);
 }

@@ -12,8 +12,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
 {
@@ -44,6 +46,8 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
 
     connect(header_, &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
     connect(header_, &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
+    // Nor narrowed by hand below its footer figure.
+    connect(header_, &QHeaderView::sectionResized, this, &DataGrid::widenColumnsToFooter);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, indicator_->viewport(),
             qOverload<>(&QWidget::update));
 }
@@ -61,9 +65,14 @@ void DataGrid::setDataset(Dataset *dataset)
     dataset_ = dataset;
     // The model resets first, then the view follows the record, then the
     // footer is worked out: the order of these connections matters.
+    if (dataset)
+        connect(dataset, &Dataset::rowsAboutToChange, this, [this] { sidewaysKept_ = horizontalScrollBar()->value(); });
     model_->setDataset(dataset);
     if (dataset) {
         link_ = new CursorLink(dataset, selectionModel(), this);
+        // After the link, which brings the current record into view at
+        // the first column.
+        connect(dataset, &Dataset::rowsChanged, this, &DataGrid::keepSidewaysScroll);
         connect(dataset, &Dataset::rowsChanged, this, &DataGrid::recomputeFooter);
         // Queued: by then the guarded pointer has let go of the dataset.
         connect(dataset, &QObject::destroyed, this, &DataGrid::recomputeFooter, Qt::QueuedConnection);
@@ -119,10 +128,33 @@ void DataGrid::recomputeFooter()
             cells.push_back(GridFooterBar::Cell{std::move(totals[c]), columns_[c].footer.alignment});
     }
     footer_->setCells(std::move(cells));
+    widenColumnsToFooter();
     if (footer_->isVisibleTo(this) != shown) {
         footer_->setVisible(shown);
         updateGeometries();
     }
+}
+
+void DataGrid::widenColumnsToFooter()
+{
+    for (int column = 0; column < int(footer_->cells().size()); ++column) {
+        const int needed = footer_->wholeTextWidth(column);
+        if (header_->sectionSize(column) < needed)
+            header_->resizeSection(column, needed);
+    }
+}
+
+void DataGrid::keepSidewaysScroll()
+{
+    // Set now, and again once the reset rows are laid out and the scroll
+    // range is known; by the next turn of the event loop at the latest.
+    if (!sidewaysKept_)
+        return;
+    horizontalScrollBar()->setValue(*sidewaysKept_);
+    QTimer::singleShot(0, this, [this] {
+        if (sidewaysKept_)
+            horizontalScrollBar()->setValue(*std::exchange(sidewaysKept_, std::nullopt));
+    });
 }
 
 QString DataGrid::footerText(int column) const
@@ -259,6 +291,10 @@ void DataGrid::updateGeometries()
             break;
     }
     verticalScrollBar()->setValue(scrolled);
+    if (sidewaysKept_) {
+        horizontalScrollBar()->setValue(*sidewaysKept_);
+        sidewaysKept_.reset();
+    }
     layingOut_ = false;
 }
 

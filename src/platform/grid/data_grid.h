@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CursorLink;
@@ -79,7 +80,9 @@ protected:
 
 private:
     void recomputeFooter();
+    void widenColumnsToFooter();
     void reserveFooterSpace();
+    void keepSidewaysScroll();
     void fitVerticalScrollRange();
 
     std::vector<GridColumn> columns_;
@@ -93,4 +96,7 @@ private:
     QColor titleColor_;
     QColor backgroundColor_ = Qt::white;
     bool layingOut_ = false;
+    // Where the columns were scrolled when the rows began to change, until
+    // the grid is laid out again.
+    std::optional<int> sidewaysKept_;
 };

@@ -3,6 +3,7 @@
 #include "platform/grid/grid_header.h"
 #include "platform/ui/fit_text.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
 #include <QTableView>
@@ -34,6 +35,13 @@ QRect GridFooterBar::cellRect(int column) const
     return QRect(viewportLeft() + titles->sectionViewportPosition(column), 0, titles->sectionSize(column), height());
 }
 
+int GridFooterBar::wholeTextWidth(int column) const
+{
+    if (column < 0 || column >= int(cells_.size()) || cells_[size_t(column)].total.text.isEmpty())
+        return 0;
+    return fontMetrics().horizontalAdvance(cells_[size_t(column)].total.text) + 2 * textMargin;
+}
+
 void GridFooterBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -51,7 +59,7 @@ void GridFooterBar::paintEvent(QPaintEvent *)
         const Cell &cell = cells_[size_t(column)];
         if (cell.total.text.isEmpty())
             continue;
-        const QRect textRect = rect.adjusted(3, 0, -3, 0);
+        const QRect textRect = rect.adjusted(textMargin, 0, -textMargin, 0);
         painter.setPen(palette().color(QPalette::Active, QPalette::WindowText));
         drawFittedText(painter, textRect, int(cell.alignment | Qt::AlignVCenter), cell.total.text, font());
     }

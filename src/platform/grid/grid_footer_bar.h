@@ -26,6 +26,11 @@ public:
     // Where a column's footer cell stands, in this bar's coordinates; empty
     // for a column out of range.
     QRect cellRect(int column) const;
+    // The width a column needs to show its footer text whole in the bar's
+    // type; 0 for no text.
+    int wholeTextWidth(int column) const;
+    // Between a cell's edge and its text, each side.
+    static constexpr int textMargin = 3;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -2,7 +2,9 @@
 
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_print_layout.h"
+#include "platform/ui/work_progress_window.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageSize>
@@ -10,8 +12,10 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -22,6 +26,13 @@ GridPrinter::PreviewRunner &previewRunner()
 {
     static GridPrinter::PreviewRunner runner;
     return runner;
+}
+
+// Set by a print stopped with "取消": the preview it ran in closes too.
+bool &previewToClose()
+{
+    static bool close = false;
+    return close;
 }
 
 int lineCount(const GridPrinter::Blocks &blocks)
@@ -73,7 +84,12 @@ void GridPrinter::runPreview(QPrinter &printer, const std::function<void(QPrinte
     // Large enough to read a page at once; its own size is a thumbnail.
     if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         dialog.resize(screen->availableSize() * 0.8);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
+    previewToClose() = false;
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&dialog, &paint](QPrinter *target) {
+        paint(target);
+        if (std::exchange(previewToClose(), false))
+            QTimer::singleShot(0, &dialog, &QDialog::reject);
+    });
     dialog.exec();
 }
 
@@ -126,16 +142,18 @@ void GridPrinter::setUp(QPrinter &printer) const
     printer.setPageMargins(marginsMm, QPageLayout::Millimeter);
 }
 
-void GridPrinter::print(QPrinter &printer)
+bool GridPrinter::print(QPrinter &printer)
 {
     setUp(printer);
     layout_.reset();
     const QString problem = paint(printer);
+    previewToClose() = false;
     if (!problem.isEmpty())
         throw GridPrintError(problem.toStdString());
+    return !cancelled_;
 }
 
-void GridPrinter::preview(QWidget *parent)
+bool GridPrinter::preview(QWidget *parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
@@ -149,16 +167,27 @@ void GridPrinter::preview(QWidget *parent)
         if (!failed.isEmpty())
             problem = failed;
     };
+    cancelled_ = false;
     runPreview(printer, paintPages, parent);
     layout_.reset();
+    previewToClose() = false;
     if (!problem.isEmpty())
         throw GridPrintError(problem.toStdString());
+    return !cancelled_;
 }
 
 QString GridPrinter::paint(QPrinter &printer)
 {
+    cancelled_ = false;
     if (!grid_)
         return QStringLiteral("没有要打印的表格");
+    std::unique_ptr<WorkProgressWindow> progress;
+    if (grid_->model()->rowCount() >= progressFromRows) {
+        progress = std::make_unique<WorkProgressWindow>(QStringLiteral("打印"),
+                                                        QStringLiteral("正在取消……已排好的页不会送出。"), grid_->window());
+        progress->start(QStringLiteral("正在排版 ") + QString::number(grid_->model()->rowCount())
+                        + QStringLiteral(" 行，请稍候……"));
+    }
     const Frame frame = frameFor(printer);
     const GridPrintLayout &layout = layoutFor(printer, frame);
     const int pages = layout.pageCount();
@@ -169,6 +198,14 @@ QString GridPrinter::paint(QPrinter &printer)
     if (!painter.begin(&printer))
         return QStringLiteral("无法开始打印");
     for (int page = first; page <= last; ++page) {
+        if (progress
+            && !progress->tell(page - first, last - first + 1,
+                               QStringLiteral("正在输出第 ") + QString::number(page - first + 1)
+                                   + QStringLiteral(" 页，共 ") + QString::number(last - first + 1)
+                                   + QStringLiteral(" 页"))) {
+            dropCancelledPrint(printer, painter);
+            return QString();
+        }
         if (page > first && !printer.newPage())
             return QStringLiteral("无法开始第%1页").arg(page);
         painter.setPen(Qt::black);
@@ -183,6 +220,17 @@ QString GridPrinter::paint(QPrinter &printer)
     if (!painter.end())
         return QStringLiteral("打印没有完成");
     return QString();
+}
+
+void GridPrinter::dropCancelledPrint(QPrinter &printer, QPainter &painter)
+{
+    cancelled_ = true;
+    previewToClose() = true;
+    // A printer's spooler drops the job; a file would keep the pages so far.
+    printer.abort();
+    painter.end();
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        QFile::remove(printer.outputFileName());
 }
 
 void GridPrinter::paintBlocks(QPainter &painter, const Blocks &blocks, const QFont &font, double top, double width,

@@ -48,17 +48,23 @@ public:
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     bool fitToPageWidth = true;
     bool optimalColumnWidths = false;
+    // A print of at least this many rows shows how far it has come, with
+    // "取消"; a shorter one is over before the window could be read.
+    int progressFromRows = 1000;
 
     // The pages the grid takes on the device's page as it is set up.
     int pageCount(QPagedPaintDevice &device);
     // Sets the printer to the margins and orientation, then paints every
-    // page in its print range. Throws GridPrintError when the printer
-    // cannot be painted on.
-    void print(QPrinter &printer);
+    // page in its print range; false when the user stopped it with
+    // "取消" (the job is dropped, a PDF file removed). Throws
+    // GridPrintError when the printer cannot be painted on.
+    bool print(QPrinter &printer);
     // Shows the print preview (modal, maximisable, A4, in the orientation
-    // set) and returns when it closes; the user prints from there. Throws
-    // GridPrintError when the pages could not be painted.
-    void preview(QWidget *parent);
+    // set) and returns when it closes; the user prints from there. False
+    // when the last print or preview was stopped with "取消", which also
+    // closes the preview. Throws GridPrintError when the pages could not
+    // be painted.
+    bool preview(QWidget *parent);
 
     // Stands in for the preview window: receives the printer set up as the
     // preview would set it and the routine that paints the pages on it.
@@ -78,7 +84,9 @@ private:
     GridPrintLayout &layoutFor(QPagedPaintDevice &device, const Frame &frame);
     void setUp(QPrinter &printer) const;
     // Paints the pages in the printer's range; the reason when it cannot.
+    // Sets cancelled_ when the user stopped it.
     QString paint(QPrinter &printer);
+    void dropCancelledPrint(QPrinter &printer, QPainter &painter);
     void paintBlocks(QPainter &painter, const Blocks &blocks, const QFont &font, double top, double width,
                      double lineHeight, int page, int pages) const;
 
@@ -88,4 +96,5 @@ private:
     std::unique_ptr<GridPrintLayout> layout_;
     QSizeF layoutPage_;
     int layoutResolution_ = 0;
+    bool cancelled_ = false;
 };

@@ -20,10 +20,7 @@ public:
     // Texts of at most this many UTF-16 units always fit, so callers need
     // measure only longer ones.
     virtual int textAlwaysFitsLength() const = 0;
-    // Whether every character of the text is kept as it is (a code page
-    // may lack some).
-    virtual bool keepsCharacters(const QString &) const { return true; }
-    // The limit in words, for messages ("65527 字节").
+    // The limit in words, for messages ("4107 个字").
     virtual QString textLimitText() const = 0;
 
     virtual void writeLabel(int row, int column, const QString &text) = 0;

@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QFontMetricsF>
 #include <QScrollBar>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -254,13 +255,15 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&desk.form1));
         // Sums that widen their columns, and one that fits.
         desk.database.db().execute(
-            QStringLiteral("UPDATE 单据明细 SET 房租 = 1266055.5, 合计金额 = 99999999.99, 电费金额 = 12.5"));
+            QStringLiteral("UPDATE 单据明细 SET 房租 = 1266055.5, 合计金额 = 99999999.99, 电费金额 = 12.5, 燃气金额 = 1939.6075"));
         desk.queryAllOf2011();
         DataGrid &grid = *desk.frame.DBGridEh1;
         QHeaderView &titles = *grid.horizontalHeader();
-        for (int column : {17, 23, 15}) {
-            const int needed = grid.fontMetrics().horizontalAdvance(grid.footerText(column)) + 6;
-            QVERIFY2(titles.sectionSize(column) >= needed, qPrintable(grid.footerText(column)));
+        // As the sums row paints them: 3 pixels each side, elided to the rest.
+        for (int column : {17, 23, 15, 16}) {
+            const QString sum = grid.footerText(column);
+            QCOMPARE(grid.fontMetrics().elidedText(sum, Qt::ElideRight, titles.sectionSize(column) - 6), sum);
+            QVERIFY2(QFontMetricsF(grid.font()).horizontalAdvance(sum) <= titles.sectionSize(column) - 6, qPrintable(sum));
         }
         QCOMPARE(grid.footerText(23), QStringLiteral("699999999.93"));
         QCOMPARE(titles.sectionSize(15), 60);

@@ -3,10 +3,12 @@
 #include "platform/grid/grid_header.h"
 #include "platform/ui/fit_text.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPainter>
 #include <QTableView>
+
+#include <cmath>
 
 GridFooterBar::GridFooterBar(QTableView *grid) : QWidget(grid), grid_(grid), color_(palette().color(QPalette::Button)) {}
 
@@ -39,7 +41,10 @@ int GridFooterBar::wholeTextWidth(int column) const
 {
     if (column < 0 || column >= int(cells_.size()) || cells_[size_t(column)].total.text.isEmpty())
         return 0;
-    return fontMetrics().horizontalAdvance(cells_[size_t(column)].total.text) + 2 * textMargin;
+    // The fractional advance, rounded up, and a pixel more: eliding measures
+    // in fractions, and a whole-pixel advance can round below them.
+    return int(std::ceil(QFontMetricsF(font()).horizontalAdvance(cells_[size_t(column)].total.text))) + 1
+           + 2 * textMargin;
 }
 
 void GridFooterBar::paintEvent(QPaintEvent *)

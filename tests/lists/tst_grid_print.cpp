@@ -9,6 +9,7 @@
 #include "modal_driver.h"
 #include "pdf_words.h"
 
+#include <QPrintPreviewWidget>
 #include <QtTest>
 
 #include <QApplication>
@@ -218,12 +219,16 @@ private slots:
     void longPrintShowsProgress_data()
     {
         QTest::addColumn<bool>("cancel");
-        QTest::newRow("to the end") << false;
-        QTest::newRow("stopped on the way") << true;
+        QTest::addColumn<bool>("previewWindow");
+        QTest::newRow("to the end") << false << false;
+        QTest::newRow("stopped on the way") << true << false;
+        // The preview's own pages stay its own: a stop frees none of them.
+        QTest::newRow("stopped in a preview window") << true << true;
     }
     void longPrintShowsProgress()
     {
         QFETCH(bool, cancel);
+        QFETCH(bool, previewWindow);
         MainDesk desk;
         QueryDataset rows(QStringLiteral("rows"));
         rows.setConnection(&desk.database.db());
@@ -237,6 +242,14 @@ private slots:
         rows.open();
         const QString pdf = desk.database.folder() + QStringLiteral("/long.pdf");
         PdfPreview preview(pdf);
+        int previewPages = -1;
+        if (previewWindow)
+            GridPrinter::setPreviewRunner([&](QPrinter &printer, const std::function<void(QPrinter *)> &paint) {
+                QPrintPreviewWidget window(&printer);
+                QObject::connect(&window, &QPrintPreviewWidget::paintRequested, [&paint](QPrinter *p) { paint(p); });
+                window.updatePreview();
+                previewPages = window.pageCount();
+            });
         QStringList notes;
         QTimer watch;
         watch.setInterval(0);
@@ -272,6 +285,8 @@ private slots:
         if (cancel) {
             QCOMPARE(notes.last(), QStringLiteral("正在取消……已排好的页不会送出。"));
             QVERIFY(!QFile::exists(pdf));
+            if (previewWindow)
+                QVERIFY(previewPages >= 0);
             QCOMPARE(log.message, QStringLiteral("已取消，没有打印完。打印时间：2011年04月15日 10:00"));
         } else {
             QVERIFY(pdfWords(pdf).size() > 3000);

@@ -2,9 +2,9 @@
 
 #include "platform/grid/data_grid.h"
 #include "platform/grid/grid_print_layout.h"
+#include "platform/ui/print_stop.h"
 #include "platform/ui/work_progress_window.h"
 
-#include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageSize>
@@ -194,16 +194,24 @@ QString GridPrinter::paint(QPrinter &printer)
     // The print range, when the user chose one.
     const int first = printer.fromPage() > 0 ? std::min(printer.fromPage(), pages) : 1;
     const int last = printer.toPage() > 0 ? std::min(printer.toPage(), pages) : pages;
+    if (progress && progress->cancelled()) {
+        stopped();
+        return QString();
+    }
     QPainter painter;
     if (!painter.begin(&printer))
         return QStringLiteral("无法开始打印");
+    const bool droppable = printStop::canDropPaintedPages(printer);
+    if (progress && !droppable)
+        progress->cannotStop(QStringLiteral("打印机已开始接收，不能中途取消"));
     for (int page = first; page <= last; ++page) {
         if (progress
             && !progress->tell(page - first, last - first + 1,
                                QStringLiteral("正在输出第 ") + QString::number(page - first + 1)
                                    + QStringLiteral(" 页，共 ") + QString::number(last - first + 1)
                                    + QStringLiteral(" 页"))) {
-            dropCancelledPrint(printer, painter);
+            stopped();
+            printStop::dropPaintedPages(printer, painter);
             return QString();
         }
         if (page > first && !printer.newPage())
@@ -222,15 +230,10 @@ QString GridPrinter::paint(QPrinter &printer)
     return QString();
 }
 
-void GridPrinter::dropCancelledPrint(QPrinter &printer, QPainter &painter)
+void GridPrinter::stopped()
 {
     cancelled_ = true;
     previewToClose() = true;
-    // A printer's spooler drops the job; a file would keep the pages so far.
-    printer.abort();
-    painter.end();
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        QFile::remove(printer.outputFileName());
 }
 
 void GridPrinter::paintBlocks(QPainter &painter, const Blocks &blocks, const QFont &font, double top, double width,

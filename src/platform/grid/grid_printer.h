@@ -86,7 +86,8 @@ private:
     // Paints the pages in the printer's range; the reason when it cannot.
     // Sets cancelled_ when the user stopped it.
     QString paint(QPrinter &printer);
-    void dropCancelledPrint(QPrinter &printer, QPainter &painter);
+    // A print stopped with "取消": the preview it ran in closes too.
+    void stopped();
     void paintBlocks(QPainter &painter, const Blocks &blocks, const QFont &font, double top, double width,
                      double lineHeight, int page, int pages) const;
 

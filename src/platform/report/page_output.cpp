@@ -1,12 +1,12 @@
 #include "platform/report/page_output.h"
 
 #include "platform/files/file_problem.h"
+#include "platform/ui/print_stop.h"
 
 #include <QDir>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -38,6 +38,7 @@ QString paintPages(QPagedPaintDevice &device, const PreparedReport &report, cons
     if (!painter.begin(&device))
         return QStringLiteral("无法开始输出");
     const double pixelsPerMm = device.logicalDpiX() / 25.4;
+    const bool droppable = printStop::canDropPaintedPages(device);
     const size_t pages = report.pages.size();
     const size_t total = pages * size_t(std::max(1, copies));
     for (size_t i = 0; i < total; ++i) {
@@ -48,14 +49,12 @@ QString paintPages(QPagedPaintDevice &device, const PreparedReport &report, cons
                 return QStringLiteral("无法开始第%1页").arg(i % pages + 1);
         }
         paintPage(painter, page, pixelsPerMm);
-        if (progress && !progress(int(i + 1), int(total))) {
+        // A print to the system's spooler goes out whole once begun, and
+        // is told as printed: its receipts are counted.
+        if (progress && !progress(int(i + 1), int(total)) && droppable) {
             if (stopped)
                 *stopped = true;
-            // Nothing of a stopped print goes to paper: the job is dropped
-            // before the painter's end would send it.
-            if (auto *printer = dynamic_cast<QPrinter *>(&device))
-                printer->abort();
-            painter.end();
+            printStop::dropPaintedPages(device, painter);
             return QString();
         }
     }

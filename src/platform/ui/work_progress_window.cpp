@@ -66,6 +66,12 @@ bool WorkProgressWindow::tell(int done, int total, const QString &note)
     return !cancelled_;
 }
 
+void WorkProgressWindow::cannotStop(const QString &why)
+{
+    CancelButton->setEnabled(false);
+    CancelButton->setToolTip(why);
+}
+
 void WorkProgressWindow::paintNow()
 {
     repaint();

@@ -23,6 +23,9 @@ public:
     // user chose "取消".
     bool tell(int done, int total, const QString &note);
     bool cancelled() const { return cancelled_; }
+    // From now on the work goes to its end: "取消" is off, its tooltip
+    // says why.
+    void cannotStop(const QString &why);
 
     QLabel *note() const { return note_; }
     QProgressBar *gauge() const { return gauge_; }

@@ -616,7 +616,7 @@ private slots:
 
         const QString python = pythonWithXlrd();
         if (python.isEmpty())
-            QSKIP("python3-xlrd is not installed");
+            QFAIL("python3-xlrd is not installed: scripts/install-deps.sh installs it");
         const QString script = QStringLiteral(
             "import sys, xlrd\n"
             "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
@@ -754,7 +754,7 @@ private slots:
     {
         const QString python = pythonWithXlrd();
         if (python.isEmpty())
-            QSKIP("python3-xlrd is not installed");
+            QFAIL("python3-xlrd is not installed: scripts/install-deps.sh installs it");
         ShownList list(database.db(), reportQuery(), reportColumns());
         const QString path = target(QStringLiteral("xlrd.xls"));
         QCOMPARE(exporter(list.grid, path)->ExportToFile(), ExportResult::Written);

@@ -113,7 +113,7 @@ private slots:
         QProcess probe;
         probe.start(python, {QStringLiteral("-c"), QStringLiteral("import xlrd")});
         if (!probe.waitForFinished(20000) || probe.exitCode() != 0)
-            QSKIP("python3-xlrd is not installed");
+            QFAIL("python3-xlrd is not installed: scripts/install-deps.sh installs it");
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("rows.xls"));
         {

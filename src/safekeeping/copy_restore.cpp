@@ -336,28 +336,37 @@ QString Replacement::putInPlace(const QDateTime &now, const QString &why, const 
     step(Step::Checked);
 
     KeptAside kept(dataPath_, aside);
-    QList<CompanionsPut::Read> companionParts;
-    const QDir beside = QFileInfo(dataPath_).absoluteDir();
-    for (const CompanionRead &companion : std::as_const(companions_))
-        companionParts.append({companion.part, beside.filePath(companion.name)});
-    std::optional<CompanionsPut> companions;
-    try {
-        companions.emplace(companionParts, now.toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    } catch (...) {
-        kept.undo();
-        throw;
-    }
     if (::rename(native(part_).constData(), native(dataPath_).constData()) != 0) {
         const int cause = errno;
-        companions->undo();
         kept.undo();
         cannot(QStringLiteral("不能把备份放到数据文件的位置"), dataPath_, cause);
     }
     placed_ = true;
-    companionsKeptAs_ = companions->keptAs();
+    // The layouts follow the file, never go before it: a restore cut short
+    // in between leaves the layouts in use beside the restored file, not
+    // the copy's beside the file it was to replace.
+    putCompanionsInPlace(now);
     flushFolder(QFileInfo(dataPath_).absolutePath());
     step(Step::InPlace);
     return aside;
+}
+
+void Replacement::putCompanionsInPlace(const QDateTime &now)
+{
+    QList<CompanionsPut::Read> parts;
+    const QDir beside = QFileInfo(dataPath_).absoluteDir();
+    for (const CompanionRead &companion : std::as_const(companions_))
+        parts.append({companion.part, beside.filePath(companion.name)});
+    try {
+        companionsKeptAs_ = CompanionsPut(parts, now.toString(QStringLiteral("yyyyMMdd-HHmmss"))).keptAs();
+    } catch (const DbError &error) {
+        // The file is restored; its layouts stay those in use, and the
+        // message says why.
+        companionProblems_ << QStringLiteral("没能放回原处（") + error.message() + QStringLiteral("）");
+        for (const CompanionRead &companion : std::as_const(companions_))
+            QFile::remove(companion.part);
+        companions_.clear();
+    }
 }
 
 Leftover replacementLeftover(const QString &dataPath, const QByteArray &key, const FileShape &shape)

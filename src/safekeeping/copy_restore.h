@@ -86,6 +86,7 @@ private:
         QString name, part;
     };
     void readCompanions(const QString &copy, const Companions &companions);
+    void putCompanionsInPlace(const QDateTime &now);
     QList<CompanionRead> companions_;
     QStringList companionProblems_, companionsKeptAs_;
     QString dataPath_;

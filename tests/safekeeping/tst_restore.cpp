@@ -40,6 +40,7 @@ private slots:
     void whatACutShortRestoreLeftIsFound();
     void layoutsComeBackWithTheCopy_data();
     void layoutsComeBackWithTheCopy();
+    void aLayoutThatCannotGoBackLeavesTheFileRestored();
 };
 
 namespace {
@@ -600,6 +601,47 @@ void TstRestore::layoutsComeBackWithTheCopy()
     QCOMPARE(toldKeptAs, keptAs);
     // Nothing read is left lying about, once the restore is over.
     QCOMPARE(beside.entryList({QStringLiteral("*.part*")}, QDir::Files), QStringList());
+}
+
+// The layouts follow the file: one that cannot be put in its place (a
+// folder stands under its name) leaves the file restored, the layouts in
+// use as they were, and says why.
+void TstRestore::aLayoutThatCannotGoBackLeavesTheFileRestored()
+{
+    const Companions layouts = twoLayouts();
+    TestDatabase database;
+    SmallLandlord::fill(database);
+    const QDir beside(database.folder());
+    for (const QString &name : layouts.names)
+        QVERIFY(writeBytes(beside.filePath(name), layoutText(QStringLiteral("backed up ") + name)));
+    QTemporaryDir folder;
+    const QString copy = writeCheckedCopy(database.db(), folder.path(), morning, schema::fileShape(), layouts);
+    const int houses = database.count(QStringLiteral("房屋资料"));
+    database.db().execute(QStringLiteral("DELETE FROM 房屋资料"));
+    const QString receipt = beside.filePath(layouts.names.first());
+    QVERIFY(writeBytes(receipt, layoutText(QStringLiteral("in use"))));
+    const QString blocked = beside.filePath(layouts.names.last());
+    QVERIFY(QFile::remove(blocked));
+    QVERIFY(beside.mkpath(layouts.names.last() + QStringLiteral("/inside")));
+    database.db().close();
+
+    QStringList problems;
+    {
+        Replacement replacement(copy, database.path(), identityOf(database.path()), database.db().key(),
+                                schema::fileShape(), layouts);
+        replacement.putInPlace(morning.addSecs(7200), QStringLiteral("恢复前"), recordRestore);
+        QCOMPARE(replacement.companionsRead(), QStringList());
+        QCOMPARE(replacement.companionsKeptAs(), QStringList());
+        problems = replacement.companionProblems();
+    }
+
+    QCOMPARE(problems.size(), 1);
+    QVERIFY2(problems[0].contains(QStringLiteral("没能放回原处")) && problems[0].contains(layouts.names.last()),
+             qPrintable(problems[0]));
+    QCOMPARE(countOf(database.path(), database.db().key(), QStringLiteral("SELECT count(*) FROM 房屋资料")), houses);
+    QCOMPARE(fileBytes(receipt), layoutText(QStringLiteral("in use")));
+    QVERIFY(QFileInfo(blocked).isDir());
+    QCOMPARE(beside.entryList({QStringLiteral("*.part*"), QStringLiteral("*.fr3.恢复前-*")}, QDir::Files), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TstRestore)

@@ -17,6 +17,7 @@
 #include <QStorageInfo>
 #include <QStringList>
 
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -112,9 +113,15 @@ public:
     bool nameBeside(const QString &copy)
     {
         for (qsizetype i = 0; i < parts_.size(); ++i) {
-            if (renameIfFree(parts_[i].part, companionOfCopy(copy, parts_[i].name)))
+            const QString target = companionOfCopy(copy, parts_[i].name);
+            if (renameIfFree(parts_[i].part, target))
                 continue;
+            const int cause = errno;
             takeBack(copy, i);
+            // Only a name taken moves on to the next second's.
+            if (cause != EEXIST && !QFile::exists(target))
+                throw DbError(QStringLiteral("不能把收据格式的备份保存为") + quotedPath(target) + QStringLiteral("（")
+                              + fileProblem::causeOf(cause) + QStringLiteral("）。"));
             return false;
         }
         return true;

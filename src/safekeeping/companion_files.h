@@ -22,12 +22,6 @@ struct Companions {
     qint64 largestBytes = 2 * 1024 * 1024;
 };
 
-// One companion read whole and found sound.
-struct CompanionFile {
-    QString name;
-    QByteArray bytes;
-};
-
 // "<copy>.<name>".
 QString companionOfCopy(const QString &copyPath, const QString &name);
 

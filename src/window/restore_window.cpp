@@ -7,6 +7,7 @@
 #include "platform/db/db_error.h"
 #include "platform/ui/skin.h"
 #include "safekeeping/backup_rotation.h"
+#include "safekeeping/companion_files.h"
 #include "window/folder_chooser.h"
 
 #include <QApplication>
@@ -150,9 +151,13 @@ void RestoreWindow::chooseSelected()
         MsgInfo(QStringLiteral("这份备份不能用来恢复：") + damage);
         return;
     }
+    // Only sound layouts replace those in use; a damaged one is named after.
     bool withLayouts = false;
-    for (const QString &name : receiptLayouts().names)
-        withLayouts = withLayouts || QFileInfo::exists(companionOfCopy(copy, name));
+    const Companions layouts = receiptLayouts();
+    for (const QString &name : layouts.names) {
+        QString problem;
+        withLayouts = withLayouts || readCompanion(companionOfCopy(copy, name), layouts, &problem).has_value();
+    }
     if (MsgQuestionDefaultNo(QStringLiteral("用") + made + QStringLiteral("的备份恢复数据吗？\r现在的数据先做一份备份，"
                                                                       "然后被替换：那次备份以后的修改将不在恢复的数据里。")
                              + (withLayouts ? QStringLiteral("\r收据格式也换成这份备份里的，现在的格式改名保留。") : QString()))

@@ -227,16 +227,19 @@ void OverviewPage::showUseOf(const QString &address)
         ChartHouse->setCurrentIndex(ChartHouse->findText(address));
     }
     QList<TDM1::BillUse> uses;
+    bool read = true;
     try {
         if (!address.isEmpty())
             uses = dm.consumptionOf(address);
     } catch (const DbError &error) {
+        read = false;
         MsgInfo(error.message());
     }
     if (uses.isEmpty()) {
         // An empty chart would show the dates of 1970 and a scale of 0 to 1.
         UseHint->setText(address.isEmpty() ? QString::fromUtf8(chooseAHouse)
-                                           : QStringLiteral("“") + address + QStringLiteral("”还没有单据，没有用量可显示。"));
+                         : !read ? QStringLiteral("“") + address + QStringLiteral("”的单据没有读出来，请按“刷新”再试。")
+                                 : QStringLiteral("“") + address + QStringLiteral("”还没有单据，没有用量可显示。"));
         useStack_->setCurrentWidget(UseHint);
     } else {
         replaceChart(UseChart, overviewChart::consumption(address, uses));

@@ -73,6 +73,8 @@ private slots:
             {"emoji kept whole", "租户“😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀”的备注里有表情符号。", false},
             {"a word wider than the line", "文件名“abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyzabcdefghij.dx”太长。", true},
             {"empty lines", "\n\n", false},
+            {"a button's name in quotes",
+             "这个格式没有连到 DB1 的数据区，\n印出的收据上将没有任何单据。\n仍然保存吗？（可用“恢复默认格式”找回）", false},
         };
         for (const auto &m : messages)
             for (int pixels : {13, 10})
@@ -114,6 +116,8 @@ private slots:
             const QString quoted = quotedAround(text, at);
             if (!wordWiderThanLine && (quoted.contains(u'/') || quoted.contains(u'\\')))
                 QVERIFY2(isSeparator(before), qPrintable(why));
+            else if (!wordWiderThanLine)
+                QVERIFY2(quoted.isEmpty() || graphemeCount(quoted) > 12, qPrintable(why)); // a short name stays whole
             // No paragraph ends in a line of a lone word.
             const qsizetype nextEnd = text.indexOf(lines.value(i + 1), at) + lines.value(i + 1).size();
             if (nextEnd >= text.size() || text.at(nextEnd) == u'\n')

@@ -66,6 +66,10 @@ struct Paragraph {
     // Within quotes that hold a path: its Chinese folder names stay whole
     // with it, which breaks only after a separator.
     std::vector<bool> inPath;
+    // Within quotes that hold a short name (a button, a field, an
+    // address): it stays whole on its line.
+    std::vector<bool> inName;
+    static constexpr int longestName = 12;
 
     Paragraph(const QString &text, const QFontMetrics &metrics)
     {
@@ -84,6 +88,7 @@ struct Paragraph {
     void markQuotedPaths()
     {
         inPath.assign(graphemes.size(), false);
+        inName.assign(graphemes.size(), false);
         for (int open = 0; open < size(); ++open) {
             if (graphemes[open] != QStringLiteral("“"))
                 continue;
@@ -93,8 +98,11 @@ struct Paragraph {
             bool path = false;
             for (int k = open + 1; k < close; ++k)
                 path = path || kinds[size_t(k)] == Kind::Separator;
-            for (int k = open + 1; path && k < close; ++k)
-                inPath[size_t(k)] = true;
+            const bool name = !path && close - open - 1 <= longestName;
+            for (int k = open + 1; k < close; ++k) {
+                inPath[size_t(k)] = path;
+                inName[size_t(k)] = name;
+            }
             open = close;
         }
     }
@@ -103,6 +111,8 @@ struct Paragraph {
         const Kind before = kinds[size_t(position - 1)], after = kinds[size_t(position)];
         if (inPath[size_t(position - 1)] && inPath[size_t(position)])
             return before == Kind::Separator ? breakCost(before, Kind::Word) : forbidden;
+        if (inName[size_t(position - 1)] && inName[size_t(position)])
+            return forbidden;
         return breakCost(before, after);
     }
     int size() const { return int(graphemes.size()); }

@@ -20,6 +20,7 @@
 #include "window/start_check.h"
 #include "core/copies_behind.h"
 #include "core/file_check.h"
+#include "platform/ui/print_stop.h"
 #include "platform/ui/wait_window.h"
 #include "pages/registers/payee_page.h"
 #include "pages/registers/tenant_page.h"
@@ -246,7 +247,8 @@ void TMFormX12::printReceipts(const QList<qint64> &billKeys)
     try {
         BatPrnFrame->PrintBills(
             billKeys, [&progress](int done, int total) { return progress.advance(done, total); },
-            [&progress](int done, int total) { return progress.laidOut(done, total); });
+            [&progress](int done, int total) { return progress.laidOut(done, total); },
+            [&progress] { progress.cannotStop(printStop::whyNotStoppable()); });
     } catch (const DbError &error) {
         progress.hide();
         MsgInfo(error.message());

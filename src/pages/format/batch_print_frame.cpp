@@ -304,12 +304,12 @@ bool TBatPrnFrame1::PrintOneBill(qint64 billKey)
 }
 
 bool TBatPrnFrame1::PrintBills(const QList<qint64> &billKeys, const report::PageProgress &progress,
-                               const report::PageProgress &layoutProgress)
+                               const report::PageProgress &layoutProgress, const std::function<void()> &cannotStop)
 {
     if (!UpdateDJ(printCount::billsInNumberOrder(billKeys), layoutProgress))
         return false;
     selected_ = billKeys;
-    Report.setPageProgress(progress);
+    Report.setPageProgress(progress, cannotStop);
     const bool printed = Report.print();
     Report.setPageProgress({});
     return printed;

@@ -98,9 +98,10 @@ public:
     // a print counts exactly these bills. `layoutProgress` hears of each
     // receipt laid out and `progress` of each page; either may stop the
     // print, which then goes nowhere and counts nothing. True when it went
-    // to paper or to a PDF.
+    // to paper or to a PDF. `cannotStop` hears that the printer takes the
+    // pages whole from now on (see ReportEngine::setPageProgress).
     bool PrintBills(const QList<qint64> &billKeys, const report::PageProgress &progress = {},
-                    const report::PageProgress &layoutProgress = {});
+                    const report::PageProgress &layoutProgress = {}, const std::function<void()> &cannotStop = {});
 
     // The check-state handler: prepares the ticked bills, or the current
     // bill of the bill list when none is ticked; nothing when the ticked

@@ -203,7 +203,7 @@ QString GridPrinter::paint(QPrinter &printer)
         return QStringLiteral("无法开始打印");
     const bool droppable = printStop::canDropPaintedPages(printer);
     if (progress && !droppable)
-        progress->cannotStop(QStringLiteral("打印机已开始接收，不能中途取消"));
+        progress->cannotStop(printStop::whyNotStoppable());
     for (int page = first; page <= last; ++page) {
         if (progress
             && !progress->tell(page - first, last - first + 1,

@@ -1,5 +1,7 @@
 #include "platform/report/report_engine.h"
 
+#include "platform/ui/print_stop.h"
+
 #include "platform/dataset/dataset.h"
 #include "platform/db/app_clock.h"
 #include "platform/files/file_problem.h"
@@ -8,6 +10,7 @@
 #include "platform/report/page_output.h"
 #include "platform/report/pdf_dialog.h"
 #include "platform/report/report_preview.h"
+#include "platform/ui/print_stop.h"
 #include "platform/report/report_preview_window.h"
 #include "platform/report/template_check.h"
 #include "platform/report/template_xml.h"
@@ -269,6 +272,8 @@ bool ReportEngine::printOn(QWidget *parent, bool choosePrinter)
             return false;
         // A printer that cannot make copies itself is sent each copy.
         const int copies = printer->supportsMultipleCopies() ? 1 : std::max(1, printer->copyCount());
+        if (outputCannotStop_ && !printStop::canDropPaintedPages(*printer))
+            outputCannotStop_();
         problem = report::paintPages(*printer, prepared_, pageProgress_, &stopped, copies);
         if (!problem.isEmpty())
             problem = QStringLiteral("无法在打印机“%1”上打印：%2").arg(printer->printerName(), problem);

@@ -112,10 +112,16 @@ public:
     // Writes the prepared report to a PDF file; a message when that fails.
     QString exportPdf(const QString &path) const;
     // Told of each page print() puts out; false stops the print there. A
-    // stopped print is thrown away whole (the printer's job is aborted, a
-    // PDF is not written) and print() gives false without afterPrint.
-    // None: print() runs to the end.
-    void setPageProgress(report::PageProgress progress) { pageProgress_ = std::move(progress); }
+    // stopped print is thrown away whole (a PDF is not written) and print()
+    // gives false without afterPrint. None: print() runs to the end. A
+    // printer behind the system's spooler takes its pages whole once they
+    // go out: `cannotStop` is told so first, and the print goes on to its
+    // end whatever the progress answers.
+    void setPageProgress(report::PageProgress progress, std::function<void()> cannotStop = {})
+    {
+        pageProgress_ = std::move(progress);
+        outputCannotStop_ = std::move(cannotStop);
+    }
 
     // The name offered for a PDF of this report: the template's, or 报表.pdf.
     QString suggestedPdfName() const;
@@ -168,6 +174,7 @@ private:
     std::map<QString, Function> functions_;
     PrintCheck printCheck_;
     report::PageProgress pageProgress_;
+    std::function<void()> outputCannotStop_;
     report::PreparedReport prepared_;
     QPointer<ReportPreview> preview_;
 };

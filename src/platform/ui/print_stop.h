@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QPagedPaintDevice;
 class QPainter;
 
@@ -18,5 +20,11 @@ bool canDropPaintedPages(QPagedPaintDevice &device);
 // helped: the painter is ended (never abort(): on a preview it frees the
 // pages the preview still shows), a PDF file the printer wrote is deleted.
 void dropPaintedPages(QPagedPaintDevice &device, QPainter &painter);
+
+// Why "取消" is off once such a printer takes the pages.
+inline QString whyNotStoppable()
+{
+    return QStringLiteral("打印机已开始接收，不能中途取消");
+}
 
 } // namespace printStop

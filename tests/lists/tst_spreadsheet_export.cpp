@@ -4,6 +4,7 @@
 #include "lists/export_progress_window.h"
 #include "lists/file_opener.h"
 #include "message_script.h"
+#include "python_script.h"
 #include "modal_driver.h"
 #include "platform/dataset/dataset.h"
 #include "platform/grid/data_grid.h"
@@ -13,7 +14,6 @@
 
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -72,27 +72,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// A Python that reads ".xls" files; empty when there is none.
-QString pythonWithXlrd()
-{
-    for (const QString &python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-        QProcess probe;
-        probe.start(python, {QStringLiteral("-c"), QStringLiteral("import xlrd")});
-        if (probe.waitForFinished(20000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
-            return python;
-    }
-    return QString();
-}
-
-QString runPython(const QString &python, const QString &script, const QStringList &arguments)
-{
-    QProcess run;
-    run.start(python, QStringList{QStringLiteral("-c"), script} + arguments);
-    if (!run.waitForFinished(60000))
-        return QStringLiteral("python did not finish");
-    return QString::fromUtf8(run.readAllStandardOutput() + run.readAllStandardError()).trimmed();
 }
 
 } // namespace
@@ -621,7 +600,7 @@ private slots:
             "import sys, xlrd\n"
             "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
             "print(s.nrows, s.cell_value(3, 0), s.cell_value(16386, 0), s.cell_value(65534, 0), len(s.cell_value(65535, 0)))\n");
-        QCOMPARE(runPython(python, script, {path}), QStringLiteral("65536 1 16384 65532 4107"));
+        QCOMPARE(pythonPrints(python, script, {path}).trimmed(), QStringLiteral("65536 1 16384 65532 4107"));
     }
 
     void progressWindow()
@@ -763,7 +742,7 @@ private slots:
             "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
             "print(s.nrows, s.cell_value(1, 0), s.cell_value(5, 2), s.cell_value(3, 0), s.cell_value(8, 2),"
             " s.cell_value(8, 23), s.cell_type(5, 21), s.cell_value(2, 1))\n");
-        QCOMPARE(runPython(python, script, {path}),
+        QCOMPARE(pythonPrints(python, script, {path}).trimmed(),
                  QStringLiteral("9 制表人： 欧阳锋 121.0 5.0 5615.0 1 住址")); // 1: an (empty) text cell
     }
 
@@ -780,10 +759,11 @@ private slots:
             "xml = z.read('xl/worksheets/sheet1.xml').decode('utf-8')\n"
             "if 'xl/sharedStrings.xml' in z.namelist(): xml += z.read('xl/sharedStrings.xml').decode('utf-8')\n"
             "print(all(t in xml for t in sys.argv[2:]))\n");
-        QCOMPARE(runPython(QStringLiteral("python3"), script,
+        QCOMPARE(pythonPrints(QStringLiteral("python3"), script,
                            {path, QStringLiteral("制表人："), QStringLiteral("欧阳锋"), QStringLiteral("单据数量:"),
                             QStringLiteral("r=\"A4\""), QStringLiteral("<v>121</v>"), QStringLiteral("<v>5615</v>"),
-                            QStringLiteral("r=\"C9\""), QStringLiteral("<v>5</v>")}),
+                            QStringLiteral("r=\"C9\""), QStringLiteral("<v>5</v>")})
+                     .trimmed(),
                  QStringLiteral("True"));
     }
 };

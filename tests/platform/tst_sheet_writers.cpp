@@ -1,9 +1,9 @@
 #include "platform/sheet/biff_writer.h"
 #include "platform/sheet/xlsx_writer.h"
+#include "python_script.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,17 +17,6 @@ std::unique_ptr<SheetWriter> makeWriter(const QString &format, QIODevice &device
     if (format == QLatin1String("xlsx"))
         return std::make_unique<XlsxWriter>(device);
     return std::make_unique<BiffWriter>(device);
-}
-
-// What a Python script prints about a file, or what it said went wrong.
-QString pythonReads(const QString &python, const QString &script, const QString &path)
-{
-    QProcess run;
-    run.start(python, {QStringLiteral("-c"), script, path});
-    if (!run.waitForFinished(120000))
-        return QStringLiteral("python did not finish");
-    const QByteArray problem = run.readAllStandardError();
-    return problem.isEmpty() ? QString::fromUtf8(run.readAllStandardOutput()) : QString::fromUtf8(problem);
 }
 
 } // namespace
@@ -109,10 +98,8 @@ private slots:
     {
         QFETCH(int, rows);
         QFETCH(int, columns);
-        const QString python = QStringLiteral("/usr/bin/python3");
-        QProcess probe;
-        probe.start(python, {QStringLiteral("-c"), QStringLiteral("import xlrd")});
-        if (!probe.waitForFinished(20000) || probe.exitCode() != 0)
+        const QString python = pythonWithXlrd();
+        if (python.isEmpty())
             QFAIL("python3-xlrd is not installed: scripts/install-deps.sh installs it");
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("rows.xls"));
@@ -132,7 +119,7 @@ private slots:
             "last = s.cell_value(s.nrows - 1, s.ncols - 1)\n"
             "print(s.nrows, s.ncols, s.cell_value(0, 0) == '\\u738b\\U00020000', s.cell_value(s.nrows - 2, 0),"
             " len(last), set(last) == {'\\u4e2d'})\n");
-        QCOMPARE(pythonReads(python, script, path).trimmed(),
+        QCOMPARE(pythonPrints(python, script, {path}).trimmed(),
                  QStringLiteral("%1 %2 True %3.0 %4 True").arg(rows).arg(columns).arg(rows - 2).arg(BiffWriter::textUnitLimit));
     }
 
@@ -173,7 +160,7 @@ private slots:
             "cell = ''.join(t.text or '' for t in sheet.iter(ns + 't'))\n"
             "read = re.sub('_x([0-9A-Fa-f]{4})_', lambda m: chr(int(m.group(1), 16)), cell)\n"
             "sys.stdout.buffer.write(read.encode('utf-8'))\n");
-        QCOMPARE(pythonReads(QStringLiteral("python3"), script, path), text);
+        QCOMPARE(pythonPrints(QStringLiteral("python3"), script, {path}), text);
     }
 };
 

@@ -91,6 +91,18 @@ QString integrityOf(const QString &path, const QByteArray &key)
     return file.query(QStringLiteral("PRAGMA integrity_check")).value(0, 0).toString();
 }
 
+// A copy of the file written this morning into `folder`, with the layouts
+// beside the file ("backed up <name>") beside it; empty when they could
+// not be written.
+QString copyWithLayouts(TestDatabase &database, const QString &folder, const Companions &layouts)
+{
+    const QDir beside(database.folder());
+    for (const QString &name : layouts.names)
+        if (!writeBytes(beside.filePath(name), layoutText(QStringLiteral("backed up ") + name)))
+            return QString();
+    return writeCheckedCopy(database.db(), folder, morning, schema::fileShape(), layouts);
+}
+
 const auto recordRestore = [](Connection &file, const QString &) {
     file.execute(QStringLiteral("INSERT INTO LOGS (Log_date, Log_username, Log_type) VALUES ('2026-12-13 08:00:00', '管理员', '恢复')"));
 };
@@ -548,10 +560,9 @@ void TstRestore::layoutsComeBackWithTheCopy()
     TestDatabase database;
     SmallLandlord::fill(database);
     const QDir beside(database.folder());
-    for (const QString &name : layouts.names)
-        QVERIFY(writeBytes(beside.filePath(name), layoutText(QStringLiteral("backed up ") + name)));
     QTemporaryDir folder;
-    const QString copy = writeCheckedCopy(database.db(), folder.path(), morning, schema::fileShape(), layouts);
+    const QString copy = copyWithLayouts(database, folder.path(), layouts);
+    QVERIFY(!copy.isEmpty());
     for (const QString &name : layouts.names) {
         if (!inCopy.contains(name))
             QVERIFY(QFile::remove(companionOfCopy(copy, name)));
@@ -612,10 +623,9 @@ void TstRestore::aLayoutThatCannotGoBackLeavesTheFileRestored()
     TestDatabase database;
     SmallLandlord::fill(database);
     const QDir beside(database.folder());
-    for (const QString &name : layouts.names)
-        QVERIFY(writeBytes(beside.filePath(name), layoutText(QStringLiteral("backed up ") + name)));
     QTemporaryDir folder;
-    const QString copy = writeCheckedCopy(database.db(), folder.path(), morning, schema::fileShape(), layouts);
+    const QString copy = copyWithLayouts(database, folder.path(), layouts);
+    QVERIFY(!copy.isEmpty());
     const int houses = database.count(QStringLiteral("房屋资料"));
     database.db().execute(QStringLiteral("DELETE FROM 房屋资料"));
     const QString receipt = beside.filePath(layouts.names.first());

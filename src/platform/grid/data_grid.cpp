@@ -47,7 +47,7 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent)
     connect(header_, &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
     connect(header_, &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
     // Nor narrowed by hand below its footer figure.
-    connect(header_, &QHeaderView::sectionResized, this, &DataGrid::widenColumnsToFooter);
+    connect(header_, &QHeaderView::sectionResized, this, [this](int column) { widenColumnToFooter(column); });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, indicator_->viewport(),
             qOverload<>(&QWidget::update));
 }
@@ -137,11 +137,15 @@ void DataGrid::recomputeFooter()
 
 void DataGrid::widenColumnsToFooter()
 {
-    for (int column = 0; column < int(footer_->cells().size()); ++column) {
-        const int needed = footer_->wholeTextWidth(column);
-        if (header_->sectionSize(column) < needed)
-            header_->resizeSection(column, needed);
-    }
+    for (int column = 0; column < int(footer_->cells().size()); ++column)
+        widenColumnToFooter(column);
+}
+
+void DataGrid::widenColumnToFooter(int column)
+{
+    const int needed = footer_->wholeTextWidth(column);
+    if (header_->sectionSize(column) < needed)
+        header_->resizeSection(column, needed);
 }
 
 void DataGrid::keepSidewaysScroll()

@@ -81,6 +81,7 @@ protected:
 private:
     void recomputeFooter();
     void widenColumnsToFooter();
+    void widenColumnToFooter(int column);
     void reserveFooterSpace();
     void keepSidewaysScroll();
     void fitVerticalScrollRange();
